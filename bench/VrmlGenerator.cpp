@@ -1,0 +1,163 @@
+// The generated files use the number formats and layouts exporters write:
+// comma-separated triples, six significant digits, one face per line.
+#include "VrmlGenerator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+std::size_t GridSide(std::size_t targetBytes, std::size_t bytesPerCell) {
+  auto side = static_cast<std::size_t>(std::sqrt(static_cast<double>(targetBytes / bytesPerCell)));
+  return side < 2 ? 2 : side;
+}
+
+double Height(std::size_t i, std::size_t j) {
+  return 0.5 * std::sin(0.05 * static_cast<double>(i)) * std::cos(0.07 * static_cast<double>(j));
+}
+
+void WriteGridPoints(std::FILE* out, std::size_t side) {
+  for (std::size_t i = 0; i < side; ++i) {
+    for (std::size_t j = 0; j < side; ++j) {
+      std::fprintf(out, "%.6g %.6g %.6g,\n", 0.01 * static_cast<double>(i), Height(i, j),
+                   0.01 * static_cast<double>(j));
+    }
+  }
+}
+
+// Quads over the grid, one face per line; VRML 1 separates indices with commas.
+std::size_t WriteGridFaces(std::FILE* out, std::size_t side, bool commas) {
+  for (std::size_t i = 0; i + 1 < side; ++i) {
+    for (std::size_t j = 0; j + 1 < side; ++j) {
+      const std::size_t a = i * side + j;
+      if (commas) {
+        std::fprintf(out, "%zu, %zu, %zu, %zu, -1,\n", a, a + 1, a + side + 1, a + side);
+      } else {
+        std::fprintf(out, "%zu %zu %zu %zu -1\n", a, a + 1, a + side + 1, a + side);
+      }
+    }
+  }
+  return (side - 1) * (side - 1);
+}
+
+std::size_t WriteVrml2FaceSet(std::FILE* out, std::size_t targetBytes) {
+  const std::size_t side = GridSide(targetBytes, 47);
+  std::fputs("#VRML V2.0 utf8\n# generated: one face set over a height field\n", out);
+  std::fputs("Shape {\n appearance Appearance { material Material { diffuseColor 0.7 0.7 0.6 } }\n"
+             " geometry IndexedFaceSet {\n  creaseAngle 0.5\n  coord Coordinate { point [\n", out);
+  WriteGridPoints(out, side);
+  std::fputs("  ] }\n  coordIndex [\n", out);
+  const std::size_t faces = WriteGridFaces(out, side, false);
+  std::fputs("  ]\n }\n}\n", out);
+  return faces;
+}
+
+const char* kCubeFaceSet =
+    "geometry IndexedFaceSet { coord Coordinate { point [ 0 0 0, 1 0 0, 1 1 0, 0 1 0, "
+    "0 0 1, 1 0 1, 1 1 1, 0 1 1 ] } coordIndex [ 0 3 2 1 -1, 4 5 6 7 -1, 0 1 5 4 -1, "
+    "2 3 7 6 -1, 1 2 6 5 -1, 0 4 7 3 -1 ] creaseAngle 0.5 }";
+
+std::size_t WriteVrml2Shapes(std::FILE* out, std::size_t targetBytes) {
+  std::fputs("#VRML V2.0 utf8\n# generated: many small transformed shapes with DEF/USE\n", out);
+  std::size_t polygons = 0;
+  for (std::size_t i = 0; static_cast<std::size_t>(std::ftell(out)) < targetBytes; ++i) {
+    const double x = static_cast<double>(i % 100), z = static_cast<double>(i / 100);
+    if (i % 2 == 0) {
+      std::fprintf(out,
+                   "DEF Part%zu Transform { translation %g 0 %g rotation 0 1 0 %.4f scale 1 %.3g 1\n"
+                   " children [ Shape { appearance Appearance { material Material { "
+                   "diffuseColor %.3f %.3f %.3f } }\n  %s } ] }\n",
+                   i, x, z, 0.01 * static_cast<double>(i % 628), 1.0 + 0.01 * static_cast<double>(i % 50),
+                   0.3 + 0.007 * static_cast<double>(i % 100), 0.5, 0.9 - 0.008 * static_cast<double>(i % 100),
+                   kCubeFaceSet);
+    } else {
+      std::fprintf(out, "Transform { translation %g 2 %g children [ USE Part%zu Shape { geometry Sphere { radius 0.4 } } ] }\n",
+                   x, z, i - 1);
+    }
+    polygons += 6;  // the USE builds the part's face set again
+  }
+  return polygons;
+}
+
+std::size_t WriteVrml1FaceSet(std::FILE* out, std::size_t targetBytes) {
+  const std::size_t side = GridSide(targetBytes, 49);
+  std::fputs("#VRML V1.0 ascii\n# generated: one face set over a height field\nSeparator {\n"
+             " ShapeHints { vertexOrdering COUNTERCLOCKWISE creaseAngle 0.5 }\n"
+             " Material { diffuseColor 0.7 0.7 0.6 }\n Coordinate3 { point [\n", out);
+  WriteGridPoints(out, side);
+  std::fputs(" ] }\n IndexedFaceSet { coordIndex [\n", out);
+  const std::size_t faces = WriteGridFaces(out, side, true);
+  std::fputs(" ] }\n}\n", out);
+  return faces;
+}
+
+std::size_t WriteVrml1Transforms(std::FILE* out, std::size_t targetBytes) {
+  std::fputs("#VRML V1.0 ascii\n# generated: separators of consecutive transforms and shapes\n", out);
+  for (std::size_t i = 0; static_cast<std::size_t>(std::ftell(out)) < targetBytes; ++i) {
+    std::fputs("Separator {\n", out);
+    for (int k = 0; k < 40; ++k) {
+      std::fprintf(out, " Translation { translation 0.5 0 0 }\n Rotation { rotation 0 0 1 0.05 }\n"
+                        " Material { diffuseColor %.3f 0.4 0.4 }\n Cube { width 0.4 height 0.4 depth 0.4 }\n",
+                   0.02 * k);
+    }
+    std::fputs("}\n", out);
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool GenerateVrml(GeneratedKind kind, std::size_t targetBytes, const std::string& path,
+                  GeneratedFile& result) {
+  File out(std::fopen(path.c_str(), "wb"));
+  if (!out) return false;
+  std::size_t polygons = 0;
+  switch (kind) {
+    case GeneratedKind::Vrml2FaceSet: polygons = WriteVrml2FaceSet(out.get(), targetBytes); break;
+    case GeneratedKind::Vrml2Shapes: polygons = WriteVrml2Shapes(out.get(), targetBytes); break;
+    case GeneratedKind::Vrml1FaceSet: polygons = WriteVrml1FaceSet(out.get(), targetBytes); break;
+    case GeneratedKind::Vrml1Transforms: polygons = WriteVrml1Transforms(out.get(), targetBytes); break;
+  }
+  const long size = std::ftell(out.get());
+  if (size < 0 || std::ferror(out.get())) return false;
+  result.path = path;
+  result.bytes = static_cast<std::size_t>(size);
+  result.polygons = polygons;
+  return true;
+}
+
+namespace {
+struct KindName {
+  GeneratedKind kind;
+  const char* name;
+};
+constexpr KindName kKindNames[] = {
+    {GeneratedKind::Vrml2FaceSet, "v2-faceset"},
+    {GeneratedKind::Vrml2Shapes, "v2-shapes"},
+    {GeneratedKind::Vrml1FaceSet, "v1-faceset"},
+    {GeneratedKind::Vrml1Transforms, "v1-transforms"},
+};
+}  // namespace
+
+bool ParseGeneratedKind(const std::string& name, GeneratedKind& kind) {
+  for (const KindName& k : kKindNames) {
+    if (name == k.name) {
+      kind = k.kind;
+      return true;
+    }
+  }
+  return false;
+}
+
+const char* GeneratedKindName(GeneratedKind kind) {
+  for (const KindName& k : kKindNames) {
+    if (k.kind == kind) return k.name;
+  }
+  return "?";
+}

@@ -1,0 +1,29 @@
+// Writes large, valid VRML files of the shapes real exporters produce: one big
+// face set (CAD and scan exports), many small transformed shapes with DEF/USE
+// (scene exports), and their VRML 1.0 counterparts.
+#ifndef TESSARO_VRMLGENERATOR_H
+#define TESSARO_VRMLGENERATOR_H
+
+#include <cstddef>
+#include <string>
+
+enum class GeneratedKind {
+  Vrml2FaceSet,    // one IndexedFaceSet over a height-field grid
+  Vrml2Shapes,     // thousands of Transform/Shape pairs, half of them USE
+  Vrml1FaceSet,    // Coordinate3 + IndexedFaceSet
+  Vrml1Transforms  // Separators of consecutive Translation/Rotation + Cube
+};
+
+struct GeneratedFile {
+  std::string path;
+  std::size_t bytes = 0;
+  std::size_t polygons = 0;  // the polygons a reader should build
+};
+
+// Writes a file of about targetBytes; false when the file cannot be written.
+bool GenerateVrml(GeneratedKind kind, std::size_t targetBytes, const std::string& path,
+                  GeneratedFile& result);
+bool ParseGeneratedKind(const std::string& name, GeneratedKind& kind);
+const char* GeneratedKindName(GeneratedKind kind);
+
+#endif
