@@ -1,0 +1,102 @@
+// TextFile: reads the file in binary blocks and folds each carriage return that
+// is followed by a line feed into that line feed itself, so every platform sees
+// the same text-mode stream. Decoding characters is left to the readers.
+#include "TextFile.h"
+
+#include <cstdio>
+#include <new>
+#include <vector>
+
+namespace {
+constexpr std::size_t kBlockSize = 64 * 1024;
+}
+
+struct TextFile::Impl {
+  std::FILE* file = nullptr;
+  std::vector<char> block;
+  std::size_t position = 0;  // next unread byte of block
+  std::size_t length = 0;    // bytes of block filled by the last fill
+  bool atEnd = false;
+  bool hasError = false;
+
+  ~Impl() {
+    if (file != nullptr) std::fclose(file);
+  }
+
+  // Reads the next block once the current one is used up. False when nothing
+  // more can be had: the end of the file or an error (indicator set).
+  bool Fill() {
+    if (position < length) return true;
+    if (hasError) return false;
+    position = 0;
+    length = std::fread(block.data(), 1, block.size(), file);
+    if (length > 0) return true;
+    if (std::ferror(file) != 0) {
+      hasError = true;
+    } else {
+      atEnd = true;
+    }
+    return false;
+  }
+
+  // A carriage return is kept unless a line feed follows it, even when that
+  // line feed starts the next block.
+  char TakeCarriageReturn() {
+    if (Fill() && block[position] == '\n') {
+      ++position;
+      return '\n';
+    }
+    // The lone return is a character of its own; an end met while looking
+    // ahead is seen again by the next read.
+    atEnd = false;
+    return '\r';
+  }
+};
+
+std::unique_ptr<TextFile> TextFile::Open(const char* path) {
+  if (path == nullptr) return nullptr;
+  std::unique_ptr<Impl> impl(new (std::nothrow) Impl);
+  if (!impl) return nullptr;
+  try {
+    impl->block.resize(kBlockSize);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  impl->file = std::fopen(path, "rb");
+  if (impl->file == nullptr) return nullptr;
+  // We buffer ourselves; a second buffer in stdio would only copy twice.
+  std::setvbuf(impl->file, nullptr, _IONBF, 0);
+  return std::unique_ptr<TextFile>(new (std::nothrow) TextFile(std::move(impl)));
+}
+
+TextFile::TextFile(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+
+TextFile::~TextFile() = default;
+
+std::size_t TextFile::Read(char* buffer, std::size_t size) {
+  Impl& f = *impl_;
+  std::size_t count = 0;
+  while (count < size && f.Fill()) {
+    while (count < size && f.position < f.length) {
+      const char c = f.block[f.position++];
+      buffer[count++] = c == '\r' ? f.TakeCarriageReturn() : c;
+    }
+  }
+  return count;
+}
+
+int TextFile::GetChar() {
+  Impl& f = *impl_;
+  if (!f.Fill()) return -1;
+  const char c = f.block[f.position++];
+  return static_cast<unsigned char>(c == '\r' ? f.TakeCarriageReturn() : c);
+}
+
+bool TextFile::AtEnd() const { return impl_->atEnd; }
+
+bool TextFile::HasError() const { return impl_->hasError; }
+
+void TextFile::ClearError() {
+  impl_->atEnd = false;
+  impl_->hasError = false;
+}

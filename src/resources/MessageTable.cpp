@@ -1,0 +1,73 @@
+// The English texts of the message ids, kept as data so that a translation
+// touches only this table. Several texts hold two spaces after a full stop or
+// colon; hosts show them as they stand.
+#include "MessageTable.h"
+
+#include <iterator>
+
+namespace {
+
+struct MessageEntry {
+  std::uint32_t id;
+  const char* text;
+};
+
+// ORDER: by id, contiguous from kMsgInternalError; LookupMessageText indexes it.
+constexpr MessageEntry kMessages[] = {
+    {kMsgInternalError, "An internal error occurred while reading this VRML file."},
+    {kMsgInsufficientMemory, "Insufficient memory"},
+    {kMsgFileInaccessible, "File '%s' does not exist or is inaccessible."},
+    {kMsgNotVrmlFile,
+     "File '%s' is not a recognizable VRML file.\n\n"
+     "(Versions 1.0, 1.1, 2.0, and 97 of VRML are supported.)"},
+    {kMsgUnsupportedNode, "Nodes of type '%s' are not supported and have been ignored."},
+    {kMsgUnsupportedField, "The '%s' field of '%s' nodes is not supported and has been ignored."},
+    {kMsgDynamicNode,
+     "Nodes of type '%s' contain animation, sound, or other dynamic information and have been "
+     "ignored."},
+    {kMsgDynamicField,
+     "The '%s' field of '%s' nodes contains animation, sound, or other dynamic information and "
+     "has been ignored."},
+    {kMsgInternationalCharacters,
+     "International characters (UTF-8 encoding) were encountered in the input file.  They have "
+     "been converted to underscores ('_')."},
+    {kMsgDoubleBracket, "Syntax error:  Double '[' detected.  '[' cannot be nested."},
+    {kMsgUnmatchedBracket,
+     "Syntax error:  Unmatched ']' detected.  Make sure you use '[' before using ']'."},
+    {kMsgStringExpected, "Syntax error:  String expected."},
+    {kMsgUnexpectedCharacter, "Syntax error:  Unexpected character '%c'."},
+    {kMsgUnprintableCharacter, "Syntax error:  Unexpected unprintable character."},
+    {kMsgBadInteger, "Syntax error:  Badly formed integer."},
+    {kMsgBadFloat, "Syntax error:  Badly formed floating-point number."},
+    {kMsgBadBoolean, "Syntax error:  Badly formed boolean value."},
+    {kMsgBadIdentifier, "Syntax error:  Badly formed identifier."},
+    {kMsgBadString,
+     "Syntax error:  String contains illegal characters or is improperly formatted."},
+    {kMsgInvalidVrml,
+     "File is not valid VRML or contains unsupported VRML features.\n\n"
+     "(This Beta version of the VRML filter does not yet support all features of VRML\n"
+     "and may not be able to import some models.)"},
+    {kMsgInlineNotOpened, "Could not open inline '%s'.  It has been ignored."},
+    {kMsgInlineNotVrml, "Inline '%s' is not a valid VRML file.  It has been ignored."},
+    {kMsgInlineOtherVersion,
+     "Inline '%s' is not the same version of VRML as the file that is including it.  It has "
+     "been ignored."},
+    {kMsgLinePrefix, "Line %li:  "},
+};
+
+constexpr bool IdsAreContiguous() {
+  for (std::size_t i = 0; i < std::size(kMessages); ++i) {
+    if (kMessages[i].id != kMsgInternalError + i) return false;
+  }
+  return true;
+}
+static_assert(IdsAreContiguous(), "the message table must list every id once, in order");
+
+}  // namespace
+
+std::string LookupMessageText(std::uint32_t id) {
+  if (id < kMsgInternalError) return std::string();
+  const std::uint32_t index = id - kMsgInternalError;
+  if (index >= std::size(kMessages)) return std::string();
+  return kMessages[index].text;
+}
