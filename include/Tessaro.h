@@ -1,0 +1,94 @@
+/*
+ * Tessaro.h: the public interface of the VRML importer Tessaro100.
+ * Seven functions read VRML 1.0 and VRML 2.0 files into QuickDraw 3D groups,
+ * tell whether a file is VRML, and hand out the reports that reads collected.
+ * The QuickDraw 3D objects themselves are QD3D.h's.
+ *
+ * REFERENCE
+ *
+ * Ownership. The host creates and owns both groups passed to VRMLRead and
+ * everything the read puts into them; the library keeps no reference to any
+ * object once VRMLRead returns. The host owns the string passed to
+ * VRMLGetSequentialErrorReport. Paths are NUL-terminated 8-bit file names,
+ * read, never kept.
+ *
+ * The error list. One list for the whole process. Reads append a report for
+ * every problem (a missing or non-VRML file, a malformed value, a syntax error,
+ * an unsupported node or field, an unusable inline file, exhausted memory); no
+ * function returns an error code. A report with a line reads "Line N:  "
+ * followed by the message.
+ *
+ * Threads. VRMLRead takes the read lock, one recursive lock for the process:
+ * reads from several threads run one after the other. No other function takes
+ * it. The detection functions may run at any time; the three error-list
+ * functions must not run while a VRMLRead runs on another thread. A read makes
+ * the file's directory the process's current directory for its duration.
+ *
+ * void VRMLRead(const char* path, TQ3GroupObject displayGroup,
+ *               TQ3GroupObject lightGroup)
+ *   Reads the file into the groups. displayGroup must be a display group and
+ *   lightGroup a light group: otherwise one "internal error" report is
+ *   appended to the list (which is not cleared), nothing is touched, and the
+ *   call returns. Else the list is cleared first; a file that is not VRML (or
+ *   cannot be opened) gets one report; a VRML file's scene replaces what the
+ *   groups held (both are emptied, then filled) unless no scene could be read.
+ *   Then a dim ambient light is added to lightGroup, and a white directional
+ *   light shining along -z when the group holds no other object. A null path
+ *   counts as a file named '' that cannot be opened. Takes the read lock.
+ *
+ * TQ3Int32 IsVRML(const char* path)
+ * TQ3Int32 IsVRML_1(const char* path)
+ * TQ3Int32 IsVRML_2(const char* path)
+ *   1 when the file's first characters are a VRML header (IsVRML: of 1.0 or
+ *   2.0; IsVRML_1: "#VRML V1.0 ascii"; IsVRML_2: "#VRML V2.0 utf8" or
+ *   "#VRML V2.0 " and anything), letters in any case; 0 otherwise, also for a
+ *   missing file or a null path. The error list is not touched. No lock.
+ *
+ * TQ3Int32 VRMLGetNumErrors(void)
+ *   The number of reports in the list; the list is not changed. No lock.
+ *
+ * void VRMLGetSequentialErrorReport(std::string* report)
+ *   Overwrites *report with all reports in the order they were added, each
+ *   ending with a line feed (some messages span several lines); empty when the
+ *   list is. The list is not changed. A null pointer is ignored. No lock.
+ *
+ * void VRMLClearErrors(void)
+ *   Empties the list. No lock.
+ */
+#ifndef TESSARO_H
+#define TESSARO_H
+
+#include <QD3D.h>
+
+#include <string>
+
+#if defined(_WIN32)
+#  if defined(TESSARO_BUILDING)
+#    define TESSARO_API __declspec(dllexport)
+#  else
+#    define TESSARO_API __declspec(dllimport)
+#  endif
+#  if !defined(_WIN64)
+#    define TESSARO_CALL __stdcall
+#  else
+#    define TESSARO_CALL
+#  endif
+#else
+#  define TESSARO_API __attribute__((visibility("default")))
+#  define TESSARO_CALL
+#endif
+
+extern "C" {
+
+TESSARO_API void TESSARO_CALL VRMLRead(const char* path, TQ3GroupObject displayGroup,
+                                       TQ3GroupObject lightGroup);
+TESSARO_API TQ3Int32 TESSARO_CALL IsVRML(const char* path);
+TESSARO_API TQ3Int32 TESSARO_CALL IsVRML_1(const char* path);
+TESSARO_API TQ3Int32 TESSARO_CALL IsVRML_2(const char* path);
+TESSARO_API TQ3Int32 TESSARO_CALL VRMLGetNumErrors(void);
+TESSARO_API void TESSARO_CALL VRMLGetSequentialErrorReport(std::string* report);
+TESSARO_API void TESSARO_CALL VRMLClearErrors(void);
+
+}  /* extern "C" */
+
+#endif

@@ -1,0 +1,47 @@
+// The inline chain. Files are compared by identity, not by name, so that
+// "a.wrl", "./a.wrl" and a link to it are one file. Relative names stay valid
+// because the current directory does not change during a read.
+#include "ReadChain.h"
+
+#include <new>
+
+#include "ErrorManager.h"
+#include "FilePath.h"
+#include "ReadDriver.h"
+#include "VrmlDetection.h"
+
+ReadChain& ReadChain::Instance() {
+  static ReadChain chain;
+  return chain;
+}
+
+// push_back may throw; the driver's callers catch it before anything was read.
+ReadChain::Entry::Entry(ReadChain& chain, const std::string& path) : chain_(chain) {
+  chain_.paths_.push_back(path);
+}
+
+ReadChain::Entry::~Entry() { chain_.paths_.pop_back(); }
+
+std::int32_t ReadChain::DetectVersion(const std::string& path) {
+  return DetectVrmlVersion(path.c_str(), kAcceptAny);
+}
+
+std::int32_t ReadChain::ReadMode() { return GetReadMode(); }
+
+bool ReadChain::MayRead(const std::string& path) {
+  if (paths_.size() > kMaxInlineDepth) return false;
+  for (const std::string& reading : paths_) {
+    if (IsSameFile(reading, path)) return false;
+  }
+  return true;
+}
+
+void ReadChain::ReadAndBuild(const std::string& path, std::int32_t version,
+                             TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+  try {
+    Entry entry(*this, path);
+    ::ReadAndBuild(path, version, displayGroup, lightGroup);
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+  }
+}

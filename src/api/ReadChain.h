@@ -1,0 +1,63 @@
+// The chain of files a read is in the middle of: the main file, then each
+// inline file inside the one before it. It serves the traverser's inline
+// nodes, and refuses a file that would include itself. Resolving urls and
+// placing the inline scene are left to the traverser.
+#ifndef TESSARO_READCHAIN_H
+#define TESSARO_READCHAIN_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <QD3D.h>
+
+#if __has_include("InlineReader.h")
+#include "InlineReader.h"
+#else
+// What inline nodes need from the driver, until the traverser's folder has it.
+class InlineReader {
+public:
+  virtual ~InlineReader() = default;
+  virtual std::int32_t DetectVersion(const std::string& path) = 0;
+  virtual std::int32_t ReadMode() = 0;
+  virtual bool MayRead(const std::string& path) = 0;
+  virtual void ReadAndBuild(const std::string& path, std::int32_t version,
+                            TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) = 0;
+};
+#endif
+
+class ReadChain final : public InlineReader {
+public:
+  // Inline levels below the main file; a deeper inline is refused.
+  static constexpr std::size_t kMaxInlineDepth = 32;
+
+  // The chain of the read in progress; used under the read lock only.
+  static ReadChain& Instance();
+
+  // Puts a file on the chain for the lifetime of the entry.
+  class Entry {
+  public:
+    Entry(ReadChain& chain, const std::string& path);
+    ~Entry();
+    Entry(const Entry&) = delete;
+    Entry& operator=(const Entry&) = delete;
+
+  private:
+    ReadChain& chain_;
+  };
+
+  std::int32_t DetectVersion(const std::string& path) override;
+  std::int32_t ReadMode() override;
+  bool MayRead(const std::string& path) override;
+  // Reads an inline file with the driver, with path on the chain meanwhile.
+  void ReadAndBuild(const std::string& path, std::int32_t version,
+                    TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) override;
+
+  std::size_t Depth() const { return paths_.size(); }
+
+private:
+  std::vector<std::string> paths_;
+};
+
+#endif

@@ -1,0 +1,168 @@
+// The read driver. Everything a read touches (scanner and parser state, the
+// prototype tables, the node map, the discarded nodes, the read mode) is
+// process-wide and owned by one read at a time under the read lock; the driver
+// leaves all of it empty, whatever failed.
+#include "ReadDriver.h"
+
+#include <memory>
+#include <new>
+
+#include "ErrorManager.h"
+#include "ReadChain.h"
+#include "TextFile.h"
+
+// The readers and the traverser are built by their own folders; until one is
+// there, a recognised file is read to no scene.
+#if __has_include("Vrml2Reader.h")
+#include "Vrml2Reader.h"
+#define TESSARO_HAVE_VRML2_READER 1
+#endif
+#if __has_include("Vrml1Reader.h")
+#include "Vrml1Reader.h"
+#define TESSARO_HAVE_VRML1_READER 1
+#endif
+#if __has_include("QD3DTraverser.h")
+#include "QD3DTraverser.h"
+#define TESSARO_HAVE_TRAVERSER 1
+#endif
+
+namespace {
+
+std::int32_t readMode = static_cast<std::int32_t>(ReadMode::Idle);
+ReadObserver readObserver = nullptr;
+// ReadAndBuild calls open now: 1 for the main file, more inside inline files.
+int readDepth = 0;
+
+void ReportInaccessible(const std::string& path) {
+  ErrorReport report;
+  report.kind = File;
+  report.text = LoadFormattedMessage(kMsgFileInaccessible, path);
+  TheErrorManager().AddReport(report);
+}
+
+}  // namespace
+
+void SetReadMode(std::int32_t mode) {
+  if (mode >= 0 && mode <= 2) readMode = mode;
+}
+
+void SetReadMode(ReadMode mode) { SetReadMode(static_cast<std::int32_t>(mode)); }
+
+std::int32_t GetReadMode() { return readMode; }
+
+void SetReadObserver(ReadObserver observer) { readObserver = observer; }
+
+#if defined(TESSARO_HAVE_VRML2_READER) && defined(TESSARO_HAVE_VRML1_READER) && \
+    defined(TESSARO_HAVE_TRAVERSER)
+#define TESSARO_HAVE_READING 1
+#endif
+
+namespace {
+
+#if defined(TESSARO_HAVE_READING)
+
+// Runs the scanner and grammar of version over file; false for a version that
+// has none. The parse result is not looked at: a tree built up to a syntax
+// error is still read into the scene.
+bool Parse(TextFile& file, std::int32_t version, SFNodeBase** root) {
+  if (version == static_cast<std::int32_t>(ReadMode::Vrml2)) {
+    Vrml2RestartScanner(&file);
+    Vrml2Parse(root);
+    return true;
+  }
+  if (version == static_cast<std::int32_t>(ReadMode::Vrml1)) {
+    Vrml1RestartScanner(&file);
+    Vrml1Parse(root);
+    return true;
+  }
+  return false;
+}
+
+// Leaves nothing of this file's parse behind. The tree goes before the
+// traverser: it may refer to nodes the traverser owns. Nodes the grammar
+// dropped may be what an including file's tree still refers to, so they are
+// destroyed only when the outermost file is done.
+void DisposeOfParse(SFNodeBase*& root, std::unique_ptr<QD3DTraverser>& traverser) {
+  PlacedNodeMap::Instance().Clear();
+  delete root;
+  root = nullptr;
+  PlacedNodeMap::Instance().Clear();
+  NodeStack().Clear();
+  if (readDepth == 1) DiscardedNodes::Instance().Clear();
+  traverser.reset();
+}
+
+void ParseAndTraverse(const std::string& path, TextFile& file, std::int32_t version,
+                      TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+  SFNodeBase* root = nullptr;
+  std::unique_ptr<QD3DTraverser> traverser;
+  try {
+    if (!Parse(file, version, &root)) {
+      ReportNotVrml(path);
+    } else if (root != nullptr) {
+      traverser.reset(new QD3DTraverser(root, &ReadChain::Instance()));
+      traverser->Traverse(&displayGroup, &lightGroup);
+    }
+  } catch (...) {
+    // What went wrong was reported where it happened; the read ends here.
+  }
+  DisposeOfParse(root, traverser);
+}
+
+#else
+
+void ParseAndTraverse(const std::string& path, TextFile&, std::int32_t version, TQ3GroupObject,
+                      TQ3GroupObject) {
+  if (version != static_cast<std::int32_t>(ReadMode::Vrml1) &&
+      version != static_cast<std::int32_t>(ReadMode::Vrml2)) {
+    ReportNotVrml(path);
+  }
+}
+
+#endif
+
+// Counts the ReadAndBuild calls in progress, also when one ends by an exception.
+class ReadDepthScope {
+public:
+  ReadDepthScope() { ++readDepth; }
+  ~ReadDepthScope() { --readDepth; }
+  ReadDepthScope(const ReadDepthScope&) = delete;
+  ReadDepthScope& operator=(const ReadDepthScope&) = delete;
+};
+
+}  // namespace
+
+void ReadAndBuild(const std::string& path, std::int32_t version, TQ3GroupObject displayGroup,
+                  TQ3GroupObject lightGroup) {
+  const ReadDepthScope depth;
+  if (readObserver != nullptr) readObserver(path, version);
+  try {
+    std::unique_ptr<TextFile> file = TextFile::Open(path.c_str());
+    if (!file || file->HasError()) {
+      ReportInaccessible(path);
+      return;
+    }
+    ParseAndTraverse(path, *file, version, displayGroup, lightGroup);
+  } catch (...) {
+    // Only the report of a missing file can throw here, for want of memory.
+  }
+}
+
+void ReadRecognisedFile(const std::string& path, std::int32_t version,
+                        TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+  try {
+    ReadChain::Entry mainFile(ReadChain::Instance(), path);
+#if defined(TESSARO_HAVE_READING)
+    if (version == static_cast<std::int32_t>(ReadMode::Vrml1)) FillVrml1Prototypes();
+    if (version == static_cast<std::int32_t>(ReadMode::Vrml2)) FillVrml2Prototypes();
+#endif
+    SetReadMode(version);
+    ReadAndBuild(path, version, displayGroup, lightGroup);
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+  }
+  SetReadMode(ReadMode::Idle);
+#if defined(TESSARO_HAVE_READING)
+  ClearPrototypes();
+#endif
+}

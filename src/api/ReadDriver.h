@@ -1,0 +1,36 @@
+// The read driver: reads one recognised VRML file (and, through the inline
+// chain, the files it includes) into two QuickDraw 3D groups. The checks and
+// the default lights around a read are left to VRMLRead.
+#ifndef TESSARO_READDRIVER_H
+#define TESSARO_READDRIVER_H
+
+#include <cstdint>
+#include <string>
+
+#include <QD3D.h>
+
+// The version of the file that the current read is reading.
+enum class ReadMode : std::int32_t { Vrml1 = 0, Vrml2 = 1, Idle = 2 };
+
+// Stores mode when it is 0, 1 or 2; ignores any other value.
+void SetReadMode(std::int32_t mode);
+void SetReadMode(ReadMode mode);
+std::int32_t GetReadMode();
+
+// Fills the prototype tables of version (0 VRML 1.0, 1 VRML 2.0), reads the
+// file with ReadAndBuild, then leaves the mode Idle and the tables empty.
+void ReadRecognisedFile(const std::string& path, std::int32_t version,
+                        TQ3GroupObject displayGroup, TQ3GroupObject lightGroup);
+
+// Parses path and traverses its tree into the groups. Reports every failure
+// and catches every exception; afterwards no node, DEF binding or placement of
+// this file is left. Also runs for inline files, inside the including read.
+void ReadAndBuild(const std::string& path, std::int32_t version,
+                  TQ3GroupObject displayGroup, TQ3GroupObject lightGroup);
+
+// Test seam: called as ReadAndBuild starts, with its path and version, so
+// tests can see what the read saw (its current directory, the inline chain).
+using ReadObserver = void (*)(const std::string& path, std::int32_t version);
+void SetReadObserver(ReadObserver observer);
+
+#endif

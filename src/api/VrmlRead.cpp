@@ -1,0 +1,85 @@
+// VRMLRead's sequence around the read driver. The current directory is the
+// file's own during the read, so that relative inline urls resolve beside it,
+// and is restored on every path that changed it.
+#include "VrmlRead.h"
+
+#include <mutex>
+#include <string>
+
+#include "DefaultLights.h"
+#include "ErrorManager.h"
+#include "FilePath.h"
+#include "ReadDriver.h"
+#include "ReadLock.h"
+#include "SceneGuard.h"
+#include "VrmlDetection.h"
+
+namespace {
+
+// Holds a guarded section open while it lives.
+class GuardedSection {
+public:
+  GuardedSection() { SceneGuard_Open(); }
+  ~GuardedSection() { SceneGuard_Close(); }
+  GuardedSection(const GuardedSection&) = delete;
+  GuardedSection& operator=(const GuardedSection&) = delete;
+};
+
+bool GroupsAreUsable(TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+  const GuardedSection section;
+  return displayGroup != nullptr && Q3Group_GetType(displayGroup) == kQ3GroupTypeDisplay &&
+         lightGroup != nullptr && Q3Group_GetType(lightGroup) == kQ3GroupTypeLight;
+}
+
+// Makes the directory of a file current, and puts the one before back when it
+// goes. A directory that cannot be read is not restored; a failed change is
+// ignored (relative names then resolve against the host's directory).
+class FileDirectoryScope {
+public:
+  explicit FileDirectoryScope(const std::string& path) {
+    saved_ = ReadCurrentDirectory(before_);
+    const std::string directory = DirectoryPart(path);
+    if (!directory.empty()) ChangeCurrentDirectory(directory);
+  }
+  ~FileDirectoryScope() {
+    if (saved_) ChangeCurrentDirectory(before_);
+  }
+  FileDirectoryScope(const FileDirectoryScope&) = delete;
+  FileDirectoryScope& operator=(const FileDirectoryScope&) = delete;
+
+private:
+  std::string before_;
+  bool saved_ = false;
+};
+
+// Detects the version of path and reads it; every failure becomes a report.
+void DetectAndRead(const std::string& path, TQ3GroupObject displayGroup,
+                   TQ3GroupObject lightGroup) {
+  const std::int32_t version = DetectVrmlVersion(path.c_str(), kAcceptAny);
+  if (version == kDetectedVrml1 || version == kDetectedVrml2) {
+    ReadRecognisedFile(path, version, displayGroup, lightGroup);
+  } else {
+    ReportNotVrml(path);
+  }
+}
+
+}  // namespace
+
+void ReadVrmlFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+  try {
+    const std::lock_guard<std::recursive_mutex> lock(ReadLock());
+    if (!GroupsAreUsable(displayGroup, lightGroup)) {
+      // Appended to the reports already listed: a host's mistake is no new read.
+      ReportInternalError();
+      return;
+    }
+    TheErrorManager().ClearReports();
+    const std::string file = path != nullptr ? path : "";
+    const FileDirectoryScope directory(file);
+    DetectAndRead(file, displayGroup, lightGroup);
+    AddDefaultLights(lightGroup);
+  } catch (...) {
+    // Only memory can run out at this level (a path copy); the host's
+    // call must return all the same.
+  }
+}

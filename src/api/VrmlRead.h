@@ -1,0 +1,13 @@
+// One whole read as the host asks for it: the read lock, the group checks,
+// the current directory, detection, the read of a recognised file and the
+// default lights. The read itself is left to the read driver.
+#ifndef TESSARO_VRMLREAD_H
+#define TESSARO_VRMLREAD_H
+
+#include <QD3D.h>
+
+// Never throws. A null path is read as a file that cannot be opened: after the
+// group checks it reports a file named '' that is not VRML and adds the lights.
+void ReadVrmlFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup);
+
+#endif
