@@ -1,0 +1,177 @@
+// The error list and the report text: how each kind of report reads, the line
+// prefix, the order, and the shortcuts other folders report through.
+#include "ErrorManager.h"
+
+#include <gtest/gtest.h>
+
+#include "CaseName.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+ErrorReport Report(std::int32_t kind, std::int32_t line, std::string text, std::string field = "") {
+  ErrorReport report;
+  report.kind = kind;
+  report.line = line;
+  report.text = std::move(text);
+  report.fieldName = std::move(field);
+  return report;
+}
+
+std::string TextOf(const std::vector<ErrorReport>& reports) {
+  ErrorManager manager;
+  for (const ErrorReport& report : reports) manager.AddReport(report);
+  std::string out = "stale text the build must overwrite";
+  manager.BuildReportText(out);
+  return out;
+}
+
+const std::string kNotVrmlText =
+    "File 'a.wrl' is not a recognizable VRML file.\n\n"
+    "(Versions 1.0, 1.1, 2.0, and 97 of VRML are supported.)";
+
+struct CompositionCase {
+  const char* name;
+  ErrorReport report;
+  std::string text;
+};
+
+class ReportText : public testing::TestWithParam<CompositionCase> {};
+
+TEST_P(ReportText, Composes) { EXPECT_EQ(TextOf({GetParam().report}), GetParam().text); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ReportText,
+    testing::Values(
+        CompositionCase{"SyntaxWithLine", Report(Syntax, 7, LoadMessage(kMsgBadInteger)),
+                        "Line 7:  Syntax error:  Badly formed integer.\n"},
+        CompositionCase{"FatalHasNoPrefix", Report(Fatal, 0, LoadMessage(kMsgInternalError)),
+                        "An internal error occurred while reading this VRML file.\n"},
+        CompositionCase{"NegativeLineHasNoPrefix", Report(Syntax, -3, "Badly Formed SFIMAGE"),
+                        "Badly Formed SFIMAGE\n"},
+        CompositionCase{"LargeLine", Report(Syntax, 2147483647, "x"), "Line 2147483647:  x\n"},
+        CompositionCase{"UnsupportedNode", Report(UnsupportedNode, 40, "TimeSensor"),
+                        "Line 40:  Nodes of type 'TimeSensor' are not supported and have been "
+                        "ignored.\n"},
+        CompositionCase{"UnsupportedField", Report(UnsupportedField, 0, "Box", "foo"),
+                        "The 'foo' field of 'Box' nodes is not supported and has been ignored.\n"},
+        CompositionCase{"UnsupportedFieldWithoutNodeName", Report(UnsupportedField, 5, "", "foo"),
+                        "Line 5:  \n"},
+        CompositionCase{"UnsupportedNodeWithEmptyName", Report(UnsupportedNode, 0, ""),
+                        "Nodes of type '' are not supported and have been ignored.\n"},
+        CompositionCase{"DynamicNode", Report(DynamicNode, 0, "TimeSensor"),
+                        "Nodes of type 'TimeSensor' contain animation, sound, or other dynamic "
+                        "information and have been ignored.\n"},
+        CompositionCase{"DynamicFieldWithoutNodeName", Report(DynamicField, 0, "", "speed"),
+                        "The 'speed' field of '' nodes contains animation, sound, or other dynamic "
+                        "information and has been ignored.\n"},
+        CompositionCase{"InternationalCharactersIgnoresText",
+                        Report(InternationalCharacters, 2, "ignored"),
+                        "Line 2:  International characters (UTF-8 encoding) were encountered in "
+                        "the input file.  They have been converted to underscores ('_').\n"},
+        CompositionCase{"FileMessageSpansThreeLines", Report(File, 0, kNotVrmlText),
+                        kNotVrmlText + "\n"},
+        CompositionCase{"InlineFileAsStored", Report(InlineFile, 0, "as stored"), "as stored\n"},
+        CompositionCase{"EmptyStoredText", Report(File, 0, ""), "\n"},
+        CompositionCase{"UnknownKindWritesOnlyPrefixAndLineEnd", Report(9, 3, "dropped"),
+                        "Line 3:  \n"},
+        CompositionCase{"NegativeKind", Report(-1, 0, "dropped"), "\n"}),
+    CaseName());
+
+TEST(ErrorManager, EmptyListGivesNothing) {
+  ErrorManager manager;
+  EXPECT_EQ(manager.GetReportCount(), 0);
+  std::string out = "old";
+  manager.BuildReportText(out);
+  EXPECT_EQ(out, "");
+}
+
+TEST(ErrorManager, KeepsOrderAndDuplicates) {
+  const ErrorReport same = Report(Syntax, 1, "same");
+  EXPECT_EQ(TextOf({same, Report(Fatal, 0, "other"), same}), "Line 1:  same\nother\nLine 1:  same\n");
+}
+
+TEST(ErrorManager, CountingAndBuildingLeaveTheListAlone) {
+  ErrorManager manager;
+  for (int i = 0; i < 3; ++i) manager.AddReport(Report(Syntax, i + 1, "r"));
+  std::string first, second;
+  manager.BuildReportText(first);
+  manager.BuildReportText(second);
+  EXPECT_EQ(manager.GetReportCount(), 3);
+  EXPECT_EQ(first, second);
+}
+
+TEST(ErrorManager, ClearThenAddStartsAFreshList) {
+  ErrorManager manager;
+  manager.AddReport(Report(Fatal, 0, "before"));
+  manager.ClearReports();
+  EXPECT_EQ(manager.GetReportCount(), 0);
+  manager.AddReport(Report(Fatal, 0, "after"));
+  std::string out;
+  manager.BuildReportText(out);
+  EXPECT_EQ(out, "after\n");
+  EXPECT_EQ(manager.GetReportCount(), 1);
+}
+
+TEST(ErrorManager, LongPathIsNotCut) {
+  const std::string path = "/" + std::string(2000, 'd') + "/scene.wrl";
+  const std::string text = TextOf({Report(File, 12, LoadFormattedMessage(kMsgFileInaccessible, path))});
+  EXPECT_EQ(text, "Line 12:  File '" + path + "' does not exist or is inaccessible.\n");
+}
+
+TEST(ErrorManager, LongNodeNameIsNotCut) {
+  const std::string name(2000, 'N');
+  EXPECT_EQ(TextOf({Report(UnsupportedField, 0, name, name)}),
+            "The '" + name + "' field of '" + name + "' nodes is not supported and has been ignored.\n");
+}
+
+TEST(Messages, MissingIdsGiveEmptyTexts) {
+  for (std::uint32_t id : {0u, 28671u, 28696u, 4294967295u}) {
+    EXPECT_EQ(LoadMessage(id), "") << id;
+    EXPECT_EQ(LoadFormattedMessage(id, "x"), "") << id;
+  }
+}
+
+TEST(Messages, FirstAndLastIdsAndAMultiLineText) {
+  EXPECT_EQ(LoadMessage(kMsgInternalError), "An internal error occurred while reading this VRML file.");
+  EXPECT_EQ(LoadMessage(kMsgLinePrefix), "Line %li:  ");
+  EXPECT_EQ(LoadMessage(kMsgInvalidVrml),
+            "File is not valid VRML or contains unsupported VRML features.\n\n"
+            "(This Beta version of the VRML filter does not yet support all features of VRML\n"
+            "and may not be able to import some models.)");
+  EXPECT_EQ(LoadFormattedMessage(kMsgInlineOtherVersion, "in.wrl"),
+            "Inline 'in.wrl' is not the same version of VRML as the file that is including it.  "
+            "It has been ignored.");
+}
+
+class Shortcuts : public testing::Test {
+protected:
+  void SetUp() override { TheErrorManager().ClearReports(); }
+  void TearDown() override { TheErrorManager().ClearReports(); }
+  static std::string Text() {
+    std::string out;
+    TheErrorManager().BuildReportText(out);
+    return out;
+  }
+};
+
+TEST_F(Shortcuts, AppendToTheOneList) {
+  ReportInternalError();
+  ReportOutOfMemory();
+  ReportNotVrml("C:\\x.wrl");
+  EXPECT_EQ(TheErrorManager().GetReportCount(), 3);
+  EXPECT_EQ(Text(),
+            "An internal error occurred while reading this VRML file.\n"
+            "Insufficient memory\n"
+            "File 'C:\\x.wrl' is not a recognizable VRML file.\n\n"
+            "(Versions 1.0, 1.1, 2.0, and 97 of VRML are supported.)\n");
+}
+
+TEST_F(Shortcuts, PathWithPercentSignsIsTakenLiterally) {
+  ReportNotVrml("100%s.wrl");
+  EXPECT_EQ(Text().substr(0, 22), "File '100%s.wrl' is no");
+}
+
+}  // namespace
