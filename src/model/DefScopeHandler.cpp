@@ -1,0 +1,60 @@
+// DefScopeHandler: DEF names in scopes of FieldCollection, each name bound
+// to an owned reference.
+#include "DefScopeHandler.h"
+
+#include <new>
+
+#include "DiscardedNodes.h"
+#include "FieldCollection.h"
+#include "SFNodeBase.h"
+
+DefScopeHandler::~DefScopeHandler() {
+  ResetScopes();
+}
+
+void DefScopeHandler::ResetScopes() {
+  std::vector<FieldCollection*> scopes;
+  scopes.swap(scopes_);
+  for (FieldCollection* scope : scopes) {
+    delete scope;
+  }
+}
+
+std::int32_t DefScopeHandler::PushScope() {
+  auto* scope = new (std::nothrow) FieldCollection;
+  if (scope == nullptr) {
+    return 0;
+  }
+  try {
+    scopes_.push_back(scope);
+  } catch (const std::bad_alloc&) {
+    delete scope;
+    return 0;
+  }
+  return 1;
+}
+
+std::int32_t DefScopeHandler::DefineName(std::string_view name, SFNodeBase* value) {
+  if (scopes_.empty() || name.empty()) {
+    DiscardValue(value);
+    return 0;
+  }
+  return scopes_.back()->AddField(name, value, 0) ? 1 : 0;
+}
+
+std::int32_t DefScopeHandler::LookupName(std::string_view name, SFNodeBase*& out) const {
+  if (scopes_.empty()) {
+    return 0;
+  }
+  return scopes_.back()->GetField(name, out);
+}
+
+DefScopeHandler& Vrml1DefScope() {
+  static DefScopeHandler handler;
+  return handler;
+}
+
+DefScopeHandler& Vrml2DefScope() {
+  static DefScopeHandler handler;
+  return handler;
+}

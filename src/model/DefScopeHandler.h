@@ -1,0 +1,41 @@
+// DefScopeHandler: the DEF names of the file being parsed, each bound to a
+// reference to its node; USE looks them up. One handler per VRML version.
+// The handler owns the stored references, never the nodes they name.
+#ifndef TESSARO_DEFSCOPEHANDLER_H
+#define TESSARO_DEFSCOPEHANDLER_H
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+class FieldCollection;
+class SFNodeBase;
+
+class DefScopeHandler {
+public:
+  DefScopeHandler() = default;
+  DefScopeHandler(const DefScopeHandler&) = delete;
+  DefScopeHandler& operator=(const DefScopeHandler&) = delete;
+  virtual ~DefScopeHandler();
+
+  // Destroys every scope with its references; no scope is left.
+  void ResetScopes();
+  // A new innermost scope: 1, or 0 when memory ran out.
+  std::int32_t PushScope();
+  // Binds name in the innermost scope, replacing (and destroying) an earlier
+  // binding of the same name. Takes ownership of value (an SFNodeRef) in
+  // every case: on failure (no scope, empty name, no memory) it is destroyed.
+  std::int32_t DefineName(std::string_view name, SFNodeBase* value);
+  // The value bound to name in the innermost scope: 1 and out, or 0.
+  std::int32_t LookupName(std::string_view name, SFNodeBase*& out) const;
+
+  std::size_t ScopeCount() const { return scopes_.size(); }
+
+private:
+  std::vector<FieldCollection*> scopes_;  // owned; innermost last
+};
+
+DefScopeHandler& Vrml1DefScope();
+DefScopeHandler& Vrml2DefScope();
+
+#endif

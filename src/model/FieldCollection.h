@@ -1,0 +1,90 @@
+// FieldCollection: the named field values of one node (or one prototype, or
+// one DEF scope), in the order given. It owns its values; lookups compare
+// names exactly and find the first entry of a name.
+#ifndef TESSARO_FIELDCOLLECTION_H
+#define TESSARO_FIELDCOLLECTION_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "TypeBase.h"
+
+class SFNode;
+class SFNodeBase;
+class SFNodeRef;
+
+class FieldCollection {
+public:
+  FieldCollection() = default;
+  FieldCollection(const FieldCollection&) = delete;
+  FieldCollection& operator=(const FieldCollection&) = delete;
+  virtual ~FieldCollection();  // destroys every value
+
+  // Takes ownership of value (null allowed). alwaysAppend non-zero: a new
+  // entry. Zero (replace mode): the first entry of that name gets the value
+  // and its old value is given up, else a new entry. An old value that owns
+  // nodes is handed to DiscardedNodes rather than destroyed, so that a DEF
+  // binding made inside it stays valid until the read ends. False when
+  // memory ran out; the value is then given up the same way.
+  bool AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend);
+
+  // 1 and the value of the first entry of that name when that value is not
+  // null; 0 otherwise (out unchanged).
+  std::int32_t FindField(std::string_view name, TypeBase*& out) const;
+
+  // Typed lookup: 1 when the first entry of that name holds a value whose
+  // class is exactly T (an SFColor is not found as SFVec3f); with
+  // T = SFNodeBase, any SFNode or SFNodeRef. T = SFNode or SFNodeRef always
+  // fails: nodes are fetched as SFNodeBase. out is set only on success.
+  template <class T>
+  std::int32_t GetField(std::string_view name, T*& out) const;
+
+  void Clear();  // destroys every value, removes every entry
+
+  std::size_t Count() const { return entries_.size(); }
+  bool IsEmpty() const { return entries_.empty(); }
+  // Entry access in order, index below Count().
+  const std::string& GetName(std::size_t index) const { return entries_[index].name; }
+  TypeBase* GetValue(std::size_t index) const { return entries_[index].value; }
+
+private:
+  struct Entry {
+    std::string name;
+    TypeBase* value;
+  };
+  // Index of the first entry of that name, or Count().
+  std::size_t Find(std::string_view name) const;
+
+  std::vector<Entry> entries_;
+};
+
+namespace field_lookup_detail {
+bool IsNodeValue(const TypeBase& value);
+}
+
+template <class T>
+std::int32_t FieldCollection::GetField(std::string_view name, T*& out) const {
+  static_assert(!std::is_same<T, SFNode>::value && !std::is_same<T, SFNodeRef>::value,
+                "nodes are fetched as SFNodeBase");
+  TypeBase* value = nullptr;
+  if (!FindField(name, value)) {
+    return 0;
+  }
+  if constexpr (std::is_same<T, SFNodeBase>::value) {
+    if (!field_lookup_detail::IsNodeValue(*value)) {
+      return 0;
+    }
+    out = static_cast<T*>(value);
+  } else {
+    if (!IsExactly<T>(*value)) {
+      return 0;
+    }
+    out = static_cast<T*>(value);
+  }
+  return 1;
+}
+
+#endif

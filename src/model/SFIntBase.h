@@ -1,0 +1,53 @@
+// The 32-bit integer field values: SFInt32 (VRML 2 integers: decimal or 0x
+// hexadecimal, leading zeros never octal) and SFLong (VRML 1 integers, read
+// like the C library's "%i", so a leading 0 means octal).
+#ifndef TESSARO_SFINTBASE_H
+#define TESSARO_SFINTBASE_H
+
+#include "TypeBase.h"
+
+class SFIntBase : public TypeBase {
+public:
+  std::int32_t Get() const { return value_; }
+  void Set(std::int32_t value) { value_ = value; }
+
+protected:
+  SFIntBase() = default;
+  explicit SFIntBase(std::int32_t value) : value_(value) {}
+  std::int32_t ConvertText(const char* text, std::size_t length) override = 0;
+
+  std::int32_t value_ = 0;
+};
+
+class SFInt32 : public SFIntBase {
+public:
+  SFInt32() = default;
+  explicit SFInt32(std::int32_t value) : SFIntBase(value) {}
+
+  ValueClass GetValueClass() const override { return ValueClass::SFInt32; }
+
+protected:
+  std::int32_t ConvertText(const char* text, std::size_t length) override;
+};
+
+class SFLong : public SFIntBase {
+public:
+  SFLong() = default;
+  explicit SFLong(std::int32_t value) : SFIntBase(value) {}
+
+  ValueClass GetValueClass() const override { return ValueClass::SFLong; }
+
+protected:
+  std::int32_t ConvertText(const char* text, std::size_t length) override;
+};
+
+template <>
+struct ValueClassOf<SFInt32> {
+  static constexpr ValueClass value = ValueClass::SFInt32;
+};
+template <>
+struct ValueClassOf<SFLong> {
+  static constexpr ValueClass value = ValueClass::SFLong;
+};
+
+#endif

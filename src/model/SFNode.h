@@ -1,0 +1,41 @@
+// SFNode: a node of the tree, with its type, the fields the file gave it and
+// a non-owning parent link. Fields the file left out come from the prototype
+// of its type (GetFieldOrDefault in PrototypeTable.h).
+#ifndef TESSARO_SFNODE_H
+#define TESSARO_SFNODE_H
+
+#include "SFNodeBase.h"
+
+class SFNode : public SFNodeBase {
+public:
+  explicit SFNode(NodeTypeId type);
+  SFNode(const SFNode&) = delete;
+  SFNode& operator=(const SFNode&) = delete;
+  ~SFNode() override;  // destroys the fields, and with them every owned node
+
+  void SetName(const std::string& name) override;
+  std::string GetName() const override;
+  void SetType(NodeTypeId type) override;
+  NodeTypeId GetType() const override;
+  void AddChild(SFNodeBase* child) override;
+  void SetParent(SFNodeBase* parent) override;
+  SFNodeBase* GetParent() const override;
+  bool AddField(std::string_view name, TypeBase* value) override;
+  FieldCollection* GetFields() override;
+  void* GetExtension() const override;
+
+  ValueClass GetValueClass() const override { return ValueClass::SFNode; }
+
+private:
+  NodeTypeId type_;
+  std::string name_;
+  FieldCollection fields_;
+  SFNodeBase* parent_ = nullptr;  // not owned
+};
+
+template <>
+struct ValueClassOf<SFNode> {
+  static constexpr ValueClass value = ValueClass::SFNode;
+};
+
+#endif

@@ -1,0 +1,48 @@
+// SFString's text and token forms.
+#include "SFString.h"
+
+SFString::SFString(const char* text) {
+  if (text != nullptr) {
+    SetFromText(text, std::char_traits<char>::length(text));
+  }
+}
+
+SFString& SFString::operator=(const char* text) {
+  if (text == nullptr) {
+    value_.clear();
+  } else {
+    value_.assign(text);
+  }
+  return *this;
+}
+
+std::int32_t SFString::ConvertText(const char* text, std::size_t length) {
+  if (length == 0) {
+    value_.clear();
+    return 0;
+  }
+  value_.assign(text, length);
+  return 1;
+}
+
+std::int32_t SFString::SetFromToken(const std::string& token, bool stripQuotes) {
+  return SetFromToken(token.data(), token.size(), stripQuotes);
+}
+
+std::int32_t SFString::SetFromToken(const char* token, std::size_t length, bool stripQuotes) {
+  if (length == 0) {
+    value_.clear();
+    return 0;
+  }
+  if (stripQuotes) {
+    if (token[0] == '"') {
+      ++token;
+      --length;
+    }
+    if (length != 0 && token[length - 1] == '"') {
+      --length;
+    }
+  }
+  value_.assign(token, length);
+  return 1;
+}

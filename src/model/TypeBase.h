@@ -1,0 +1,78 @@
+// The root of every field value and node class, and the class codes that the
+// exact-class field lookups and the scanners' token choice switch on.
+// Conversion rules live in the value classes; ownership rules in FieldCollection.
+#ifndef TESSARO_TYPEBASE_H
+#define TESSARO_TYPEBASE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+
+// The dynamic class of a value, one code per concrete class of the model.
+// A class derived outside the model answers its base's code; the typed
+// lookups therefore also compare typeid (see IsExactly).
+enum class ValueClass : std::uint8_t {
+  TypeBase,
+  SFBool,
+  SFFloat,
+  SFInt32,
+  SFLong,
+  SFString,
+  SFImage,
+  SFTripleBase,
+  SFColor,
+  SFVec3f,
+  SFVec2f,
+  SFRotation,
+  MFString,    // MFBaseValue<SFString>
+  MFFloat,     // MFBaseValue<SFFloat>
+  MFColor,     // MFBaseValue<SFColor>
+  MFVec3f,     // MFBaseValue<SFVec3f>
+  MFInt32,     // MFBaseValue<SFInt32>
+  MFVec2f,     // MFBaseValue<SFVec2f>
+  MFRotation,  // MFBaseValue<SFRotation>
+  MFNode,      // MFBaseRef<SFNodeBase*>
+  SFNode,
+  SFNodeRef,
+  Other,       // any other instantiation of the templates
+};
+
+class TypeBase {
+public:
+  TypeBase() = default;
+  TypeBase(const TypeBase&) = default;
+  TypeBase& operator=(const TypeBase&) = default;
+  virtual ~TypeBase();
+
+  // Sets the value from token text: 1 when the text is a valid value of the
+  // class (the value is set), 0 otherwise (the value is the class's zero
+  // value). The pointer form needs no terminating NUL and copies nothing to
+  // the heap; the scanners call it once per token.
+  std::int32_t SetFromText(const std::string& text) { return ConvertText(text.data(), text.size()); }
+  std::int32_t SetFromText(const char* text, std::size_t length) { return ConvertText(text, length); }
+
+  virtual ValueClass GetValueClass() const { return ValueClass::TypeBase; }
+
+protected:
+  // The conversion each value class overrides; TypeBase answers 0.
+  virtual std::int32_t ConvertText(const char* text, std::size_t length);
+};
+
+// The class code of a C++ type (ValueClass::Other for types outside the model).
+template <class T>
+struct ValueClassOf {
+  static constexpr ValueClass value = ValueClass::Other;
+};
+
+// True when value's dynamic class is exactly T: a value of a derived class
+// does not count as its base (an SFColor is not an SFVec3f).
+template <class T>
+bool IsExactly(const TypeBase& value) {
+  if (ValueClassOf<T>::value != ValueClass::Other && value.GetValueClass() != ValueClassOf<T>::value) {
+    return false;
+  }
+  return typeid(value) == typeid(T);
+}
+
+#endif

@@ -1,0 +1,55 @@
+// ParseStack and its two process-wide instances. Storage grows in blocks of
+// 1024 entries.
+#include "ParseStack.h"
+
+#include <new>
+
+namespace {
+
+constexpr std::size_t kBlock = 1024;
+
+}  // namespace
+
+bool ParseStack::Push(SFNodeBase* node) {
+  try {
+    if (entries_.size() == entries_.capacity()) {
+      entries_.reserve(entries_.capacity() + kBlock);
+    }
+    entries_.push_back(node);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+bool ParseStack::Pop() {
+  if (entries_.empty()) {
+    return false;
+  }
+  entries_.pop_back();
+  return true;
+}
+
+void ParseStack::Clear() {
+  entries_.clear();
+}
+
+void ParseStack::PopThrough(const SFNodeBase* node) {
+  while (!entries_.empty()) {
+    const bool found = entries_.back() == node;
+    entries_.pop_back();
+    if (found) {
+      return;
+    }
+  }
+}
+
+ParseStack& NodeStack() {
+  static ParseStack stack;
+  return stack;
+}
+
+ParseStack& GroupStack() {
+  static ParseStack stack;
+  return stack;
+}
