@@ -1,0 +1,219 @@
+// Reference counting, the type hierarchy, the live count and the test hooks,
+// with the object-level C functions. Releases cascade through a work list so
+// that no nesting depth can exhaust the stack; groups copy themselves (Group).
+#include "Object.h"
+
+#include "Group.h"
+
+#include <atomic>
+#include <climits>
+
+namespace {
+
+std::atomic<unsigned long> liveObjects{0};
+std::atomic<unsigned long> creationsToSkip{0};
+std::atomic<unsigned long> creationsToFail{0};
+
+constexpr unsigned long kFailForever = ULONG_MAX;
+
+// Takes one unit from counter if it holds any; false if it was empty.
+bool TakeOne(std::atomic<unsigned long>& counter) {
+  unsigned long value = counter.load();
+  while (value != 0) {
+    if (counter.compare_exchange_weak(value, value - 1)) return true;
+  }
+  return false;
+}
+
+// Moves every non-null reference into the work list, leaving null behind.
+class HandOver final : public q3::ReferenceVisitor {
+public:
+  explicit HandOver(std::vector<q3::Object*>& work) : work_(work) {}
+  void Visit(TQ3Object& reference) override {
+    if (reference == nullptr) return;
+    work_.push_back(reference);
+    reference = nullptr;
+  }
+
+private:
+  std::vector<q3::Object*>& work_;
+};
+
+class RetainEach final : public q3::ReferenceVisitor {
+public:
+  void Visit(TQ3Object& reference) override { q3::Retain(reference); }
+};
+
+// Dropping the last reference: the object's own references go to the work
+// list before it is destroyed, so destructors never release anything.
+void Destroy(q3::Object* object, std::vector<q3::Object*>& work) {
+  HandOver handOver(work);
+  object->VisitReferences(handOver);
+  delete object;
+}
+
+}  // namespace
+
+OpaqueTQ3Object::OpaqueTQ3Object(TQ3ObjectType leaf) : leafType(leaf) { ++liveObjects; }
+
+OpaqueTQ3Object::OpaqueTQ3Object(const OpaqueTQ3Object& other) : leafType(other.leafType) {
+  ++liveObjects;
+}
+
+OpaqueTQ3Object::~OpaqueTQ3Object() { --liveObjects; }
+
+namespace q3 {
+
+TQ3ObjectType ParentType(TQ3ObjectType type) {
+  switch (type) {
+    case kQ3GroupTypeDisplay:
+    case kQ3GroupTypeLight:
+      return kQ3ShapeTypeGroup;
+    case kQ3GeometryTypeBox:
+    case kQ3GeometryTypeEllipsoid:
+    case kQ3GeometryTypeCone:
+    case kQ3GeometryTypeCylinder:
+    case kQ3GeometryTypeDisk:
+    case kQ3GeometryTypePoint:
+    case kQ3GeometryTypeLine:
+    case kQ3GeometryTypeGeneralPolygon:
+    case kQ3GeometryTypeMesh:
+      return kQ3ShapeTypeGeometry;
+    case kQ3TransformTypeTranslate:
+    case kQ3TransformTypeRotateAboutAxis:
+    case kQ3TransformTypeScale:
+    case kQ3TransformTypeMatrix:
+      return kQ3ShapeTypeTransform;
+    case kQ3LightTypeAmbient:
+    case kQ3LightTypeDirectional:
+    case kQ3LightTypePoint:
+    case kQ3LightTypeSpot:
+      return kQ3ShapeTypeLight;
+    case kQ3ShapeTypeGroup:
+    case kQ3ShapeTypeGeometry:
+    case kQ3ShapeTypeTransform:
+    case kQ3ShapeTypeLight:
+      return kQ3SharedTypeShape;
+    case kQ3SetTypeAttribute:
+      return kQ3SharedTypeSet;
+    case kQ3SharedTypeShape:
+    case kQ3SharedTypeSet:
+      return kQ3ObjectTypeShared;
+    default:
+      return kQ3ObjectTypeInvalid;
+  }
+}
+
+bool IsA(const Object* object, TQ3ObjectType type) {
+  if (object == nullptr || type == kQ3ObjectTypeInvalid) return false;
+  for (TQ3ObjectType t = object->leafType; t != kQ3ObjectTypeInvalid; t = ParentType(t)) {
+    if (t == type) return true;
+  }
+  return false;
+}
+
+TQ3ObjectType TypeUnder(const Object* object, TQ3ObjectType level) {
+  if (object == nullptr) return kQ3ObjectTypeInvalid;
+  for (TQ3ObjectType t = object->leafType; t != kQ3ObjectTypeInvalid; t = ParentType(t)) {
+    if (ParentType(t) == level) return t;
+  }
+  return kQ3ObjectTypeInvalid;
+}
+
+bool MayCreate() {
+  if (creationsToFail.load() == 0) return true;
+  if (TakeOne(creationsToSkip)) return true;
+  if (creationsToFail.load() == kFailForever) return false;
+  // Another thread may have used up the failures meanwhile: then succeed.
+  return !TakeOne(creationsToFail);
+}
+
+Object* Retain(Object* object) {
+  if (object != nullptr) ++object->refCount;
+  return object;
+}
+
+void Release(Object* object) {
+  if (object == nullptr || --object->refCount != 0) return;
+  std::vector<Object*> work;
+  Destroy(object, work);
+  ReleaseAll(work);
+}
+
+void ReleaseAll(std::vector<Object*>& work) {
+  while (!work.empty()) {
+    Object* object = work.back();
+    work.pop_back();
+    if (object != nullptr && --object->refCount == 0) Destroy(object, work);
+  }
+}
+
+void RetainReferences(Object& copy) {
+  RetainEach retain;
+  copy.VisitReferences(retain);
+}
+
+}  // namespace q3
+
+extern "C" {
+
+QD3D_API TQ3ObjectType QD3D_CALL Q3Object_GetType(TQ3Object object) {
+  return object != nullptr ? kQ3ObjectTypeShared : kQ3ObjectTypeInvalid;
+}
+
+QD3D_API TQ3ObjectType QD3D_CALL Q3Object_GetLeafType(TQ3Object object) {
+  return object != nullptr ? object->leafType : kQ3ObjectTypeInvalid;
+}
+
+QD3D_API TQ3Boolean QD3D_CALL Q3Object_IsType(TQ3Object object, TQ3ObjectType type) {
+  return q3::IsA(object, type) ? kQ3True : kQ3False;
+}
+
+QD3D_API TQ3Status QD3D_CALL Q3Object_Dispose(TQ3Object object) {
+  if (object == nullptr) return kQ3Failure;
+  try {
+    q3::Release(object);
+  } catch (...) {
+    // Only the work list can throw (out of memory): what it had not reached
+    // stays allocated, which is all that can be done without memory.
+  }
+  return kQ3Success;
+}
+
+QD3D_API TQ3Object QD3D_CALL Q3Object_Duplicate(TQ3Object object) {
+  if (object == nullptr || !q3::MayCreate()) return nullptr;
+  if (q3::IsA(object, kQ3ShapeTypeGroup)) return q3::DuplicateGroupTree(*static_cast<q3::Group*>(object));
+  try {
+    return object->Clone();
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+QD3D_API TQ3ObjectType QD3D_CALL Q3Shared_GetType(TQ3SharedObject object) {
+  return q3::TypeUnder(object, kQ3ObjectTypeShared);
+}
+
+QD3D_API TQ3SharedObject QD3D_CALL Q3Shared_GetReference(TQ3SharedObject object) {
+  return q3::Retain(object);
+}
+
+QD3D_API TQ3ObjectType QD3D_CALL Q3Shape_GetType(TQ3ShapeObject shape) {
+  return q3::TypeUnder(shape, kQ3SharedTypeShape);
+}
+
+QD3D_API unsigned long QD3D_CALL Q3Debug_CountLiveObjects(void) { return liveObjects.load(); }
+
+QD3D_API void QD3D_CALL Q3Debug_SetCreationFailure(unsigned long skip, unsigned long count) {
+  // Failure off first, so that a creation racing with this call never sees
+  // the new skip with the old count.
+  creationsToFail.store(0);
+  creationsToSkip.store(count == 0 ? 0 : skip);
+  creationsToFail.store(count);
+}
+
+QD3D_API TQ3Uns32 QD3D_CALL Q3Debug_GetReferenceCount(TQ3Object object) {
+  return object != nullptr ? object->refCount : 0;
+}
+
+}  // extern "C"

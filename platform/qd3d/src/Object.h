@@ -1,0 +1,88 @@
+// The object core every kind of object builds on: the type code, the
+// reference count, the live-object counter and the creation-failure hook.
+// Each kind (groups, transforms, lights, geometries, sets) lives in its own
+// file and says here only which references it holds and how it copies.
+#ifndef TESSARO_QD3D_OBJECT_H
+#define TESSARO_QD3D_OBJECT_H
+
+#include "QD3D.h"
+
+#include <vector>
+
+namespace q3 {
+
+// Sees every reference an object holds, by address, so that one walk serves
+// both retaining (copies) and handing over (disposal).
+class ReferenceVisitor {
+public:
+  virtual void Visit(TQ3Object& reference) = 0;
+
+protected:
+  ~ReferenceVisitor() = default;
+};
+
+}  // namespace q3
+
+// The C handle's struct, completed here. Kinds derive from it.
+struct OpaqueTQ3Object {
+  explicit OpaqueTQ3Object(TQ3ObjectType leaf);
+  virtual ~OpaqueTQ3Object();
+  OpaqueTQ3Object& operator=(const OpaqueTQ3Object&) = delete;
+
+  // Every reference this object holds. Null references may be visited.
+  virtual void VisitReferences(q3::ReferenceVisitor&) {}
+  // A copy holding references of its own, or null. Groups copy deeply
+  // through Q3Object_Duplicate instead.
+  virtual OpaqueTQ3Object* Clone() const = 0;
+
+  TQ3ObjectType leafType;
+  TQ3Uns32 refCount = 1;
+
+protected:
+  // A copy starts with one reference of its own and counts as alive.
+  OpaqueTQ3Object(const OpaqueTQ3Object& other);
+};
+
+namespace q3 {
+
+using Object = OpaqueTQ3Object;
+
+// The next level up the type hierarchy; 0 above kQ3ObjectTypeShared.
+TQ3ObjectType ParentType(TQ3ObjectType type);
+bool IsA(const Object* object, TQ3ObjectType type);
+// The object's type at the level right under `level` (for example its
+// shape kind under kQ3SharedTypeShape), or 0 if it is not of that level.
+TQ3ObjectType TypeUnder(const Object* object, TQ3ObjectType level);
+
+// Consults the creation-failure hook: false when this creation must fail.
+bool MayCreate();
+
+Object* Retain(Object* object);  // null-tolerant; returns object
+void Release(Object* object);    // null-tolerant
+// Releases one reference to each object of the list (which it empties),
+// cascading without recursion.
+void ReleaseAll(std::vector<Object*>& objects);
+
+// Retains every reference a fresh copy holds.
+void RetainReferences(Object& copy);
+
+// A checked downcast: null unless the object is of the kind's type.
+template <class Kind>
+Kind* As(TQ3Object object) {
+  return object != nullptr && IsA(object, Kind::kType) ? static_cast<Kind*>(object) : nullptr;
+}
+
+// A new object of a kind, or null when the hook or the allocator refuses.
+template <class Kind, class... Args>
+Kind* Create(Args&&... args) {
+  if (!MayCreate()) return nullptr;
+  try {
+    return new Kind(static_cast<Args&&>(args)...);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+}  // namespace q3
+
+#endif
