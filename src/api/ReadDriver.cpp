@@ -55,6 +55,11 @@ void SetReadObserver(ReadObserver observer) { readObserver = observer; }
 #if defined(TESSARO_HAVE_VRML2_READER) && defined(TESSARO_HAVE_VRML1_READER) && \
     defined(TESSARO_HAVE_TRAVERSER)
 #define TESSARO_HAVE_READING 1
+#include "DefScopeHandler.h"
+#include "DiscardedNodes.h"
+#include "ParseStack.h"
+#include "PlacedNodeMap.h"
+#include "PrototypeTable.h"
 #endif
 
 namespace {
@@ -78,26 +83,43 @@ bool Parse(TextFile& file, std::int32_t version, SFNodeBase** root) {
   return false;
 }
 
-// Leaves nothing of this file's parse behind. The tree goes before the
-// traverser: it may refer to nodes the traverser owns. Nodes the grammar
-// dropped may be what an including file's tree still refers to, so they are
-// destroyed only when the outermost file is done.
-void DisposeOfParse(SFNodeBase*& root, std::unique_ptr<QD3DTraverser>& traverser) {
+// Forgets where the parse stood: the stacks point into the tree, and a parse
+// that stopped early (a syntax error, an exception) leaves them filled.
+void ForgetParseState() {
+  NodeStack().Clear();
+  GroupStack().Clear();
+  Vrml1DefScope().ResetScopes();
+  Vrml2DefScope().ResetScopes();
+}
+
+// Leaves nothing of this file's parse behind. Every pointer into the tree goes
+// before the tree, and the tree before the traverser: it may refer to nodes
+// the traverser owns. Of the nodes the grammar dropped, only this file's go:
+// an including file's tree, still being traversed, may refer to its own.
+void DisposeOfParse(SFNodeBase*& root, std::unique_ptr<QD3DTraverser>& traverser,
+                    std::size_t discardedBefore) {
+  ForgetParseState();
   PlacedNodeMap::Instance().Clear();
   delete root;
   root = nullptr;
   PlacedNodeMap::Instance().Clear();
-  NodeStack().Clear();
-  if (readDepth == 1) DiscardedNodes::Instance().Clear();
+  if (readDepth == 1) {
+    DiscardedNodes::Instance().Clear();
+  } else {
+    DiscardedNodes::Instance().ClearAbove(discardedBefore);
+  }
   traverser.reset();
 }
 
 void ParseAndTraverse(const std::string& path, TextFile& file, std::int32_t version,
                       TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+  const std::size_t discardedBefore = DiscardedNodes::Instance().Count();
   SFNodeBase* root = nullptr;
   std::unique_ptr<QD3DTraverser> traverser;
   try {
-    if (!Parse(file, version, &root)) {
+    const bool parsed = Parse(file, version, &root);
+    ForgetParseState();
+    if (!parsed) {
       ReportNotVrml(path);
     } else if (root != nullptr) {
       traverser.reset(new QD3DTraverser(root, &ReadChain::Instance()));
@@ -106,7 +128,7 @@ void ParseAndTraverse(const std::string& path, TextFile& file, std::int32_t vers
   } catch (...) {
     // What went wrong was reported where it happened; the read ends here.
   }
-  DisposeOfParse(root, traverser);
+  DisposeOfParse(root, traverser, discardedBefore);
 }
 
 #else
@@ -153,6 +175,7 @@ void ReadRecognisedFile(const std::string& path, std::int32_t version,
   try {
     ReadChain::Entry mainFile(ReadChain::Instance(), path);
 #if defined(TESSARO_HAVE_READING)
+    // The tables serve the whole read, inline files included.
     if (version == static_cast<std::int32_t>(ReadMode::Vrml1)) FillVrml1Prototypes();
     if (version == static_cast<std::int32_t>(ReadMode::Vrml2)) FillVrml2Prototypes();
 #endif

@@ -1,0 +1,271 @@
+// The read driver and VRMLRead's sequence seen from inside, through the
+// driver's observer: the current directory and the read mode during a read,
+// the inline chain, and reads from several threads taking turns.
+#include "ReadDriver.h"
+
+#include <QD3D.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ErrorManager.h"
+#include "HostGroups.h"
+#include "ReadChain.h"
+#include "ScratchDir.h"
+#include "VrmlRead.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// What the observer saw at the start of each ReadAndBuild.
+struct Seen {
+  std::string path;
+  std::int32_t version = -1;
+  std::int32_t mode = -1;
+  fs::path directory;
+  std::size_t chainDepth = 0;
+  bool mayReadItself = true;
+};
+
+std::mutex seenLock;
+std::vector<Seen> seen;
+
+void Record(const std::string& path, std::int32_t version) {
+  Seen s;
+  s.path = path;
+  s.version = version;
+  s.mode = GetReadMode();
+  s.directory = fs::current_path();
+  s.chainDepth = ReadChain::Instance().Depth();
+  s.mayReadItself = ReadChain::Instance().MayRead(path);
+  const std::lock_guard<std::mutex> lock(seenLock);
+  seen.push_back(s);
+}
+
+class Driver : public testing::Test {
+protected:
+  void SetUp() override {
+    seen.clear();
+    SetReadObserver(Record);
+    groups_ = std::make_unique<HostGroups>();
+    TheErrorManager().ClearReports();
+  }
+  void TearDown() override {
+    SetReadObserver(nullptr);
+    groups_.reset();
+    TheErrorManager().ClearReports();
+  }
+  void Read(const std::string& path) { ReadVrmlFile(path.c_str(), groups_->scene, groups_->lights); }
+
+  std::unique_ptr<HostGroups> groups_;
+};
+
+TEST_F(Driver, ReadRunsInTheFilesDirectoryAndRestoresTheHosts) {
+  ScratchDir dir;
+  const std::string file = dir.Write("scenes/v2/a.wrl", "#VRML V2.0 utf8\n");
+  const fs::path before = fs::current_path();
+  Read(file);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].directory, dir.Path() / "scenes" / "v2");
+  EXPECT_EQ(seen[0].path, file);
+  EXPECT_EQ(fs::current_path(), before);
+}
+
+TEST_F(Driver, PathWithoutDirectoryLeavesTheHostsDirectory) {
+  ScratchDir dir;
+  dir.Write("a.wrl", "#VRML V1.0 ascii\n");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.Path());
+  Read("a.wrl");
+  const fs::path after = fs::current_path();
+  fs::current_path(before);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].directory, dir.Path());
+  EXPECT_EQ(after, dir.Path());
+}
+
+TEST_F(Driver, ReadModeIsTheFilesVersionDuringTheReadAndIdleAfter) {
+  ScratchDir dir;
+  Read(dir.Write("one.wrl", "#VRML V1.0 ascii\n"));
+  EXPECT_EQ(GetReadMode(), static_cast<std::int32_t>(ReadMode::Idle));
+  Read(dir.Write("two.wrl", "#VRML V2.0 utf8\n"));
+  EXPECT_EQ(GetReadMode(), static_cast<std::int32_t>(ReadMode::Idle));
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].version, 0);
+  EXPECT_EQ(seen[0].mode, 0);
+  EXPECT_EQ(seen[1].version, 1);
+  EXPECT_EQ(seen[1].mode, 1);
+}
+
+TEST_F(Driver, NotVrmlNeverReachesTheDriver) {
+  ScratchDir dir;
+  Read(dir.Write("notes.txt", "hello\n"));
+  Read((dir.Path() / "missing.wrl").string());
+  EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Driver, MainFileIsOnTheChainDuringTheRead) {
+  ScratchDir dir;
+  Read(dir.Write("a.wrl", "#VRML V2.0 utf8\n"));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].chainDepth, 1u);
+  EXPECT_FALSE(seen[0].mayReadItself);
+  EXPECT_EQ(ReadChain::Instance().Depth(), 0u);
+}
+
+TEST_F(Driver, FileGoneBeforeTheDriverOpensItIsReported) {
+  ScratchDir dir;
+  const std::string path = (dir.Path() / "gone.wrl").string();
+  ReadAndBuild(path, 1, groups_->scene, groups_->lights);
+  std::string text;
+  TheErrorManager().BuildReportText(text);
+  EXPECT_EQ(text, "File '" + path + "' does not exist or is inaccessible.\n");
+  EXPECT_EQ(CountIn(groups_->scene), 0u);
+  EXPECT_EQ(CountIn(groups_->lights), 0u);
+}
+
+TEST_F(Driver, UnknownVersionIsReportedAsNotVrml) {
+  ScratchDir dir;
+  const std::string path = dir.Write("a.wrl", "#VRML V2.0 utf8\n");
+  ReadAndBuild(path, 7, groups_->scene, groups_->lights);
+  std::string text;
+  TheErrorManager().BuildReportText(text);
+  EXPECT_EQ(text, "File '" + path +
+                      "' is not a recognizable VRML file.\n\n(Versions 1.0, 1.1, 2.0, and 97 of "
+                      "VRML are supported.)\n");
+}
+
+TEST(ReadModeValue, OnlyTheThreeModesAreStored) {
+  SetReadMode(ReadMode::Vrml2);
+  SetReadMode(3);
+  SetReadMode(-1);
+  EXPECT_EQ(GetReadMode(), 1);
+  SetReadMode(ReadMode::Idle);
+  EXPECT_EQ(GetReadMode(), 2);
+}
+
+// ---- the inline chain -------------------------------------------------------
+
+TEST(InlineChain, RefusesAFileAlreadyBeingReadWhateverItsName) {
+  ScratchDir dir;
+  const std::string a = dir.Write("a.wrl", "#VRML V2.0 utf8\n");
+  const std::string b = dir.Write("sub/b.wrl", "#VRML V2.0 utf8\n");
+  std::error_code error;
+  fs::create_symlink(a, dir.Path() / "link.wrl", error);
+  ReadChain& chain = ReadChain::Instance();
+  const ReadChain::Entry main(chain, a);
+  EXPECT_FALSE(chain.MayRead(a));
+  EXPECT_FALSE(chain.MayRead((dir.Path() / "sub" / ".." / "a.wrl").string()));
+  if (!error) {
+    EXPECT_FALSE(chain.MayRead((dir.Path() / "link.wrl").string()));
+  }
+  EXPECT_TRUE(chain.MayRead(b));
+  // A name that opens nothing is no file on the chain; reading it reports it.
+  EXPECT_TRUE(chain.MayRead((dir.Path() / "missing.wrl").string()));
+  {
+    const ReadChain::Entry inner(chain, b);
+    EXPECT_FALSE(chain.MayRead(b));
+    EXPECT_FALSE(chain.MayRead(a));
+  }
+  EXPECT_TRUE(chain.MayRead(b));
+}
+
+TEST(InlineChain, StopsAtTheNestingLimit) {
+  ScratchDir dir;
+  ReadChain& chain = ReadChain::Instance();
+  std::vector<std::unique_ptr<ReadChain::Entry>> entries;
+  entries.push_back(std::make_unique<ReadChain::Entry>(chain, dir.Write("main.wrl", "x")));
+  const std::string next = dir.Write("next.wrl", "x");
+  for (std::size_t level = 1; level <= ReadChain::kMaxInlineDepth; ++level) {
+    EXPECT_TRUE(chain.MayRead(next)) << "level " << level;
+    entries.push_back(std::make_unique<ReadChain::Entry>(
+        chain, dir.Write("level" + std::to_string(level) + ".wrl", "x")));
+  }
+  EXPECT_FALSE(chain.MayRead(next));
+  entries.clear();
+  EXPECT_EQ(chain.Depth(), 0u);
+}
+
+TEST(InlineChain, ServesDetectionAndTheReadMode) {
+  ScratchDir dir;
+  ReadChain& chain = ReadChain::Instance();
+  EXPECT_EQ(chain.DetectVersion(dir.Write("a.wrl", "#VRML V1.0 ascii\n")), 0);
+  EXPECT_EQ(chain.DetectVersion(dir.Write("b.wrl", "#VRML V2.0 utf8\n")), 1);
+  EXPECT_EQ(chain.DetectVersion(dir.Write("c.wrl", "text")), 2);
+  SetReadMode(ReadMode::Vrml1);
+  EXPECT_EQ(chain.ReadMode(), 0);
+  SetReadMode(ReadMode::Idle);
+}
+
+TEST_F(Driver, InlineReadPutsItsFileOnTheChainForItsDuration) {
+  ScratchDir dir;
+  const std::string inlined = dir.Write("in.wrl", "#VRML V2.0 utf8\n");
+  ReadChain& chain = ReadChain::Instance();
+  {
+    const ReadChain::Entry main(chain, dir.Write("main.wrl", "#VRML V2.0 utf8\n"));
+    chain.ReadAndBuild(inlined, 1, groups_->scene, groups_->lights);
+    EXPECT_EQ(chain.Depth(), 1u);
+  }
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].chainDepth, 2u);
+  EXPECT_FALSE(seen[0].mayReadItself);
+}
+
+// ---- threads ------------------------------------------------------------------
+
+// Each read checks, at its start and again a moment later, that the current
+// directory is its own file's: two reads at once would move it under each other.
+std::atomic<int> misplacedReads{0};
+
+void CheckDirectoryStays(const std::string& path, std::int32_t) {
+  const fs::path expected = fs::path(path).parent_path();
+  if (fs::current_path() != expected) ++misplacedReads;
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  if (fs::current_path() != expected) ++misplacedReads;
+}
+
+TEST(DriverThreads, ReadsTakeTurns) {
+  ScratchDir dir;
+  constexpr int kThreads = 8;
+  constexpr int kReadsEach = 10;
+  std::vector<std::string> files;
+  std::vector<std::unique_ptr<HostGroups>> groups;
+  for (int t = 0; t < kThreads; ++t) {
+    files.push_back(dir.Write("t" + std::to_string(t) + "/scene.wrl", "#VRML V2.0 utf8\n"));
+    groups.push_back(std::make_unique<HostGroups>());
+  }
+  misplacedReads = 0;
+  SetReadObserver(CheckDirectoryStays);
+  const fs::path before = fs::current_path();
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kReadsEach; ++i) {
+        ReadVrmlFile(files[t].c_str(), groups[t]->scene, groups[t]->lights);
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  SetReadObserver(nullptr);
+  EXPECT_EQ(misplacedReads.load(), 0);
+  EXPECT_EQ(fs::current_path(), before);
+  for (const auto& g : groups) {
+    // However many ambient lights the reads left, the first read of each
+    // thread's group added the one directional light.
+    int directional = 0;
+    for (const LightSeen& light : LightsIn(g->lights)) {
+      if (light.type == kQ3LightTypeDirectional) ++directional;
+    }
+    EXPECT_EQ(directional, 1);
+  }
+  TheErrorManager().ClearReports();
+}
+
+}  // namespace
