@@ -1,0 +1,278 @@
+// Attribute sets and the geometries that hold them: data in and out, and who
+// holds which reference when geometry data is created, read back and emptied.
+#include "LayerTest.h"
+
+namespace {
+
+using AttributeSetTest = LayerTest;
+using GeometryTest = LayerTest;
+
+TQ3AttributeSet DiffuseSet(float r, float g, float b) {
+  TQ3AttributeSet set = Q3AttributeSet_New();
+  TQ3ColorRGB color{r, g, b};
+  Q3AttributeSet_Add(set, kQ3AttributeTypeDiffuseColor, &color);
+  return set;
+}
+
+TEST_F(AttributeSetTest, AddReplacesAndGetCopiesOut) {
+  TQ3AttributeSet set = DiffuseSet(1, 0, 0);
+  TQ3ColorRGB blue{0, 0, 1};
+  ASSERT_EQ(Q3AttributeSet_Add(set, kQ3AttributeTypeDiffuseColor, &blue), kQ3Success);
+  float ambient = 0.95f;
+  ASSERT_EQ(Q3AttributeSet_Add(set, kQ3AttributeTypeAmbientCoefficient, &ambient), kQ3Success);
+
+  TQ3ColorRGB color{};
+  ASSERT_EQ(Q3AttributeSet_Get(set, kQ3AttributeTypeDiffuseColor, &color), kQ3Success);
+  EXPECT_EQ(color.r, 0.0f);
+  EXPECT_EQ(color.b, 1.0f);
+  float coefficient = 0;
+  ASSERT_EQ(Q3AttributeSet_Get(set, kQ3AttributeTypeAmbientCoefficient, &coefficient), kQ3Success);
+  EXPECT_EQ(coefficient, 0.95f);
+  TQ3Vector3D normal{};
+  EXPECT_EQ(Q3AttributeSet_Get(set, kQ3AttributeTypeNormal, &normal), kQ3Failure);
+  EXPECT_FALSE(Q3AttributeSet_Contains(set, kQ3AttributeTypeNormal));
+  EXPECT_TRUE(Q3AttributeSet_Contains(set, kQ3AttributeTypeDiffuseColor));
+
+  EXPECT_EQ(Q3AttributeSet_Add(set, 9, &color), kQ3Failure) << "unknown type";
+  EXPECT_EQ(Q3AttributeSet_Add(set, kQ3AttributeTypeNone, &color), kQ3Failure);
+  EXPECT_EQ(Q3AttributeSet_Add(set, kQ3AttributeTypeNormal, nullptr), kQ3Failure);
+  EXPECT_EQ(Q3AttributeSet_Add(nullptr, kQ3AttributeTypeNormal, &normal), kQ3Failure);
+
+  ASSERT_EQ(Q3AttributeSet_Clear(set, kQ3AttributeTypeDiffuseColor), kQ3Success);
+  EXPECT_FALSE(Q3AttributeSet_Contains(set, kQ3AttributeTypeDiffuseColor));
+  Q3Object_Dispose(set);
+}
+
+TEST_F(AttributeSetTest, EnumerationGivesHeldTypesInAscendingOrder) {
+  TQ3AttributeSet set = Q3AttributeSet_New();
+  float value = 0.5f;
+  TQ3ColorRGB color{1, 1, 1};
+  TQ3Vector3D normal{0, 0, 1};
+  Q3AttributeSet_Add(set, kQ3AttributeTypeTransparencyColor, &color);
+  Q3AttributeSet_Add(set, kQ3AttributeTypeSpecularControl, &value);
+  Q3AttributeSet_Add(set, kQ3AttributeTypeNormal, &normal);
+
+  std::vector<TQ3AttributeType> seen;
+  TQ3AttributeType type = kQ3AttributeTypeNone;
+  for (int guard = 0; guard < 10; ++guard) {
+    ASSERT_EQ(Q3AttributeSet_GetNextAttributeType(set, &type), kQ3Success);
+    if (type == kQ3AttributeTypeNone) break;
+    seen.push_back(type);
+  }
+  EXPECT_EQ(seen, (std::vector<TQ3AttributeType>{kQ3AttributeTypeNormal, kQ3AttributeTypeSpecularControl,
+                                                 kQ3AttributeTypeTransparencyColor}));
+  type = 0x7fffffff;
+  ASSERT_EQ(Q3AttributeSet_GetNextAttributeType(set, &type), kQ3Success);
+  EXPECT_EQ(type, kQ3AttributeTypeNone);
+
+  TQ3AttributeSet empty = Q3AttributeSet_New();
+  type = kQ3AttributeTypeNone;
+  Q3AttributeSet_GetNextAttributeType(empty, &type);
+  EXPECT_EQ(type, kQ3AttributeTypeNone);
+  Q3Object_Dispose(empty);
+  Q3Object_Dispose(set);
+}
+
+TEST_F(AttributeSetTest, DuplicateIsIndependent) {
+  TQ3AttributeSet set = DiffuseSet(1, 0, 0);
+  TQ3AttributeSet copy = Q3Object_Duplicate(set);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, set);
+  EXPECT_EQ(Q3Object_GetLeafType(copy), kQ3SetTypeAttribute);
+  TQ3ColorRGB green{0, 1, 0};
+  Q3AttributeSet_Add(copy, kQ3AttributeTypeDiffuseColor, &green);
+
+  TQ3ColorRGB color{};
+  Q3AttributeSet_Get(set, kQ3AttributeTypeDiffuseColor, &color);
+  EXPECT_EQ(color.r, 1.0f);
+  EXPECT_EQ(color.g, 0.0f);
+  Q3AttributeSet_Get(copy, kQ3AttributeTypeDiffuseColor, &color);
+  EXPECT_EQ(color.g, 1.0f);
+  Q3Object_Dispose(copy);
+  Q3Object_Dispose(set);
+}
+
+TEST_F(GeometryTest, GeometryHoldsItsAttributeSetsAndGetDataGivesNewReferences) {
+  TQ3AttributeSet set = DiffuseSet(1, 0, 0);
+  TQ3BoxData data{{-1, -2, -3}, {0, 4, 0}, {0, 0, 6}, {2, 0, 0}, nullptr, set};
+  TQ3GeometryObject box = Q3Box_New(&data);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(set), 2u);
+  Q3Object_Dispose(set);
+  EXPECT_EQ(Live(), 2u) << "the box keeps its set";
+
+  TQ3BoxData out{};
+  ASSERT_EQ(Q3Box_GetData(box, &out), kQ3Success);
+  EXPECT_EQ(out.origin.z, -3.0f);
+  EXPECT_EQ(out.orientation.y, 4.0f);
+  EXPECT_EQ(out.majorAxis.z, 6.0f);
+  EXPECT_EQ(out.minorAxis.x, 2.0f);
+  EXPECT_EQ(out.faceAttributeSet, nullptr);
+  EXPECT_EQ(out.boxAttributeSet, set);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(set), 2u);
+  ASSERT_EQ(Q3Box_EmptyData(&out), kQ3Success);
+  EXPECT_EQ(out.boxAttributeSet, nullptr);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(set), 1u);
+
+  TQ3AttributeSet main = nullptr;
+  ASSERT_EQ(Q3Geometry_GetAttributeSet(box, &main), kQ3Success);
+  EXPECT_EQ(main, set);
+  Q3Object_Dispose(main);
+
+  Q3Object_Dispose(box);
+  EXPECT_EQ(Live(), 0u) << "disposing of the box released its set";
+}
+
+TEST_F(GeometryTest, SetDataSwapsTheSetsAndAcceptsTheOnesAlreadyHeld) {
+  TQ3AttributeSet red = DiffuseSet(1, 0, 0);
+  TQ3AttributeSet blue = DiffuseSet(0, 0, 1);
+  TQ3LineData data{{{{0, 0, 0}, red}, {{1, 0, 0}, nullptr}}, red};
+  TQ3GeometryObject line = Q3Line_New(&data);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(red), 3u);
+
+  ASSERT_EQ(Q3Line_SetData(line, &data), kQ3Success) << "the same sets again";
+  EXPECT_EQ(Q3Debug_GetReferenceCount(red), 3u);
+  data.vertices[0].attributeSet = nullptr;
+  data.vertices[1].attributeSet = blue;
+  data.lineAttributeSet = blue;
+  ASSERT_EQ(Q3Line_SetData(line, &data), kQ3Success);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(red), 1u);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(blue), 3u);
+
+  TQ3LineData out{};
+  Q3Line_GetData(line, &out);
+  EXPECT_EQ(out.vertices[0].attributeSet, nullptr);
+  EXPECT_EQ(out.vertices[1].point.x, 1.0f);
+  EXPECT_EQ(out.lineAttributeSet, blue);
+  Q3Line_EmptyData(&out);
+
+  TQ3Object lightAsSet = Q3DisplayGroup_New();
+  data.lineAttributeSet = lightAsSet;
+  EXPECT_EQ(Q3Line_SetData(line, &data), kQ3Failure) << "only attribute sets";
+  EXPECT_EQ(Q3Line_New(&data), nullptr);
+  for (TQ3Object object : {lightAsSet, line, red, blue}) Q3Object_Dispose(object);
+}
+
+TEST_F(GeometryTest, BoxFaceSetsAreHeldAndReadBack) {
+  TQ3AttributeSet faces[6] = {};
+  faces[2] = DiffuseSet(0, 1, 0);
+  TQ3BoxData data{{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, faces, nullptr};
+  TQ3GeometryObject box = Q3Box_New(&data);
+  Q3Object_Dispose(faces[2]);
+
+  TQ3BoxData out{};
+  ASSERT_EQ(Q3Box_GetData(box, &out), kQ3Success);
+  ASSERT_NE(out.faceAttributeSet, nullptr);
+  EXPECT_EQ(out.faceAttributeSet[0], nullptr);
+  EXPECT_EQ(out.faceAttributeSet[2], faces[2]);
+  Q3Box_EmptyData(&out);
+  EXPECT_EQ(out.faceAttributeSet, nullptr);
+  Q3Object_Dispose(box);
+}
+
+TEST_F(GeometryTest, PrimitivesKeepTheirData) {
+  TQ3AttributeSet set = DiffuseSet(1, 1, 1);
+  TQ3CylinderData cylinder{{0, -1, 0}, {0, 2, 0}, {0, 0, 1}, {1, 0, 0}, 0, 1, 0, 1,
+                           kQ3EndCapMaskBottom | kQ3EndCapMaskTop, nullptr, nullptr, nullptr, nullptr, set};
+  TQ3ConeData cone{{0, -2, 0}, {0, 4, 0}, {0, 0, 1}, {1, 0, 0}, 0, 1, 0, 1, kQ3EndCapMaskBottom,
+                   nullptr, nullptr, nullptr, set};
+  TQ3EllipsoidData ellipsoid{{0, 0, 0}, {0, 3, 0}, {0, 0, 3}, {3, 0, 0}, 0, 1, 0, 1, kQ3EndCapNone, nullptr, set};
+  TQ3DiskData disk{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 0, 1, 0, 1, set};
+  TQ3PointData point{{1, 2, 3}, set};
+  TQ3GeometryObject objects[] = {Q3Cylinder_New(&cylinder), Q3Cone_New(&cone), Q3Ellipsoid_New(&ellipsoid),
+                                 Q3Disk_New(&disk), Q3Point_New(&point)};
+  EXPECT_EQ(Q3Debug_GetReferenceCount(set), 6u);
+
+  TQ3CylinderData cylinderOut{};
+  ASSERT_EQ(Q3Cylinder_GetData(objects[0], &cylinderOut), kQ3Success);
+  EXPECT_EQ(cylinderOut.caps, 3u);
+  EXPECT_EQ(cylinderOut.orientation.y, 2.0f);
+  EXPECT_EQ(cylinderOut.cylinderAttributeSet, set);
+  Q3Cylinder_EmptyData(&cylinderOut);
+  TQ3ConeData coneOut{};
+  ASSERT_EQ(Q3Cone_GetData(objects[1], &coneOut), kQ3Success);
+  EXPECT_EQ(coneOut.origin.y, -2.0f);
+  EXPECT_EQ(coneOut.caps, static_cast<TQ3EndCap>(kQ3EndCapMaskBottom));
+  Q3Cone_EmptyData(&coneOut);
+  TQ3EllipsoidData ellipsoidOut{};
+  ASSERT_EQ(Q3Ellipsoid_GetData(objects[2], &ellipsoidOut), kQ3Success);
+  EXPECT_EQ(ellipsoidOut.minorRadius.x, 3.0f);
+  Q3Ellipsoid_EmptyData(&ellipsoidOut);
+  TQ3DiskData diskOut{};
+  ASSERT_EQ(Q3Disk_GetData(objects[3], &diskOut), kQ3Success);
+  EXPECT_EQ(diskOut.majorRadius.x, 1.0f);
+  Q3Disk_EmptyData(&diskOut);
+  TQ3PointData pointOut{};
+  ASSERT_EQ(Q3Point_GetData(objects[4], &pointOut), kQ3Success);
+  EXPECT_EQ(pointOut.point.z, 3.0f);
+  Q3Point_EmptyData(&pointOut);
+
+  EXPECT_EQ(Q3Cone_GetData(objects[0], &coneOut), kQ3Failure) << "a cylinder is no cone";
+  EXPECT_EQ(Q3Debug_GetReferenceCount(set), 6u);
+
+  TQ3GeometryObject copy = Q3Object_Duplicate(objects[0]);
+  EXPECT_EQ(Q3Object_GetLeafType(copy), kQ3GeometryTypeCylinder);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(set), 7u) << "a copy holds its own reference";
+  Q3Object_Dispose(copy);
+  for (TQ3Object object : objects) Q3Object_Dispose(object);
+  Q3Object_Dispose(set);
+}
+
+TEST_F(GeometryTest, GeneralPolygonCopiesContoursAndHoldsEverySet) {
+  TQ3AttributeSet polygonSet = DiffuseSet(1, 0, 0);
+  TQ3AttributeSet cornerSet = DiffuseSet(0, 1, 0);
+  TQ3Vertex3D outer[4] = {{{0, 0, 0}, cornerSet}, {{4, 0, 0}, nullptr}, {{4, 4, 0}, cornerSet}, {{0, 4, 0}, nullptr}};
+  TQ3Vertex3D hole[3] = {{{1, 1, 0}, nullptr}, {{2, 1, 0}, nullptr}, {{1, 2, 0}, cornerSet}};
+  TQ3GeneralPolygonContourData contours[2] = {{4, outer}, {3, hole}};
+  TQ3GeneralPolygonData data{2, contours, kQ3GeneralPolygonShapeHintConcave, polygonSet};
+  TQ3GeometryObject polygon = Q3GeneralPolygon_New(&data);
+  ASSERT_NE(polygon, nullptr);
+  outer[1].point.x = 99;  // the polygon holds its own copy
+  Q3Object_Dispose(polygonSet);
+  Q3Object_Dispose(cornerSet);
+  EXPECT_EQ(Live(), 3u);
+
+  TQ3GeneralPolygonData out{};
+  ASSERT_EQ(Q3GeneralPolygon_GetData(polygon, &out), kQ3Success);
+  ASSERT_EQ(out.numContours, 2u);
+  ASSERT_EQ(out.contours[0].numVertices, 4u);
+  ASSERT_EQ(out.contours[1].numVertices, 3u);
+  EXPECT_EQ(out.contours[0].vertices[1].point.x, 4.0f);
+  EXPECT_EQ(out.contours[1].vertices[2].attributeSet, cornerSet);
+  EXPECT_EQ(out.shapeHint, kQ3GeneralPolygonShapeHintConcave);
+  EXPECT_EQ(out.generalPolygonAttributeSet, polygonSet);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(cornerSet), 6u);
+  ASSERT_EQ(Q3GeneralPolygon_EmptyData(&out), kQ3Success);
+  EXPECT_EQ(out.contours, nullptr);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(cornerSet), 3u);
+
+  Q3Object_Dispose(polygon);
+  EXPECT_EQ(Live(), 0u);
+}
+
+TEST_F(GeometryTest, GeneralPolygonRefusesDataWithoutAProperContour) {
+  TQ3Vertex3D corners[3] = {{{0, 0, 0}, nullptr}, {{1, 0, 0}, nullptr}, {{0, 1, 0}, nullptr}};
+  TQ3GeneralPolygonContourData two{2, corners};
+  TQ3GeneralPolygonContourData noVertices{3, nullptr};
+  TQ3GeneralPolygonContourData good{3, corners};
+  const TQ3GeneralPolygonData refused[] = {
+      {0, &good, kQ3GeneralPolygonShapeHintConvex, nullptr},
+      {1, nullptr, kQ3GeneralPolygonShapeHintConvex, nullptr},
+      {1, &two, kQ3GeneralPolygonShapeHintConvex, nullptr},
+      {1, &noVertices, kQ3GeneralPolygonShapeHintConvex, nullptr},
+  };
+  for (const TQ3GeneralPolygonData& data : refused) EXPECT_EQ(Q3GeneralPolygon_New(&data), nullptr);
+  EXPECT_EQ(Q3GeneralPolygon_New(nullptr), nullptr);
+
+  TQ3GeneralPolygonData data{1, &good, kQ3GeneralPolygonShapeHintConvex, nullptr};
+  TQ3GeometryObject polygon = Q3GeneralPolygon_New(&data);
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_EQ(Q3GeneralPolygon_SetData(polygon, &refused[2]), kQ3Failure);
+  TQ3GeneralPolygonData out{};
+  Q3GeneralPolygon_GetData(polygon, &out);
+  EXPECT_EQ(out.contours[0].numVertices, 3u) << "a refused _SetData changes nothing";
+  Q3GeneralPolygon_EmptyData(&out);
+  Q3Object_Dispose(polygon);
+}
+
+}  // namespace
