@@ -4,6 +4,7 @@
 #include "ReadDriver.h"
 
 #include <QD3D.h>
+#include <SceneGuard.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,8 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include "DefScopeHandler.h"
+#include "DiscardedNodes.h"
 #include "ErrorManager.h"
 #include "HostGroups.h"
+#include "ParseStack.h"
+#include "PlacedNodeMap.h"
+#include "PrototypeTable.h"
 #include "ReadChain.h"
 #include "ScratchDir.h"
 #include "VrmlRead.h"
@@ -140,6 +146,34 @@ TEST_F(Driver, UnknownVersionIsReportedAsNotVrml) {
   EXPECT_EQ(text, "File '" + path +
                       "' is not a recognizable VRML file.\n\n(Versions 1.0, 1.1, 2.0, and 97 of "
                       "VRML are supported.)\n");
+}
+
+// Whatever a read met, the next one starts from nothing: no mode, no
+// prototypes, no placed, open or dropped nodes, no open guarded section.
+TEST_F(Driver, EveryReadLeavesNoReadingStateBehind) {
+  ScratchDir dir;
+  const std::vector<std::string> files = {
+      dir.Write("ok.wrl", "#VRML V2.0 utf8\nDEF B Shape { geometry Box {} }\nTransform { children USE B }\n"),
+      dir.Write("broken.wrl", "#VRML V2.0 utf8\nTransform { children [ Group { children [ Shape {\n"),
+      dir.Write("unknown.wrl", "#VRML V2.0 utf8\nPROTO P [] { Box {} }\nTransform { foo [ Group {} ] }\n"),
+      dir.Write("one.wrl", "#VRML V1.0 ascii\nSeparator { DEF C Cube {} Separator { USE C\n"),
+      dir.Write("inline.wrl", "#VRML V2.0 utf8\nInline { url \"ok.wrl\" }\nInline { url \"broken.wrl\" }\n")};
+  for (const std::string& file : files) {
+    Read(file);
+    EXPECT_EQ(GetReadMode(), static_cast<std::int32_t>(ReadMode::Idle)) << file;
+    for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
+      const FieldCollection* prototype = GetPrototype(id);
+      EXPECT_TRUE(prototype == nullptr || prototype->IsEmpty()) << file << " type " << id;
+    }
+    EXPECT_EQ(PlacedNodeMap::Instance().Size(), 0u) << file;
+    EXPECT_EQ(DiscardedNodes::Instance().Count(), 0u) << file;
+    EXPECT_EQ(NodeStack().Size(), 0u) << file;
+    EXPECT_EQ(GroupStack().Size(), 0u) << file;
+    EXPECT_EQ(Vrml1DefScope().ScopeCount(), 0u) << file;
+    EXPECT_EQ(Vrml2DefScope().ScopeCount(), 0u) << file;
+    EXPECT_EQ(SceneGuard_Depth(), 0) << file;
+    EXPECT_EQ(ReadChain::Instance().Depth(), 0u) << file;
+  }
 }
 
 TEST(ReadModeValue, OnlyTheThreeModesAreStored) {
