@@ -1,0 +1,261 @@
+// Nodes, references, field collections and node lists: the lookup rules,
+// placement in at most one list, and destruction of every node exactly once
+// however deep the tree.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include <string>
+
+#include "DiscardedNodes.h"
+#include "FieldValues.h"
+#include "MFBaseRef.h"
+#include "NodeTypeId.h"
+#include "PlacedNodeMap.h"
+#include "SFNode.h"
+#include "SFNodeRef.h"
+
+namespace {
+
+// Counts live instances, so that a test sees every destruction.
+class CountedNode : public SFNode {
+public:
+  explicit CountedNode(NodeTypeId type = NodeTypeId::Group) : SFNode(type) { ++live; }
+  ~CountedNode() override { --live; }
+  static int live;
+};
+int CountedNode::live = 0;
+
+class NodesTest : public testing::Test {
+protected:
+  void SetUp() override {
+    PlacedNodeMap::Instance().Clear();
+    CountedNode::live = 0;
+  }
+  void TearDown() override {
+    PlacedNodeMap::Instance().Clear();
+    DiscardedNodes::Instance().Clear();
+    EXPECT_EQ(0, CountedNode::live);
+  }
+};
+
+TEST_F(NodesTest, ReplaceModeKeepsOneEntryAppendModeAddsOne) {
+  FieldCollection fields;
+  fields.AddField("radius", new SFFloat(1), 0);
+  fields.AddField("radius", new SFFloat(2), 0);
+  ASSERT_EQ(1u, fields.Count());
+  SFFloat* radius = nullptr;
+  ASSERT_EQ(1, fields.GetField("radius", radius));
+  EXPECT_EQ(2.0f, radius->Get());
+
+  fields.AddField("radius", new SFFloat(3), 1);
+  EXPECT_EQ(2u, fields.Count());
+  ASSERT_EQ(1, fields.GetField("radius", radius));
+  EXPECT_EQ(2.0f, radius->Get());
+}
+
+TEST_F(NodesTest, LookupsAreExactByNameAndClass) {
+  FieldCollection fields;
+  fields.AddField("color", new SFColor(1, 0, 0), 1);
+  fields.AddField("empty", nullptr, 1);
+  fields.AddField("node", new SFNode(NodeTypeId::Box), 1);
+  fields.AddField("count", new SFInt32(4), 1);
+
+  SFVec3f* vector = nullptr;
+  SFColor* colour = nullptr;
+  TypeBase* any = nullptr;
+  SFNodeBase* node = nullptr;
+  SFIntBase* integer = nullptr;
+  EXPECT_EQ(0, fields.GetField("color", vector));
+  EXPECT_EQ(1, fields.GetField("color", colour));
+  EXPECT_EQ(0, fields.GetField("Color", colour));
+  EXPECT_EQ(0, fields.FindField("empty", any));
+  EXPECT_EQ(0, fields.FindField("missing", any));
+  EXPECT_EQ(1, fields.GetField("node", node));
+  EXPECT_EQ(NodeTypeId::Box, node->GetType());
+  EXPECT_EQ(0, fields.GetField("count", integer));
+  EXPECT_EQ(0, fields.GetField("color", node));
+}
+
+TEST_F(NodesTest, AddChildCreatesChildrenOnceAndSetsParent) {
+  SFNode group(NodeTypeId::Group);
+  auto* first = new CountedNode(NodeTypeId::Box);
+  auto* second = new CountedNode(NodeTypeId::Sphere);
+  group.AddChild(first);
+  group.AddChild(second);
+  group.AddChild(nullptr);
+  MFNode* children = nullptr;
+  ASSERT_EQ(1, group.GetFields()->GetField("children", children));
+  EXPECT_EQ(1u, group.GetFields()->Count());
+  ASSERT_EQ(2u, children->Count());
+  EXPECT_EQ(first, children->Get(0));
+  EXPECT_EQ(second, (*children)[1]);
+  EXPECT_EQ(&group, second->GetParent());
+}
+
+TEST_F(NodesTest, NodePlacedTwiceIsOwnedByItsFirstListOnly) {
+  auto* node = new CountedNode;
+  {
+    MFNode first;
+    MFNode second;
+    first.Add(new CountedNode);
+    EXPECT_EQ(2u, first.Add(node));
+    EXPECT_EQ(0u, second.Add(node));
+    EXPECT_EQ(2u, first.Add(node));
+    EXPECT_TRUE(PlacedNodeMap::Instance().Contains(node));
+    EXPECT_EQ(2u, PlacedNodeMap::Instance().Size());
+  }
+  // TearDown checks that each node was destroyed once (ASan the "once").
+}
+
+TEST_F(NodesTest, AddChildOfAPlacedNodeOnlySetsItsParent) {
+  SFNode a(NodeTypeId::Group);
+  SFNode b(NodeTypeId::Transform);
+  auto* child = new CountedNode;
+  a.AddChild(child);
+  b.AddChild(child);
+  MFNode* children = nullptr;
+  ASSERT_EQ(1, b.GetFields()->GetField("children", children));
+  EXPECT_EQ(0u, children->Count());
+  EXPECT_EQ(&b, child->GetParent());
+}
+
+TEST_F(NodesTest, ReferenceForwardsAndNeverOwns) {
+  auto* target = new CountedNode(NodeTypeId::Sphere);
+  {
+    SFNodeRef ref(target);
+    EXPECT_EQ(NodeTypeId::Sphere, ref.GetType());
+    ref.AddField("radius", new SFFloat(4));
+    SFFloat* radius = nullptr;
+    ASSERT_EQ(1, target->GetFields()->GetField("radius", radius));
+    EXPECT_EQ(4.0f, radius->Get());
+    EXPECT_EQ(target->GetFields(), ref.GetFields());
+    ref.SetName("ball");
+    EXPECT_EQ("ball", target->GetName());
+
+    SFNodeRef second(&ref);
+    EXPECT_EQ(target, second.GetTarget());  // references never chain
+    EXPECT_EQ(target, ResolveNode(&second));
+  }
+  EXPECT_EQ(1, CountedNode::live);
+  delete target;
+}
+
+TEST_F(NodesTest, NullReferenceIsAnEmptyNodeOfTypeZero) {
+  SFNodeRef ref;
+  EXPECT_EQ(NodeTypeId::Unsupported, ref.GetType());
+  EXPECT_EQ("", ref.GetName());
+  EXPECT_EQ(nullptr, ref.GetParent());
+  EXPECT_EQ(0, ref.SetFromText("x"));
+  EXPECT_FALSE(ref.AddField("radius", new SFFloat(1)));  // given up, not leaked
+  ref.AddChild(new CountedNode);                          // kept until the read ends
+  EXPECT_EQ(1u, DiscardedNodes::Instance().Count());
+  FieldCollection* fields = ref.GetFields();
+  ASSERT_NE(nullptr, fields);
+  EXPECT_TRUE(fields->IsEmpty());
+  fields->AddField("x", new SFFloat(1), 1);
+  EXPECT_TRUE(SFNodeRef().GetFields()->IsEmpty());
+}
+
+TEST_F(NodesTest, ReplacedListKeepsItsNodesUntilTheReadEnds) {
+  // Group { children [ DEF A Box {} ] children [] } and a USE A after it:
+  // the reference made for A must stay valid while the read goes on.
+  SFNode group(NodeTypeId::Group);
+  auto* box = new CountedNode(NodeTypeId::Box);
+  auto* first = new MFNode;
+  first->Add(box);
+  group.AddField("children", first);
+  SFNodeRef use(box);
+  group.AddField("children", new MFNode);
+  EXPECT_EQ(1, CountedNode::live);
+  EXPECT_EQ(NodeTypeId::Box, use.GetType());
+  EXPECT_EQ(1u, DiscardedNodes::Instance().Count());
+  DiscardedNodes::Instance().Clear();
+  EXPECT_EQ(0, CountedNode::live);
+}
+
+TEST_F(NodesTest, DiscardedNodesClearAboveKeepsOlderOnes) {
+  DiscardedNodes& kept = DiscardedNodes::Instance();
+  kept.Keep(new CountedNode);
+  kept.Keep(nullptr);
+  const std::size_t mark = kept.Count();
+  kept.Keep(new CountedNode);
+  kept.Keep(new CountedNode);
+  kept.ClearAbove(mark);
+  EXPECT_EQ(1u, kept.Count());
+  EXPECT_EQ(1, CountedNode::live);
+}
+
+// Children lists and node-valued fields, each 100,000 levels deep: deleting
+// the root must neither recurse per level nor miss a node.
+TEST_F(NodesTest, DeepTreesAreDestroyedIteratively) {
+  constexpr int kDepth = 100000;
+  for (bool viaChildren : {true, false}) {
+    auto* root = new CountedNode(NodeTypeId::Transform);
+    SFNodeBase* parent = root;
+    for (int i = 0; i < kDepth; ++i) {
+      auto* child = new CountedNode(NodeTypeId::Transform);
+      if (viaChildren) {
+        parent->AddChild(child);
+      } else {
+        parent->AddField("geometry", child);
+      }
+      parent = child;
+    }
+    EXPECT_EQ(kDepth + 1, CountedNode::live);
+    delete root;
+    EXPECT_EQ(0, CountedNode::live);
+    PlacedNodeMap::Instance().Clear();
+  }
+}
+
+TEST_F(NodesTest, PlacedNodeMapGrowsAndClears) {
+  PlacedNodeMap& map = PlacedNodeMap::Instance();
+  std::vector<std::unique_ptr<SFNode>> nodes;
+  nodes.reserve(5000);
+  for (int i = 0; i < 5000; ++i) {
+    nodes.push_back(std::make_unique<SFNode>(NodeTypeId::Box));
+  }
+  for (const auto& node : nodes) {
+    EXPECT_TRUE(map.Insert(node.get()));
+  }
+  map.Insert(nodes[10].get());
+  EXPECT_EQ(5000u, map.Size());
+  for (const auto& node : nodes) {
+    ASSERT_TRUE(map.Contains(node.get()));
+  }
+  SFNode other(NodeTypeId::Box);
+  EXPECT_FALSE(map.Contains(&other));
+  EXPECT_FALSE(map.Contains(nullptr));
+  map.Clear();
+  EXPECT_EQ(0u, map.Size());
+  EXPECT_FALSE(map.Contains(nodes[0].get()));
+}
+
+TEST(NodeTypeNames, LookupsAreExact) {
+  NodeTypeId id = NodeTypeId::Null;
+  EXPECT_EQ(0, FindVrml2NodeType("transform", id));
+  EXPECT_EQ(0, FindVrml2NodeType("", id));
+  EXPECT_EQ(0, FindVrml2NodeType("Cube", id));
+  EXPECT_EQ(1, FindVrml2NodeType("Transform", id));
+  EXPECT_EQ(NodeTypeId::Transform, id);
+  EXPECT_EQ(1, FindVrml2NodeType("TextureTransform", id));
+  EXPECT_EQ(NodeTypeId::TextureTransform, id);
+  EXPECT_EQ(1, FindVrml1NodeType("Cube", id));
+  EXPECT_EQ(NodeTypeId::Box, id);
+  EXPECT_EQ(1, FindVrml1NodeType("Separator", id));
+  EXPECT_EQ(NodeTypeId::Group, id);
+  EXPECT_EQ(1, FindVrml1NodeType("Info", id));
+  EXPECT_EQ(NodeTypeId::Unsupported, id);
+  EXPECT_EQ(1, FindVrml1NodeType("ShapeHints", id));
+  EXPECT_EQ(NodeTypeId::Vrml1Property, id);
+  EXPECT_EQ(0, FindVrml1NodeType("Shape", id));
+  EXPECT_EQ(0, FindVrml1NodeType("Separators", id));
+  EXPECT_EQ("", GetVrml2NodeTypeName(33));
+  EXPECT_EQ("", GetVrml2NodeTypeName(0));
+  EXPECT_EQ("Box", GetVrml2NodeTypeName(8));
+  EXPECT_EQ("TextureTransform", GetVrml2NodeTypeName(23));
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+// The fast number conversions against the C library's sscanf: every text the
+// scanners can produce, the shapes around them, and the overflow, underflow
+// and rounding boundaries must convert to the same value bit for bit.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "NumberText.h"
+
+namespace {
+
+bool SameFloat(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0 || (a != a && b != b);
+}
+
+void ExpectFloatLikeSscanf(const std::string& text) {
+  float expected = -7.0f;
+  const bool expectedOk = std::sscanf(text.c_str(), "%f", &expected) == 1;
+  float actual = -7.0f;
+  const bool actualOk = ScanFloat(text.data(), text.size(), actual);
+  ASSERT_EQ(expectedOk, actualOk) << '"' << text << '"';
+  if (expectedOk) {
+    EXPECT_TRUE(SameFloat(expected, actual)) << '"' << text << "\": " << expected << " vs " << actual;
+  }
+}
+
+template <class Reference, class Scan>
+void ExpectIntLikeSscanf(const std::string& text, const char* format, Reference reference, Scan scan) {
+  int expected = -7;
+  const bool expectedOk = reference(text.c_str(), expected);
+  std::int32_t actual = -7;
+  const bool actualOk = scan(text.data(), text.size(), actual);
+  ASSERT_EQ(expectedOk, actualOk) << format << " \"" << text << '"';
+  if (expectedOk) {
+    EXPECT_EQ(expected, actual) << format << " \"" << text << '"';
+  }
+}
+
+void ExpectAllIntsLikeSscanf(const std::string& text) {
+  ExpectIntLikeSscanf(
+      text, "%d", [](const char* t, int& v) { return std::sscanf(t, "%d", &v) == 1; }, ScanDecimal);
+  ExpectIntLikeSscanf(
+      text, "%x", [](const char* t, int& v) { return std::sscanf(t, "%x", reinterpret_cast<unsigned*>(&v)) == 1; },
+      ScanHex);
+  ExpectIntLikeSscanf(
+      text, "%i", [](const char* t, int& v) { return std::sscanf(t, "%i", &v) == 1; }, ScanInteger);
+}
+
+const char* const kFloatTexts[] = {
+    // token shapes
+    "0", "-0", "1", "-1", "3", "1.5", "-0.25e2", ".5", "-.5", "1e5", "1E+5", "1.5e-3", "1.", "0.0", "-0.0",
+    "0.8", "0.2", "1.570796", "0.785398", "-1.570796", "0.123456789", "3.14159265358979",
+    "16777216", "16777217", "16777218", "33554433", "123456789012", "0.1", "0.3", "0.7", "1e10", "1e11",
+    "1e-10", "1e-11", "9999999", "99999999", "0.00000001", "100000000", "1000000000000000000000",
+    "12345678901234567890123", "0.000000000000000000000000000001", "1.00000000000000000000000001",
+    // overflow, underflow, denormals
+    "3.4028235e38", "3.4028236e38", "3.4028234e38", "1e39", "-1e39", "1e99999", "-1e99999", "1e-38",
+    "1.17549435e-38", "1e-45", "1.4e-45", "7e-46", "8e-46", "1e-46", "1e-99999", "0e99999",
+    "340282356779733661637539395458142568448", "-340282356779733661637539395458142568448",
+    // not token shapes: left to sscanf
+    " 1.5", "\t-2", "+5", "+.5e", "1e", "1e+", "1e-", "-", ".", "-.", "e5", "x", "0x", "0x1p3", "0X1.8P1",
+    "inf", "-inf", "infinity", "infin", "nan", "nan(12)", "NAN", "1.5.5", "12ab", "1,5", "1 2", "--1",
+    "1e5e5", "  ",
+    // 50 characters
+    "0.0000000000000000000000000000000000000000000000001",
+    "1234567890123456789012345678901234567890.123456789",
+};
+
+TEST(NumberText, FloatsConvertLikeSscanf) {
+  for (const char* text : kFloatTexts) {
+    ExpectFloatLikeSscanf(text);
+  }
+}
+
+TEST(NumberText, GeneratedFloatTokensConvertLikeSscanf) {
+  std::mt19937 random(20240611);
+  auto digits = [&](int count) {
+    std::string s;
+    for (int i = 0; i < count; ++i) {
+      s += static_cast<char>('0' + random() % 10);
+    }
+    return s;
+  };
+  for (int i = 0; i < 200000; ++i) {
+    std::string text;
+    if (random() % 2) {
+      text += '-';
+    }
+    const int form = static_cast<int>(random() % 3);
+    if (form != 1) {
+      text += digits(1 + static_cast<int>(random() % 12));
+    }
+    if (form != 2) {
+      text += '.' + digits(1 + static_cast<int>(random() % 12));
+    }
+    if (random() % 3 == 0) {
+      text += (random() % 2) ? 'e' : 'E';
+      const int sign = static_cast<int>(random() % 3);
+      if (sign == 1) {
+        text += '-';
+      } else if (sign == 2) {
+        text += '+';
+      }
+      text += digits(1 + static_cast<int>(random() % 2));
+    }
+    ExpectFloatLikeSscanf(text);
+    if (HasFailure()) {
+      return;
+    }
+  }
+}
+
+const char* const kIntegerTexts[] = {
+    "0", "-0", "7", "-12", "007", "010", "08", "09", "0x1F", "0X1f", "-0x1f", "0x", "0X", "-0x", "0xFFFFFFFF",
+    "0x7FFFFFFF", "0x80000000", "0x100000000", "0x1FFFFFFFF", "0x8000000000000000", "0xFFFFFFFFFFFFFFFF",
+    "0x10000000000000000", "-0x8000000000000000", "-0xFFFFFFFFFFFFFFFF", "-0x1FFFFFFFFFFFFFFFFFF",
+    "2147483647", "2147483648", "-2147483648", "-2147483649", "4294967295", "4294967296", "99999999999",
+    "9223372036854775807", "9223372036854775808", "-9223372036854775808", "-9223372036854775809",
+    "18446744073709551615", "18446744073709551616", "99999999999999999999", "-99999999999999999999",
+    "0777", "-0777", "01777777777777777777777", "02000000000000000000000", "0xg", "0x1g",
+    // left to sscanf
+    " 12", "\t-3", "+5", "-", "+-1", "x", "", "  ", "1.5", "12ab", "0x-1", "1e5",
+    "12345678901234567890123456789012345678901234567890",
+};
+
+TEST(NumberText, IntegersConvertLikeSscanf) {
+  for (const char* text : kIntegerTexts) {
+    ExpectAllIntsLikeSscanf(text);
+  }
+}
+
+TEST(NumberText, GeneratedIntegerTokensConvertLikeSscanf) {
+  std::mt19937 random(7);
+  const char* const hexDigits = "0123456789abcdefABCDEF";
+  for (int i = 0; i < 50000; ++i) {
+    std::string text = (random() % 3 == 0) ? "-" : "";
+    const int length = 1 + static_cast<int>(random() % 22);
+    if (random() % 3 == 0) {
+      text += (random() % 2) ? "0x" : "0X";
+      for (int d = 0; d < length; ++d) {
+        text += hexDigits[random() % 22];
+      }
+    } else {
+      for (int d = 0; d < length; ++d) {
+        text += static_cast<char>('0' + random() % 10);
+      }
+    }
+    ExpectAllIntsLikeSscanf(text);
+    if (HasFailure()) {
+      return;
+    }
+  }
+}
+
+TEST(NumberText, TextNeedsNoTerminator) {
+  const char text[] = {'1', '2', '5', '9'};
+  std::int32_t value = 0;
+  ASSERT_TRUE(ScanDecimal(text, 3, value));
+  EXPECT_EQ(125, value);
+  float f = 0;
+  ASSERT_TRUE(ScanFloat(text, 2, f));
+  EXPECT_EQ(12.0f, f);
+}
+
+}  // namespace
