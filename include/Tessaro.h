@@ -58,6 +58,10 @@
 #ifndef TESSARO_H
 #define TESSARO_H
 
+#ifndef __cplusplus
+#error "Tessaro.h is a C++ header: VRMLGetSequentialErrorReport takes a std::string"
+#endif
+
 #include <QD3D.h>
 
 #include <string>
