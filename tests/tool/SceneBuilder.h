@@ -1,0 +1,126 @@
+// Hand-made QuickDraw 3D scenes for the tool's tests: an owning handle and
+// one-call builders for the objects the importer puts into a host's groups.
+#ifndef TESSARO_TESTS_SCENEBUILDER_H
+#define TESSARO_TESTS_SCENEBUILDER_H
+
+#include <QD3D.h>
+
+#include <utility>
+#include <vector>
+
+// Owns one reference.
+class Ref {
+public:
+  explicit Ref(TQ3Object object = nullptr) : object_(object) {}
+  ~Ref() {
+    if (object_ != nullptr) Q3Object_Dispose(object_);
+  }
+  Ref(Ref&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+  Ref& operator=(Ref&& other) noexcept {
+    std::swap(object_, other.object_);
+    return *this;
+  }
+  Ref(const Ref&) = delete;
+  Ref& operator=(const Ref&) = delete;
+  TQ3Object get() const { return object_; }
+
+private:
+  TQ3Object object_;
+};
+
+// Adds object to group and releases the caller's reference: the group keeps it.
+inline void AddTo(TQ3GroupObject group, TQ3Object object) {
+  Q3Group_AddObject(group, object);
+  Q3Object_Dispose(object);
+}
+
+// A display group nested in parent; the returned handle is borrowed (the
+// parent holds it).
+inline TQ3GroupObject AddGroup(TQ3GroupObject parent) {
+  const TQ3GroupObject group = Q3DisplayGroup_New();
+  AddTo(parent, group);
+  return group;
+}
+
+inline void AddTranslate(TQ3GroupObject group, float x, float y, float z) {
+  const TQ3Vector3D v{x, y, z};
+  AddTo(group, Q3TranslateTransform_New(&v));
+}
+
+inline void AddScale(TQ3GroupObject group, float x, float y, float z) {
+  const TQ3Vector3D v{x, y, z};
+  AddTo(group, Q3ScaleTransform_New(&v));
+}
+
+inline void AddRotate(TQ3GroupObject group, TQ3Vector3D axis, float radians) {
+  const TQ3RotateAboutAxisTransformData data{{0, 0, 0}, axis, radians};
+  AddTo(group, Q3RotateAboutAxisTransform_New(&data));
+}
+
+inline TQ3AttributeSet NewColorSet(float r, float g, float b) {
+  const TQ3AttributeSet set = Q3AttributeSet_New();
+  const TQ3ColorRGB color{r, g, b};
+  Q3AttributeSet_Add(set, kQ3AttributeTypeDiffuseColor, &color);
+  return set;
+}
+
+// The box a VRML Box of this size becomes: centred, edges along the axes.
+inline void AddBox(TQ3GroupObject group, float sx, float sy, float sz, TQ3AttributeSet set = nullptr) {
+  const TQ3BoxData data{{-0.5f * sx, -0.5f * sy, -0.5f * sz}, {0, sy, 0}, {0, 0, sz}, {sx, 0, 0},
+                        nullptr, set};
+  AddTo(group, Q3Box_New(&data));
+}
+
+// The cylinder a VRML Cylinder becomes: axis along y, centred.
+inline void AddCylinder(TQ3GroupObject group, float radius, float height) {
+  TQ3CylinderData data{};
+  data.origin = {0, -0.5f * height, 0};
+  data.orientation = {0, height, 0};
+  data.majorRadius = {0, 0, radius};
+  data.minorRadius = {radius, 0, 0};
+  data.uMax = data.vMax = 1;
+  data.caps = kQ3EndCapMaskTop | kQ3EndCapMaskBottom;
+  AddTo(group, Q3Cylinder_New(&data));
+}
+
+inline void AddSphere(TQ3GroupObject group, float radius) {
+  TQ3EllipsoidData data{};
+  data.orientation = {0, radius, 0};
+  data.majorRadius = {0, 0, radius};
+  data.minorRadius = {radius, 0, 0};
+  data.uMax = data.vMax = 1;
+  AddTo(group, Q3Ellipsoid_New(&data));
+}
+
+inline void AddPoint(TQ3GroupObject group, float x, float y, float z, TQ3AttributeSet set = nullptr) {
+  const TQ3PointData data{{x, y, z}, set};
+  AddTo(group, Q3Point_New(&data));
+}
+
+// A one-contour polygon; every vertex gets a set with a normal when
+// withNormals is set.
+inline void AddPolygon(TQ3GroupObject group, const std::vector<TQ3Point3D>& points, bool withNormals) {
+  std::vector<TQ3Vertex3D> vertices;
+  for (const TQ3Point3D& p : points) {
+    TQ3AttributeSet set = nullptr;
+    if (withNormals) {
+      set = Q3AttributeSet_New();
+      const TQ3Vector3D normal{0, 0, 1};
+      Q3AttributeSet_Add(set, kQ3AttributeTypeNormal, &normal);
+    }
+    vertices.push_back({p, set});
+  }
+  TQ3GeneralPolygonContourData contour{static_cast<TQ3Uns32>(vertices.size()), vertices.data()};
+  const TQ3GeneralPolygonData data{1, &contour, kQ3GeneralPolygonShapeHintConvex, nullptr};
+  AddTo(group, Q3GeneralPolygon_New(&data));
+  for (const TQ3Vertex3D& v : vertices) {
+    if (v.attributeSet != nullptr) Q3Object_Dispose(v.attributeSet);
+  }
+}
+
+inline void AddAmbientLight(TQ3GroupObject lights, float brightness) {
+  const TQ3LightData data{kQ3True, brightness, {1, 1, 1}};
+  AddTo(lights, Q3AmbientLight_New(&data));
+}
+
+#endif

@@ -1,0 +1,177 @@
+// The dump's text on hand-made scenes: every kind of object the importer
+// makes, with all its data and the names of its codes; negative zero; the
+// indentation cap; a scene nested 100,000 groups deep.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+#include "SceneBuilder.h"
+#include "SceneDump.h"
+
+namespace {
+
+class SceneDumpTest : public ::testing::Test {
+protected:
+  void TearDown() override {
+    display_ = Ref();
+    lights_ = Ref();
+    EXPECT_EQ(Q3Debug_CountLiveObjects(), live_) << "the dump kept a reference";
+  }
+
+  std::string Dump() const { return DumpSceneText(display(), lights()); }
+  TQ3GroupObject display() const { return display_.get(); }
+  TQ3GroupObject lights() const { return lights_.get(); }
+
+private:
+  unsigned long live_ = Q3Debug_CountLiveObjects();
+  Ref display_{Q3DisplayGroup_New()};
+  Ref lights_{Q3LightGroup_New()};
+};
+
+void AddMaterialBox(TQ3GroupObject group) {
+  const TQ3AttributeSet set = NewColorSet(1, 0, 0);
+  const float transparency[3] = {0.75f, 0.75f, 0.75f};
+  const float ambient = 0.3f;
+  const float control = 0.2f;
+  Q3AttributeSet_Add(set, kQ3AttributeTypeTransparencyColor, transparency);
+  Q3AttributeSet_Add(set, kQ3AttributeTypeAmbientCoefficient, &ambient);
+  Q3AttributeSet_Add(set, kQ3AttributeTypeSpecularControl, &control);
+  AddBox(group, 2, 4, 6, set);
+  Q3Object_Dispose(set);
+}
+
+void AddSolids(TQ3GroupObject group) {
+  TQ3ConeData cone{};
+  cone.origin = {0, -2, 0};
+  cone.orientation = {0, 4, 0};
+  cone.majorRadius = {0, 0, 1};
+  cone.minorRadius = {1, 0, 0};
+  cone.uMax = cone.vMax = 1;
+  cone.caps = kQ3EndCapMaskBottom;
+  AddTo(group, Q3Cone_New(&cone));
+  AddCylinder(group, 1, 2);
+  const TQ3DiskData disk{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}, 0, 1, 0, 1, nullptr};
+  AddTo(group, Q3Disk_New(&disk));
+}
+
+void AddLights(TQ3GroupObject lights) {
+  AddAmbientLight(lights, 0.2f);
+  const TQ3DirectionalLightData sun{{kQ3True, 0.9f, {1, 1, 1}}, kQ3True, {0, 0, -1}};
+  AddTo(lights, Q3DirectionalLight_New(&sun));
+  const TQ3PointLightData lamp{{kQ3False, 2.5f, {1, 0.5f, 0}}, kQ3False,
+                               kQ3AttenuationTypeInverseDistance, {1, 0, 1}};
+  AddTo(lights, Q3PointLight_New(&lamp));
+  const TQ3SpotLightData spot{{kQ3True, 1, {1, 1, 1}}, kQ3False, kQ3AttenuationTypeInverseDistanceSquared,
+                              {0, 0, 10}, {0, 0, -1}, 0.3f, 0.6f, kQ3FallOffTypeLinear};
+  AddTo(lights, Q3SpotLight_New(&spot));
+}
+
+TEST_F(SceneDumpTest, EveryObjectWithAllItsData) {
+  AddTranslate(display(), -0.0f, 1, 2);
+  const TQ3GroupObject inner = AddGroup(display());
+  AddScale(inner, 2, 1, 1);
+  TQ3Matrix4x4 matrix;
+  Q3Matrix4x4_SetTranslate(&matrix, 7, 8, 9);
+  AddTo(inner, Q3MatrixTransform_New(&matrix));
+  AddRotate(inner, {0, 0, 1}, 0);
+  AddMaterialBox(inner);
+  AddSphere(inner, 3);
+  AddSolids(inner);
+  const TQ3AttributeSet blue = NewColorSet(0, 0, 1);
+  AddPoint(display(), 1, 2, 3, blue);
+  const TQ3LineData line{{{{0, 0, 0}, nullptr}, {{1, 0, 0}, blue}}, nullptr};
+  AddTo(display(), Q3Line_New(&line));
+  Q3Object_Dispose(blue);
+  AddPolygon(display(), {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}, true);
+  AddLights(lights());
+  EXPECT_EQ(Dump(),
+            "display group, 5 objects\n"
+            "  translate (0 1 2) matrix [1 0 0 0; 0 1 0 0; 0 0 1 0; 0 1 2 1]\n"
+            "  display group, 8 objects\n"
+            "    scale (2 1 1) matrix [2 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1]\n"
+            "    matrix transform matrix [1 0 0 0; 0 1 0 0; 0 0 1 0; 7 8 9 1]\n"
+            "    rotate about axis origin (0 0 0) orientation (0 0 1) radians 0"
+            " matrix [1 0 0 0; 0 1 0 0; 0 0 1 0; 0 0 0 1]\n"
+            "    box origin (-1 -2 -3) orientation (0 4 0) majorAxis (0 0 6) minorAxis (2 0 0)"
+            " faces none attributes {ambient 0.3, diffuse (1 0 0), specularControl 0.2,"
+            " transparency (0.75 0.75 0.75)}\n"
+            "    ellipsoid origin (0 0 0) orientation (0 3 0) majorRadius (0 0 3) minorRadius (3 0 0)"
+            " u 0 1 v 0 1 caps none interior none attributes none\n"
+            "    cone origin (0 -2 0) orientation (0 4 0) majorRadius (0 0 1) minorRadius (1 0 0)"
+            " u 0 1 v 0 1 caps bottom interior none face none bottom none attributes none\n"
+            "    cylinder origin (0 -1 0) orientation (0 2 0) majorRadius (0 0 1) minorRadius (1 0 0)"
+            " u 0 1 v 0 1 caps top|bottom interior none top none face none bottom none"
+            " attributes none\n"
+            "    disk origin (0 -1 0) majorRadius (1 0 0) minorRadius (0 0 1) u 0 1 v 0 1"
+            " attributes none\n"
+            "  point (1 2 3) attributes {diffuse (0 0 1)}\n"
+            "  line from (0 0 0) none to (1 0 0) {diffuse (0 0 1)} attributes none\n"
+            "  general polygon convex, 1 contour, attributes none\n"
+            "    contour 1 of 1, 3 vertices\n"
+            "      (0 0 0) {normal (0 0 1)}\n"
+            "      (1 0 0) {normal (0 0 1)}\n"
+            "      (0 1 0) {normal (0 0 1)}\n"
+            "light group, 4 objects\n"
+            "  ambient light on brightness 0.2 color (1 1 1)\n"
+            "  directional light on brightness 0.9 color (1 1 1) castsShadows true direction (0 0 -1)\n"
+            "  point light off brightness 2.5 color (1 0.5 0) castsShadows false"
+            " attenuation inverseDistance location (1 0 1)\n"
+            "  spot light on brightness 1 color (1 1 1) castsShadows false"
+            " attenuation inverseDistanceSquared location (0 0 10) direction (0 0 -1)"
+            " hotAngle 0.3 outerAngle 0.6 fallOff linear\n");
+}
+
+TEST_F(SceneDumpTest, EmptyGroupsAndAnEmptyAttributeSet) {
+  const TQ3AttributeSet empty = Q3AttributeSet_New();
+  AddPoint(display(), 0, 0, 0, empty);
+  Q3Object_Dispose(empty);
+  AddGroup(display());
+  EXPECT_EQ(Dump(),
+            "display group, 2 objects\n"
+            "  point (0 0 0) attributes {}\n"
+            "  display group, 0 objects\n"
+            "light group, 0 objects\n");
+}
+
+TEST_F(SceneDumpTest, NullGroupDumpsAsNone) {
+  EXPECT_EQ(DumpSceneText(nullptr, lights()), "none\nlight group, 0 objects\n");
+}
+
+// The line at depth d of a chain of nested groups with a point at the bottom.
+std::string ChainLine(std::size_t depth, const std::string& text) {
+  const std::size_t levels = depth < kDumpIndentLevels ? depth : kDumpIndentLevels;
+  std::string line(2 * levels, ' ');
+  if (depth > kDumpIndentLevels) line += "[depth " + std::to_string(depth) + "] ";
+  return line + text + "\n";
+}
+
+TEST_F(SceneDumpTest, IndentationStopsAtItsCapAndDepthIsShownBeyond) {
+  const std::size_t groups = kDumpIndentLevels + 2;
+  TQ3GroupObject group = display();
+  for (std::size_t i = 0; i < groups; ++i) group = AddGroup(group);
+  AddPoint(group, 0, 0, 0);
+  std::string expected;
+  for (std::size_t depth = 0; depth <= groups; ++depth) {
+    expected += ChainLine(depth, "display group, 1 object");
+  }
+  expected += ChainLine(groups + 1, "point (0 0 0) attributes none");
+  expected += "light group, 0 objects\n";
+  const std::string dump = Dump();
+  EXPECT_EQ(dump, expected);
+  EXPECT_NE(dump.find("\n" + std::string(64, ' ') + "[depth 33] display group, 1 object\n"),
+            std::string::npos);
+}
+
+TEST_F(SceneDumpTest, HundredThousandNestedGroups) {
+  const std::size_t groups = 100000;
+  TQ3GroupObject group = display();
+  for (std::size_t i = 0; i < groups; ++i) group = AddGroup(group);
+  AddPoint(group, 0, 0, 0);
+  const std::string dump = Dump();
+  const std::string last = ChainLine(groups + 1, "point (0 0 0) attributes none") + "light group, 0 objects\n";
+  ASSERT_GE(dump.size(), last.size());
+  EXPECT_EQ(dump.substr(dump.size() - last.size()), last);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The tessaro executable as a user runs it: what `detect` says about each kind
+// of file, the exit codes and output of `read`, and usage errors.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Run {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Quoted(const std::string& text) { return "'" + text + "'"; }
+
+// Runs the tool in the test data folder, so that file names stay relative.
+Run RunTool(const std::string& arguments) {
+  const std::string scratch = ::testing::TempDir() + "tessaro_tool_test";
+  const std::string command = "cd " + Quoted(std::string(TESSARO_TEST_DATA_DIR) + "/data") + " && " +
+                              Quoted(TESSARO_TOOL) + " " + arguments + " >" + Quoted(scratch + ".out") +
+                              " 2>" + Quoted(scratch + ".err");
+  Run run;
+  const int raw = std::system(command.c_str());
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = ReadWhole(scratch + ".out");
+  run.err = ReadWhole(scratch + ".err");
+  return run;
+}
+
+const char kNotVrmlTail[] =
+    " is not a recognizable VRML file.\n\n(Versions 1.0, 1.1, 2.0, and 97 of VRML are supported.)\n";
+
+const char kDefaultLightsOnly[] =
+    "display group, 0 objects\n"
+    "light group, 2 objects\n"
+    "  ambient light on brightness 0.2 color (1 1 1)\n"
+    "  directional light on brightness 0.9 color (1 1 1) castsShadows true direction (0 0 -1)\n";
+
+TEST(ToolDetect, NamesTheVersionOfEachFile) {
+  const Run run = RunTool("detect version1.wrl version2.wrl plain.txt missing.wrl");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out,
+            "version1.wrl: VRML 1.0\n"
+            "version2.wrl: VRML 2.0\n"
+            "plain.txt: not VRML\n"
+            "missing.wrl: not VRML\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(ToolRead, CleanReadExitsWithZeroAndDumpsTheGroups) {
+  const Run run = RunTool("read version2.wrl");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out, kDefaultLightsOnly);
+}
+
+TEST(ToolRead, ReportsGoToStandardErrorAndExitWithOne) {
+  for (const char* file : {"plain.txt", "missing.wrl"}) {
+    SCOPED_TRACE(file);
+    const Run run = RunTool(std::string("read ") + file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "File '" + std::string(file) + "'" + kNotVrmlTail);
+    EXPECT_EQ(run.out, kDefaultLightsOnly);
+  }
+}
+
+TEST(ToolRead, SummaryCountsAndBoundsTheScene) {
+  const Run run = RunTool("read --summary box.wrl");
+  EXPECT_EQ(run.status, 0) << run.err;
+  for (const char* line : {"display groups         1\n", "translate transforms   1\n",
+                           "scale transforms       1\n", "boxes                  1\n",
+                           "attribute sets         1\n", "ambient lights         1\n",
+                           "directional lights     1\n",
+                           "bounds min (8 -6 -12) max (12 6 12)\nsize (4 12 24)\n"}) {
+    EXPECT_NE(run.out.find(line), std::string::npos) << "no line " << line << " in:\n" << run.out;
+  }
+}
+
+TEST(ToolUsage, WrongArgumentsExitWithTwo) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"", "tessaro: missing command\n"},
+      {"frobnicate x.wrl", "tessaro: unknown command 'frobnicate'\n"},
+      {"detect", "tessaro: detect: missing FILE\n"},
+      {"detect --verbose version1.wrl", "tessaro: detect: unknown option '--verbose'\n"},
+      {"read", "tessaro: read: missing FILE\n"},
+      {"read version1.wrl version2.wrl", "tessaro: read: one FILE only\n"},
+      {"read --sumary version2.wrl", "tessaro: read: unknown option '--sumary'\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments);
+    const Run run = RunTool(c.arguments);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
+  }
+}
+
+TEST(ToolUsage, HelpExitsWithZero) {
+  for (const char* arguments : {"--help", "detect --help", "read --help", "read --summary --help"}) {
+    SCOPED_TRACE(arguments);
+    const Run run = RunTool(arguments);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_NE(run.out.find("usage: tessaro"), std::string::npos) << run.out;
+    EXPECT_EQ(run.err, "");
+  }
+}
+
+TEST(ToolRead, FileNamedLikeAnOptionAfterDoubleDash) {
+  const Run run = RunTool("read -- --summary");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, std::string("File '--summary'") + kNotVrmlTail);
+}
+
+}  // namespace
