@@ -1,0 +1,24 @@
+// InlineReader: what inline nodes need from the read driver above this layer.
+// The driver implements it and keeps the chain of files being read (the main
+// file included); the traverser only asks and never reads a file itself.
+#ifndef TESSARO_INLINEREADER_H
+#define TESSARO_INLINEREADER_H
+
+#include <cstdint>
+#include <string>
+
+#include "QD3D.h"
+
+class InlineReader {
+public:
+  virtual ~InlineReader() = default;
+  virtual std::int32_t DetectVersion(const std::string& path) = 0;  // DetectVrmlVersion(path, 3)
+  virtual std::int32_t ReadMode() = 0;                              // GetReadMode()
+  // False when path names a file already being read further up the inline
+  // chain (same file, compared by identity), or when nesting is at its limit.
+  virtual bool MayRead(const std::string& path) = 0;
+  virtual void ReadAndBuild(const std::string& path, std::int32_t version,
+                            TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) = 0;
+};
+
+#endif

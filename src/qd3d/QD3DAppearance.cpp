@@ -1,0 +1,129 @@
+// Material and colour attribute sets. The numbers follow the importer's
+// fixed mapping: the emissive blend is computed in double precision and
+// stored as single, every material carries a transparency colour (white when
+// opaque), and an ambient coefficient only where an emissive colour lifts it.
+#include "QD3DAppearance.h"
+
+#include <algorithm>
+
+#include "QD3DFieldAccess.h"
+
+namespace {
+
+void AddColor(const QD3DRef& set, TQ3AttributeType type, const SFTripleBase& value) {
+  TQ3ColorRGB color;
+  Q3ColorRGB_Set(&color, value.GetComponent(0), value.GetComponent(1), value.GetComponent(2));
+  Q3AttributeSet_Add(set.Get(), type, &color);
+}
+
+void AddFloat(const QD3DRef& set, TQ3AttributeType type, float value) {
+  Q3AttributeSet_Add(set.Get(), type, &value);
+}
+
+float LargestComponent(const SFTripleBase& value) {
+  return std::max(value.GetComponent(0), std::max(value.GetComponent(1), value.GetComponent(2)));
+}
+
+// A non-black emissive colour brightens the diffuse one: D + 2.5 E, scaled
+// back into range by its largest component.
+SFColor BlendEmissive(const SFColor& diffuse, const SFColor& emissive) {
+  float c[3];
+  for (int i = 0; i < 3; ++i) {
+    c[i] = static_cast<float>(static_cast<double>(diffuse.GetComponent(i)) +
+                              2.5 * static_cast<double>(emissive.GetComponent(i)));
+  }
+  const float m = std::max(c[0], std::max(c[1], c[2]));
+  if (m > 1.0f) {
+    return SFColor(c[0] / m, c[1] / m, c[2] / m);
+  }
+  return SFColor(c[0], c[1], c[2]);
+}
+
+}  // namespace
+
+QD3DRef MakeAppearanceAttributes(SFNodeBase* appearance, bool emissiveMode) {
+  if (!IsNodeOfType(appearance, NodeTypeId::Appearance)) {
+    return QD3DRef();
+  }
+  SFNodeBase* material = FindNodeField(appearance, "material");
+  if (material == nullptr) {
+    return QD3DRef();
+  }
+  if (material->GetType() == NodeTypeId::Material) {
+    return MakeMaterialAttributes(material, emissiveMode);
+  }
+  return QD3DRef::Adopt(Q3AttributeSet_New());
+}
+
+QD3DRef MakeMaterialAttributes(SFNodeBase* material, bool emissiveMode) {
+  if (!IsNodeOfType(material, NodeTypeId::Material)) {
+    return QD3DRef();
+  }
+  QD3DRef set = QD3DRef::Adopt(Q3AttributeSet_New());
+  if (!set) {
+    return set;
+  }
+  bool useAmbient = false;
+  float ambientFloor = 0.0f;
+  const SFColor emissive = ReadTriple(material, "emissiveColor", SFColor(0.0f, 0.0f, 0.0f));
+  if (emissiveMode) {
+    AddColor(set, kQ3AttributeTypeDiffuseColor, emissive);
+    useAmbient = true;
+    ambientFloor = 0.95f;
+  } else {
+    const SFColor diffuse = ReadTriple(material, "diffuseColor", SFColor(0.8f, 0.8f, 0.8f));
+    if (emissive == SFColor(0.0f, 0.0f, 0.0f)) {
+      AddColor(set, kQ3AttributeTypeDiffuseColor, diffuse);
+    } else {
+      AddColor(set, kQ3AttributeTypeDiffuseColor, BlendEmissive(diffuse, emissive));
+      useAmbient = true;
+      ambientFloor = 0.3f + 0.7f * LargestComponent(emissive);
+    }
+  }
+  if (const SFFloat* transparency = FindFieldValue<SFFloat>(material, "transparency")) {
+    const float opacity = 1.0f - transparency->Get();
+    AddColor(set, kQ3AttributeTypeTransparencyColor, SFColor(opacity, opacity, opacity));
+  }
+  if (useAmbient) {
+    if (const SFFloat* ambient = FindFieldValue<SFFloat>(material, "ambientIntensity")) {
+      AddFloat(set, kQ3AttributeTypeAmbientCoefficient, std::max(ambient->Get(), ambientFloor));
+    }
+  }
+  if (const SFColor* specular = FindFieldValue<SFColor>(material, "specularColor")) {
+    AddColor(set, kQ3AttributeTypeSpecularColor, *specular);
+  }
+  if (const SFFloat* shininess = FindFieldValue<SFFloat>(material, "shininess")) {
+    AddFloat(set, kQ3AttributeTypeSpecularControl, shininess->Get());
+  }
+  return set;
+}
+
+QD3DRef MakeColorAttributes(SFNodeBase* appearance, SFNodeBase* colorNode, std::int32_t index) {
+  QD3DRef set = MakeAppearanceAttributes(appearance, true);
+  if (set && IsNodeOfType(colorNode, NodeTypeId::Color)) {
+    const MFColor* colors = FindFieldValue<MFColor>(colorNode, "color");
+    if (colors != nullptr && index >= 0 && static_cast<std::uint32_t>(index) < colors->Count()) {
+      AddColor(set, kQ3AttributeTypeDiffuseColor, colors->At(static_cast<std::uint32_t>(index)));
+    }
+  }
+  return set;
+}
+
+QD3DRef MakeLineAttributes(SFNodeBase* appearance, const MFInt32* colorIndex, std::int32_t polyline,
+                           SFNodeBase* colorNode) {
+  if (colorNode == nullptr || appearance == nullptr || colorIndex == nullptr) {
+    return QD3DRef();
+  }
+  const NodeTypeId colorType = colorNode->GetType();
+  if (colorType != NodeTypeId::Color && colorType != NodeTypeId::Null) {
+    return QD3DRef();
+  }
+  if (colorIndex->Count() == 0) {
+    return MakeColorAttributes(appearance, colorNode, polyline);
+  }
+  if (polyline < 0 || static_cast<std::uint32_t>(polyline) >= colorIndex->Count()) {
+    return MakeColorAttributes(appearance, colorNode, -1);
+  }
+  return MakeColorAttributes(appearance, colorNode,
+                             colorIndex->At(static_cast<std::uint32_t>(polyline)).Get());
+}

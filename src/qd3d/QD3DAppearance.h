@@ -1,0 +1,35 @@
+// Attribute sets from VRML appearances: the material mapping for surfaces,
+// and the emissive mapping with per-point or per-line colours of a Color node
+// for points and lines. Textures are not mapped. Attaching a set to geometry
+// is the builders' work.
+#ifndef TESSARO_QD3DAPPEARANCE_H
+#define TESSARO_QD3DAPPEARANCE_H
+
+#include <cstdint>
+
+#include "FieldValues.h"
+#include "QD3DRef.h"
+#include "SFNodeBase.h"
+
+// Every function gives a new attribute set that the caller owns, or an empty
+// handle. None of them reports or throws.
+
+// For an Appearance node: its material's set; an empty set for a material
+// that is not a Material node; nothing for anything but an Appearance.
+QD3DRef MakeAppearanceAttributes(SFNodeBase* appearance, bool emissiveMode);
+
+// emissiveMode (points and lines) shows the emissive colour as the diffuse
+// colour; otherwise a non-black emissive colour brightens the diffuse one.
+QD3DRef MakeMaterialAttributes(SFNodeBase* material, bool emissiveMode);
+
+// The emissive material, with colour index of a Color node as its diffuse
+// colour when the index is inside that node's list.
+QD3DRef MakeColorAttributes(SFNodeBase* appearance, SFNodeBase* colorNode, std::int32_t index);
+
+// The colour of one polyline: its entry of colorIndex, or the polyline index
+// itself when colorIndex is empty. Nothing unless colorNode is a Color or a
+// Null node.
+QD3DRef MakeLineAttributes(SFNodeBase* appearance, const MFInt32* colorIndex, std::int32_t polyline,
+                           SFNodeBase* colorNode);
+
+#endif

@@ -1,0 +1,361 @@
+// The IndexedFaceSet builder, SplitFaces and SmoothEdge. Cost stays
+// proportional to the number of corners: each vertex's corner normal is
+// summed once over its own edges and reused for all its corners (the same
+// sum, so the same numbers). Nothing here reports or throws: a face set that
+// runs out of memory or objects stops where it is, keeping what it added.
+#include "QD3DFaceSets.h"
+
+#include <cmath>
+#include <new>
+#include <unordered_map>
+
+#include "QD3DAppearance.h"
+#include "QD3DFieldAccess.h"
+#include "QD3DRef.h"
+#include "QD3DTraverser.h"
+
+namespace {
+
+// Single precision on purpose: the bounds a normalised vector must fall in.
+constexpr float kMinUnitLength = 0.9f;
+constexpr float kMaxUnitLength = 1.1f;
+// Compared in double precision: a sum this small means opposite normals.
+constexpr double kNearZero = 1e-5;
+
+bool IsNearZero(const TQ3Vector3D& v) {
+  return std::fabs(static_cast<double>(v.x)) <= kNearZero &&
+         std::fabs(static_cast<double>(v.y)) <= kNearZero &&
+         std::fabs(static_cast<double>(v.z)) <= kNearZero;
+}
+
+bool IsUnitLength(const TQ3Vector3D& v) {
+  const float length = Q3Vector3D_Length(&v);
+  return !(length < kMinUnitLength || length > kMaxUnitLength);
+}
+
+TQ3Vector3D XAxis() {
+  TQ3Vector3D axis;
+  Q3Vector3D_Set(&axis, 1.0f, 0.0f, 0.0f);
+  return axis;
+}
+
+// Brackets one batch of changes to the mesh.
+class DelayedUpdates {
+public:
+  explicit DelayedUpdates(TQ3GeometryObject mesh) : mesh_(mesh) { Q3Mesh_DelayUpdates(mesh_); }
+  ~DelayedUpdates() { Q3Mesh_ResumeUpdates(mesh_); }
+  DelayedUpdates(const DelayedUpdates&) = delete;
+  DelayedUpdates& operator=(const DelayedUpdates&) = delete;
+
+private:
+  TQ3GeometryObject mesh_;
+};
+
+// The fields of a face set that shape the result; all must be present.
+struct FaceSetFields {
+  SFNodeBase* color = nullptr;
+  SFNodeBase* normal = nullptr;
+  const MFVec3f* points = nullptr;
+  const MFInt32* coordIndex = nullptr;
+  bool convex = true;
+  float creaseAngle = 0.0f;
+};
+
+bool ReadFaceSetFields(SFNodeBase* faceSet, FaceSetFields& fields) {
+  static const char* const kNodeFields[] = {"coord", "color", "normal", "texCoord"};
+  static const char* const kBoolFields[] = {"ccw", "colorPerVertex", "convex", "normalPerVertex", "solid"};
+  static const char* const kIndexFields[] = {"colorIndex", "coordIndex", "normalIndex", "texCoordIndex"};
+  for (const char* name : kNodeFields) {
+    if (FindNodeField(faceSet, name) == nullptr) return false;
+  }
+  for (const char* name : kBoolFields) {
+    if (FindFieldValue<SFBool>(faceSet, name) == nullptr) return false;
+  }
+  for (const char* name : kIndexFields) {
+    if (FindFieldValue<MFInt32>(faceSet, name) == nullptr) return false;
+  }
+  const SFFloat* creaseAngle = FindFieldValue<SFFloat>(faceSet, "creaseAngle");
+  SFNodeBase* coord = FindNodeField(faceSet, "coord");
+  if (creaseAngle == nullptr || !IsNodeOfType(coord, NodeTypeId::Coordinate)) {
+    return false;
+  }
+  fields.points = FindFieldValue<MFVec3f>(coord, "point");
+  fields.color = FindNodeField(faceSet, "color");
+  fields.normal = FindNodeField(faceSet, "normal");
+  fields.coordIndex = FindFieldValue<MFInt32>(faceSet, "coordIndex");
+  fields.convex = FindFieldValue<SFBool>(faceSet, "convex")->Get() != 0;
+  fields.creaseAngle = creaseAngle->Get();
+  return fields.points != nullptr;
+}
+
+// One call's scratch mesh and the polygons made from it.
+class FaceSetBuilder {
+public:
+  FaceSetBuilder(const FaceSetFields& fields, TQ3GroupObject group)
+      : fields_(fields), group_(group), smooth_(fields.normal->GetType() == NodeTypeId::Null) {}
+
+  // Stops quietly at the first failure that the mesh cannot go on from.
+  void Build(const FaceList& faces, SFNodeBase* appearance);
+
+private:
+  // Per point: the normalised sum of the smooth edges' normals at its vertex,
+  // once computed; a vertex without smooth edges takes each face's own.
+  struct VertexNormal {
+    bool computed = false;
+    bool ownFaceNormal = false;
+    TQ3Vector3D normal;
+  };
+
+  bool MakeVertices();
+  void MakeFaces(const FaceList& faces);
+  void SmoothEdges();
+  bool MakePolygons(SFNodeBase* appearance);
+  bool MakePolygon(TQ3MeshFace face, const QD3DRef& polygonAttributes,
+                   TQ3GeneralPolygonShapeHint hint);
+  TQ3Vector3D CornerNormal(TQ3MeshVertex vertex, const TQ3Vector3D& faceNormal);
+  TQ3Vector3D SumOfSmoothEdges(TQ3MeshVertex vertex);
+
+  const FaceSetFields& fields_;
+  TQ3GroupObject group_;
+  bool smooth_;
+  QD3DRef mesh_;
+  std::vector<TQ3MeshVertex> vertices_;  // by point index
+  std::unordered_map<TQ3MeshVertex, std::uint32_t> pointOf_;
+  std::vector<VertexNormal> vertexNormals_;
+};
+
+void FaceSetBuilder::Build(const FaceList& faces, SFNodeBase* appearance) {
+  mesh_ = QD3DRef::Adopt(Q3Mesh_New());
+  if (!mesh_ || !MakeVertices()) {
+    return;
+  }
+  MakeFaces(faces);
+  if (smooth_) {
+    SmoothEdges();
+  }
+  MakePolygons(appearance);
+}
+
+bool FaceSetBuilder::MakeVertices() {
+  const std::uint32_t count = fields_.points->Count();
+  vertices_.resize(count);
+  pointOf_.reserve(count);
+  DelayedUpdates batch(mesh_.Get());
+  // Every point becomes a vertex, used by a face or not.
+  for (std::uint32_t i = 0; i < count; ++i) {
+    TQ3Vertex3D vertex;
+    const SFVec3f& point = fields_.points->At(i);
+    Q3Point3D_Set(&vertex.point, point.GetComponent(0), point.GetComponent(1), point.GetComponent(2));
+    vertex.attributeSet = nullptr;
+    vertices_[i] = Q3Mesh_VertexNew(mesh_.Get(), &vertex);
+    if (vertices_[i] == nullptr) {
+      return false;
+    }
+    pointOf_.emplace(vertices_[i], i);
+  }
+  return true;
+}
+
+void FaceSetBuilder::MakeFaces(const FaceList& faces) {
+  std::vector<TQ3MeshVertex> corners;
+  DelayedUpdates batch(mesh_.Get());
+  for (std::size_t f = 0; f < faces.Count(); ++f) {
+    const std::size_t size = faces.Size(f);
+    if (size < 3) {
+      continue;
+    }
+    const std::int32_t* indices = faces.Indices(f);
+    corners.resize(size);
+    for (std::size_t c = 0; c < size; ++c) {
+      corners[c] = vertices_[static_cast<std::size_t>(indices[c])];
+    }
+    Q3Mesh_FaceNew(mesh_.Get(), static_cast<TQ3Uns32>(size), corners.data(), nullptr);
+  }
+}
+
+void FaceSetBuilder::SmoothEdges() {
+  DelayedUpdates batch(mesh_.Get());
+  TQ3MeshIterator iterator;
+  for (TQ3MeshEdge edge = Q3Mesh_FirstMeshEdge(mesh_.Get(), &iterator); edge != nullptr;
+       edge = Q3Mesh_NextMeshEdge(&iterator)) {
+    SmoothEdge(mesh_.Get(), edge, fields_.creaseAngle);
+  }
+}
+
+bool FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
+  // With a Color node the polygons carry neither its colours nor the material.
+  const QD3DRef polygonAttributes = fields_.color->GetType() == NodeTypeId::Null
+                                        ? MakeAppearanceAttributes(appearance, false)
+                                        : QD3DRef();
+  const TQ3GeneralPolygonShapeHint hint =
+      fields_.convex ? kQ3GeneralPolygonShapeHintConvex : kQ3GeneralPolygonShapeHintConcave;
+  if (smooth_) {
+    vertexNormals_.resize(vertices_.size());
+  }
+  TQ3MeshIterator iterator;
+  for (TQ3MeshFace face = Q3Mesh_FirstMeshFace(mesh_.Get(), &iterator); face != nullptr;
+       face = Q3Mesh_NextMeshFace(&iterator)) {
+    if (!MakePolygon(face, polygonAttributes, hint)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool FaceSetBuilder::MakePolygon(TQ3MeshFace face, const QD3DRef& polygonAttributes,
+                                 TQ3GeneralPolygonShapeHint hint) {
+  TQ3Uns32 count = 0;
+  if (Q3Mesh_GetFaceNumVertices(mesh_.Get(), face, &count) != kQ3Success) {
+    return false;
+  }
+  std::vector<TQ3Vertex3D> corners(count);
+  std::vector<QD3DRef> cornerAttributes(count);
+  TQ3PlaneEquation plane;
+  const TQ3Vector3D faceNormal =
+      Q3Mesh_GetFacePlaneEquation(mesh_.Get(), face, &plane) == kQ3Success ? plane.normal : XAxis();
+  TQ3MeshIterator iterator;
+  TQ3Uns32 c = 0;
+  for (TQ3MeshVertex vertex = Q3Mesh_FirstFaceVertex(mesh_.Get(), face, &iterator);
+       vertex != nullptr && c < count; vertex = Q3Mesh_NextFaceVertex(&iterator), ++c) {
+    Q3Point3D_Set(&corners[c].point, 0.0f, 0.0f, 0.0f);
+    Q3Mesh_GetVertexCoordinates(mesh_.Get(), vertex, &corners[c].point);
+    cornerAttributes[c] = QD3DRef::Adopt(Q3AttributeSet_New());
+    if (smooth_ && cornerAttributes[c]) {
+      const TQ3Vector3D normal = CornerNormal(vertex, faceNormal);
+      Q3AttributeSet_Add(cornerAttributes[c].Get(), kQ3AttributeTypeNormal, &normal);
+    }
+    corners[c].attributeSet = cornerAttributes[c].Get();
+  }
+  TQ3GeneralPolygonContourData contour;
+  contour.numVertices = c;
+  contour.vertices = corners.data();
+  TQ3GeneralPolygonData data;
+  data.numContours = 1;
+  data.contours = &contour;
+  data.shapeHint = hint;
+  data.generalPolygonAttributeSet = polygonAttributes.Get();
+  QD3DRef polygon = QD3DRef::Adopt(Q3GeneralPolygon_New(&data));
+  if (polygon) {
+    Q3Group_AddObject(group_, polygon.Get());
+  }
+  return true;
+}
+
+TQ3Vector3D FaceSetBuilder::CornerNormal(TQ3MeshVertex vertex, const TQ3Vector3D& faceNormal) {
+  const auto point = pointOf_.find(vertex);
+  VertexNormal scratch;
+  VertexNormal& cached = point != pointOf_.end() ? vertexNormals_[point->second] : scratch;
+  if (!cached.computed) {
+    const TQ3Vector3D sum = SumOfSmoothEdges(vertex);
+    cached.ownFaceNormal = IsNearZero(sum);
+    Q3Vector3D_Normalize(&sum, &cached.normal);
+    cached.computed = true;
+  }
+  TQ3Vector3D normal = cached.normal;
+  if (cached.ownFaceNormal) {
+    Q3Vector3D_Normalize(&faceNormal, &normal);
+  }
+  return IsUnitLength(normal) ? normal : XAxis();
+}
+
+TQ3Vector3D FaceSetBuilder::SumOfSmoothEdges(TQ3MeshVertex vertex) {
+  TQ3Vector3D sum;
+  Q3Vector3D_Set(&sum, 0.0f, 0.0f, 0.0f);
+  TQ3MeshIterator iterator;
+  // Every edge at the vertex counts, not only those of the face at hand.
+  for (TQ3MeshEdge edge = Q3Mesh_FirstVertexEdge(mesh_.Get(), vertex, &iterator); edge != nullptr;
+       edge = Q3Mesh_NextVertexEdge(&iterator)) {
+    QD3DRef set;
+    Q3Mesh_GetEdgeAttributeSet(mesh_.Get(), edge, set.AdoptOut());
+    TQ3Vector3D normal;
+    if (set && Q3AttributeSet_Get(set.Get(), kQ3AttributeTypeNormal, &normal) == kQ3Success) {
+      Q3Vector3D_Add(&sum, &normal, &sum);
+    }
+  }
+  return sum;
+}
+
+}  // namespace
+
+bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces) {
+  faces.indices_.clear();
+  faces.firsts_.clear();
+  try {
+    std::size_t separators = 0;
+    for (std::uint32_t i = 0; i < coordIndex.Count(); ++i) {
+      separators += coordIndex.At(i).Get() < 0 ? 1 : 0;
+    }
+    faces.firsts_.reserve(separators + 1);
+    faces.indices_.reserve(coordIndex.Count() - separators);
+    faces.firsts_.push_back(0);
+    for (std::uint32_t i = 0; i < coordIndex.Count(); ++i) {
+      const std::int32_t index = coordIndex.At(i).Get();
+      if (index < 0) {
+        faces.firsts_.push_back(faces.indices_.size());
+      } else if (static_cast<std::uint32_t>(index) < points.Count()) {
+        faces.indices_.push_back(index);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    faces.indices_.clear();
+    faces.firsts_.clear();
+    return false;
+  }
+  return true;
+}
+
+void SmoothEdge(TQ3GeometryObject mesh, TQ3MeshEdge edge, float creaseAngle) {
+  TQ3MeshFace face1 = nullptr;
+  TQ3MeshFace face2 = nullptr;
+  if (Q3Mesh_GetEdgeFaces(mesh, edge, &face1, &face2) != kQ3Success || face1 == nullptr ||
+      face2 == nullptr) {
+    return;
+  }
+  TQ3PlaneEquation plane1;
+  TQ3PlaneEquation plane2;
+  if (Q3Mesh_GetFacePlaneEquation(mesh, face1, &plane1) != kQ3Success ||
+      Q3Mesh_GetFacePlaneEquation(mesh, face2, &plane2) != kQ3Success) {
+    return;
+  }
+  TQ3Vector3D n1;
+  TQ3Vector3D n2;
+  Q3Vector3D_Normalize(&plane1.normal, &n1);
+  Q3Vector3D_Normalize(&plane2.normal, &n2);
+  float d = Q3Vector3D_Dot(&n1, &n2);
+  if (d < -1.0f) d = -1.0f;
+  if (d > 1.0f) d = 1.0f;
+  if (!(std::acos(static_cast<double>(d)) < static_cast<double>(creaseAngle))) {
+    return;
+  }
+  TQ3Vector3D sum;
+  Q3Vector3D_Add(&n1, &n2, &sum);
+  if (IsNearZero(sum)) {
+    return;  // back to back
+  }
+  Q3Vector3D_Normalize(&sum, &sum);
+  if (!IsUnitLength(sum)) {
+    return;
+  }
+  QD3DRef set = QD3DRef::Adopt(Q3AttributeSet_New());
+  if (set) {
+    Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeNormal, &sum);
+    Q3Mesh_SetEdgeAttributeSet(mesh, edge, set.Get());
+  }
+}
+
+void QD3DTraverser::BuildIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance) {
+  FaceSetFields fields;
+  if (!ReadFaceSetFields(faceSet, fields)) {
+    return;
+  }
+  try {
+    FaceList faces;
+    if (!SplitFaces(*fields.coordIndex, *fields.points, faces)) {
+      return;
+    }
+    FaceSetBuilder builder(fields, CurrentGroup());
+    builder.Build(faces, appearance);
+  } catch (const std::bad_alloc&) {
+    // Stops here; the polygons already added stay.
+  }
+}

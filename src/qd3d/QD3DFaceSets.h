@@ -1,0 +1,41 @@
+// Indexed face sets become one general polygon per face. A scratch mesh tells
+// which faces share which edges; edges whose faces meet at less than the
+// crease angle carry a smooth normal, from which every corner gets its
+// normal. The builder itself is a QD3DTraverser operation (QD3DFaceSets.cpp).
+#ifndef TESSARO_QD3DFACESETS_H
+#define TESSARO_QD3DFACESETS_H
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "FieldValues.h"
+#include "QD3D.h"
+
+// The faces of one face set, stored one after the other: coordinate indices.
+class FaceList {
+public:
+  std::size_t Count() const { return firsts_.size(); }
+  std::size_t Size(std::size_t face) const { return End(face) - firsts_[face]; }
+  const std::int32_t* Indices(std::size_t face) const { return indices_.data() + firsts_[face]; }
+
+private:
+  std::size_t End(std::size_t face) const {
+    return face + 1 < firsts_.size() ? firsts_[face + 1] : indices_.size();
+  }
+  friend bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces);
+  std::vector<std::int32_t> indices_;
+  std::vector<std::size_t> firsts_;  // where each face's indices start
+};
+
+// Cuts coordIndex at every negative entry (so a list ending in one has an
+// empty last face) and drops entries that name no point. False when memory
+// ran out; faces is then empty.
+bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces);
+
+// Gives edge a normal attribute (the normalised sum of its faces' normals)
+// when its two faces meet at strictly less than creaseAngle radians. Border
+// edges, faces without a plane and back-to-back faces are left alone.
+void SmoothEdge(TQ3GeometryObject mesh, TQ3MeshEdge edge, float creaseAngle);
+
+#endif

@@ -1,0 +1,174 @@
+// Inline nodes: the url resolution and TraverseInline, which has the
+// InlineReader read the file into groups of its own, nests the display group
+// at the node's place and moves the file's lights into this traverser's light
+// group with the matrix in force at the node. A file that is already being
+// read up the chain is refused like a url that does not open, so a file that
+// includes itself ends.
+#include "QD3DInline.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "InlineReader.h"
+#include "QD3DFieldAccess.h"
+#include "QD3DRef.h"
+#include "QD3DTraverser.h"
+
+namespace {
+
+constexpr char kFilePrefix[] = "file:";
+constexpr std::size_t kFilePrefixLength = sizeof(kFilePrefix) - 1;
+
+// Both slashes, on every platform.
+bool IsSeparator(char c) { return c == '/' || c == '\\'; }
+
+bool HasFilePrefix(const std::string& text) {
+  if (text.size() < kFilePrefixLength) {
+    return false;
+  }
+  for (std::size_t i = 0; i < kFilePrefixLength; ++i) {
+    const unsigned char c = static_cast<unsigned char>(text[i]);
+    if (std::tolower(c) != kFilePrefix[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+bool Opens(const std::string& path) {
+  std::FILE* stream = std::fopen(path.c_str(), "r");
+  if (stream == nullptr) {
+    return false;
+  }
+  std::fclose(stream);
+  return true;
+}
+
+void ReportInline(ErrorManager& reports, MessageId id, const std::string& argument) {
+  ErrorReport report;
+  report.kind = InlineFile;
+  report.line = 0;
+  report.text = LoadFormattedMessage(id, argument);
+  reports.AddReport(report);
+}
+
+// Moves one light by world; false for a light that is not moved (ambient,
+// or one whose data cannot be had or set).
+bool MoveLight(TQ3LightObject light, const TQ3Matrix4x4& world) {
+  switch (Q3Light_GetType(light)) {
+    case kQ3LightTypeDirectional: {
+      TQ3DirectionalLightData data;
+      if (Q3DirectionalLight_GetData(light, &data) == kQ3Failure) return false;
+      Q3Vector3D_Transform(&data.direction, &world, &data.direction);
+      return Q3DirectionalLight_SetData(light, &data) != kQ3Failure;
+    }
+    case kQ3LightTypePoint: {
+      TQ3PointLightData data;
+      if (Q3PointLight_GetData(light, &data) == kQ3Failure) return false;
+      Q3Point3D_Transform(&data.location, &world, &data.location);
+      return Q3PointLight_SetData(light, &data) != kQ3Failure;
+    }
+    case kQ3LightTypeSpot: {
+      TQ3SpotLightData data;
+      if (Q3SpotLight_GetData(light, &data) == kQ3Failure) return false;
+      Q3Point3D_Transform(&data.location, &world, &data.location);
+      Q3Vector3D_Transform(&data.direction, &world, &data.direction);
+      return Q3SpotLight_SetData(light, &data) != kQ3Failure;
+    }
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string NormaliseInlineUrl(const std::string& url) {
+  std::string text = url;
+  for (char& c : text) {
+    if (IsSeparator(c)) {
+      c = kInlinePathSeparator;
+    }
+  }
+  if (HasFilePrefix(text)) {
+    text.erase(0, kFilePrefixLength);
+  }
+  std::string path;
+  path.reserve(text.size());
+  for (char c : text) {
+    // Leading separators go, and a run of them becomes one.
+    if (c == kInlinePathSeparator && (path.empty() || path.back() == kInlinePathSeparator)) {
+      continue;
+    }
+    path.push_back(c);
+  }
+  while (!path.empty() && path.back() == kInlinePathSeparator) {
+    path.pop_back();
+  }
+  return path;
+}
+
+std::int32_t ResolveInlineUrl(MFString urls, std::string& path, ErrorManager* reports,
+                              InlineReader* reader) {
+  for (std::uint32_t i = 0; i < urls.Count(); ++i) {
+    const std::string& url = urls.At(i).GetText();
+    const std::string candidate = NormaliseInlineUrl(url);
+    // A file already being read up the chain would include itself for ever.
+    if (Opens(candidate) && (reader == nullptr || reader->MayRead(candidate))) {
+      path = candidate;
+      return 1;
+    }
+    if (reports != nullptr) {
+      ReportInline(*reports, kMsgInlineNotOpened, url);
+    }
+  }
+  return 0;
+}
+
+void QD3DTraverser::TraverseInline(SFNodeBase* node) {
+  if (reader == nullptr || !IsNodeOfType(node, NodeTypeId::Inline)) {
+    return;
+  }
+  const MFString* urls = FindFieldValue<MFString>(node, "url");
+  if (urls == nullptr) {
+    return;
+  }
+  std::string path;
+  if (!ResolveInlineUrl(*urls, path, &TheErrorManager(), reader)) {
+    return;
+  }
+  try {
+    QD3DRef display = QD3DRef::Adopt(Q3DisplayGroup_New());
+    QD3DRef lights = QD3DRef::Adopt(Q3LightGroup_New());
+    if (!display || !lights) {
+      return;
+    }
+    const std::int32_t version = reader->DetectVersion(path);
+    if (version == 2) {
+      ReportInline(TheErrorManager(), kMsgInlineNotVrml, path);
+      return;
+    }
+    if (version != reader->ReadMode()) {
+      ReportInline(TheErrorManager(), kMsgInlineOtherVersion, path);
+      return;
+    }
+    reader->ReadAndBuild(path, version, display.Get(), lights.Get());
+    Q3Group_AddObject(CurrentGroup(), display.Get());
+    PlaceInlineLights(lights.Get());
+  } catch (...) {
+    // Ends this node only; the including file's walk goes on.
+  }
+}
+
+void QD3DTraverser::PlaceInlineLights(TQ3GroupObject inlineLights) {
+  TQ3Matrix4x4 world;
+  CurrentMatrix(&world);
+  TQ3GroupPosition position = nullptr;
+  Q3Group_GetFirstPosition(inlineLights, &position);
+  for (; position != nullptr; Q3Group_GetNextPosition(inlineLights, &position)) {
+    QD3DRef light;
+    Q3Group_GetPositionObject(inlineLights, position, light.AdoptOut());
+    if (light && MoveLight(light.Get(), world)) {
+      Q3Group_AddObject(lightGroup, light.Get());
+    }
+  }
+}

@@ -1,0 +1,32 @@
+// Inline urls: which local file an Inline node's url list names. Only local
+// files are read; reading one into the scene is the traverser's
+// TraverseInline (QD3DInline.cpp) together with the InlineReader.
+#ifndef TESSARO_QD3DINLINE_H
+#define TESSARO_QD3DINLINE_H
+
+#include <cstdint>
+#include <string>
+
+#include "ErrorManager.h"
+#include "FieldValues.h"
+
+class InlineReader;
+
+// The platform's path separator; on POSIX both slashes count as separators.
+#if defined(_WIN32)
+constexpr char kInlinePathSeparator = '\\';
+#else
+constexpr char kInlinePathSeparator = '/';
+#endif
+
+// One url as a local path: separators unified, a "file:" prefix (any case)
+// removed, leading and trailing separators removed, runs of them made one.
+std::string NormaliseInlineUrl(const std::string& url);
+
+// 1 and path for the first url, in list order, whose normalised form opens
+// for reading and that reader (when given) may read now; 0 otherwise. Every
+// url that fails is reported to reports (when given) as it was written.
+std::int32_t ResolveInlineUrl(MFString urls, std::string& path, ErrorManager* reports,
+                              InlineReader* reader = nullptr);
+
+#endif

@@ -1,0 +1,223 @@
+// The Shape handler and the primitive builders: a Shape gets an Appearance
+// with a Material (the traverser's defaults where the file gives none), and
+// Box, Sphere, Cone and Cylinder become QuickDraw 3D solids centred on the
+// origin with their axis along y. Point, line and face sets are built in
+// their own files; materials in QD3DAppearance.
+#include "QD3DPrimitives.h"
+
+#include <new>
+
+#include "QD3DAppearance.h"
+#include "QD3DFieldAccess.h"
+#include "QD3DTraverser.h"
+#include "SFNodeRef.h"
+
+namespace {
+
+TQ3Point3D Point(float x, float y, float z) {
+  TQ3Point3D point;
+  Q3Point3D_Set(&point, x, y, z);
+  return point;
+}
+
+TQ3Vector3D Vector(float x, float y, float z) {
+  TQ3Vector3D vector;
+  Q3Vector3D_Set(&vector, x, y, z);
+  return vector;
+}
+
+// Stores a reference to fallback as field of node; the reference, or null
+// when it could not be made or stored.
+SFNodeBase* SubstituteDefault(SFNodeBase* node, const char* field, SFNodeBase* fallback) {
+  SFNodeRef* reference = new (std::nothrow) SFNodeRef(fallback);
+  if (reference == nullptr || !node->AddField(field, reference)) {
+    return nullptr;  // AddField gave the reference up
+  }
+  return reference;
+}
+
+}  // namespace
+
+TQ3DiskData DiskFacingDown(float radius, float height) {
+  TQ3DiskData data;
+  data.origin = Point(0.0f, -height / 2.0f, 0.0f);
+  data.majorRadius = Vector(radius, 0.0f, 0.0f);
+  data.minorRadius = Vector(0.0f, 0.0f, radius);
+  data.uMin = 0.0f;
+  data.uMax = 1.0f;
+  data.vMin = 0.0f;
+  data.vMax = 1.0f;
+  data.diskAttributeSet = nullptr;
+  return data;
+}
+
+TQ3DiskData DiskFacingUp(float radius, float height) {
+  TQ3DiskData data = DiskFacingDown(radius, height);
+  data.origin = Point(0.0f, height / 2.0f, 0.0f);
+  data.majorRadius = Vector(0.0f, 0.0f, radius);
+  data.minorRadius = Vector(radius, 0.0f, 0.0f);
+  return data;
+}
+
+void QD3DTraverser::TraverseShape(SFNodeBase* shape) {
+  SFNodeBase* appearance = FindNodeField(shape, "appearance");
+  if (!IsNodeOfType(appearance, NodeTypeId::Appearance)) {
+    appearance = SubstituteDefault(shape, "appearance", &defaultAppearance);
+  }
+  if (appearance != nullptr) {
+    SFNodeBase* material = FindNodeField(appearance, "material");
+    if (!IsNodeOfType(material, NodeTypeId::Material)) {
+      SubstituteDefault(appearance, "material", &defaultMaterial);
+    }
+  }
+  if (SFNodeBase* geometry = FindNodeField(shape, "geometry")) {
+    BuildGeometry(geometry, appearance);
+  }
+}
+
+void QD3DTraverser::BuildGeometry(SFNodeBase* geometry, SFNodeBase* appearance) {
+  switch (geometry->GetType()) {
+    case NodeTypeId::Cone:
+      BuildCone(geometry, appearance);
+      break;
+    case NodeTypeId::Box:
+      BuildBox(geometry, appearance);
+      break;
+    case NodeTypeId::Cylinder:
+      BuildCylinder(geometry, appearance);
+      break;
+    case NodeTypeId::IndexedFaceSet:
+      BuildIndexedFaceSet(geometry, appearance);
+      break;
+    case NodeTypeId::IndexedLineSet:
+      BuildIndexedLineSet(geometry, appearance);
+      break;
+    case NodeTypeId::PointSet:
+      BuildPointSet(geometry, appearance);
+      break;
+    case NodeTypeId::Sphere:
+      BuildSphere(geometry, appearance);
+      break;
+    default:
+      break;
+  }
+}
+
+void QD3DTraverser::AddGeometry(TQ3GeometryObject geometry) {
+  QD3DRef object = QD3DRef::Adopt(geometry);
+  if (object) {
+    Q3Group_AddObject(CurrentGroup(), object.Get());
+  }
+}
+
+void QD3DTraverser::BuildBox(SFNodeBase* box, SFNodeBase* appearance) {
+  const SFVec3f size = ReadTriple(box, "size", SFVec3f(2.0f, 2.0f, 2.0f));
+  const float x = size.GetComponent(0);
+  const float y = size.GetComponent(1);
+  const float z = size.GetComponent(2);
+  const QD3DRef attributes = MakeAppearanceAttributes(appearance, false);
+  TQ3BoxData data;
+  data.origin = Point(-0.5f * x, -0.5f * y, -0.5f * z);
+  data.orientation = Vector(0.0f, y, 0.0f);
+  data.majorAxis = Vector(0.0f, 0.0f, z);
+  data.minorAxis = Vector(x, 0.0f, 0.0f);
+  data.faceAttributeSet = nullptr;
+  data.boxAttributeSet = attributes.Get();
+  AddGeometry(Q3Box_New(&data));
+}
+
+void QD3DTraverser::BuildSphere(SFNodeBase* sphere, SFNodeBase* appearance) {
+  const float r = ReadFloat(sphere, "radius", 1.0f);
+  const QD3DRef attributes = MakeAppearanceAttributes(appearance, false);
+  TQ3EllipsoidData data;
+  data.origin = Point(0.0f, 0.0f, 0.0f);
+  data.orientation = Vector(0.0f, r, 0.0f);
+  data.majorRadius = Vector(0.0f, 0.0f, r);
+  data.minorRadius = Vector(r, 0.0f, 0.0f);
+  data.uMin = 0.0f;
+  data.uMax = 1.0f;
+  data.vMin = 0.0f;
+  data.vMax = 1.0f;
+  data.caps = kQ3EndCapNone;
+  data.interiorAttributeSet = nullptr;
+  data.ellipsoidAttributeSet = attributes.Get();
+  AddGeometry(Q3Ellipsoid_New(&data));
+}
+
+void QD3DTraverser::BuildDisk(const TQ3DiskData& disk, SFNodeBase* appearance) {
+  const QD3DRef attributes = MakeAppearanceAttributes(appearance, false);
+  TQ3DiskData data = disk;
+  data.diskAttributeSet = attributes.Get();
+  AddGeometry(Q3Disk_New(&data));
+}
+
+void QD3DTraverser::BuildCone(SFNodeBase* cone, SFNodeBase* appearance) {
+  const bool side = ReadBool(cone, "side", true);
+  const bool bottom = ReadBool(cone, "bottom", true);
+  if (!side && !bottom) {
+    return;
+  }
+  const float h = ReadFloat(cone, "height", 2.0f);
+  const float r = ReadFloat(cone, "bottomRadius", 1.0f);
+  if (!side) {
+    BuildDisk(DiskFacingDown(r, h), appearance);
+    return;
+  }
+  const QD3DRef attributes = MakeAppearanceAttributes(appearance, false);
+  TQ3ConeData data;
+  data.origin = Point(0.0f, -h / 2.0f, 0.0f);
+  data.orientation = Vector(0.0f, h, 0.0f);
+  data.majorRadius = Vector(0.0f, 0.0f, r);
+  data.minorRadius = Vector(r, 0.0f, 0.0f);
+  data.uMin = 0.0f;
+  data.uMax = 1.0f;
+  data.vMin = 0.0f;
+  data.vMax = 1.0f;
+  data.caps = bottom ? TQ3EndCap{kQ3EndCapMaskBottom} : TQ3EndCap{kQ3EndCapNone};
+  data.interiorAttributeSet = nullptr;
+  data.faceAttributeSet = nullptr;
+  data.bottomAttributeSet = nullptr;
+  data.coneAttributeSet = attributes.Get();
+  AddGeometry(Q3Cone_New(&data));
+}
+
+void QD3DTraverser::BuildCylinder(SFNodeBase* cylinder, SFNodeBase* appearance) {
+  const float r = ReadFloat(cylinder, "radius", 1.0f);
+  const float h = ReadFloat(cylinder, "height", 2.0f);
+  const bool side = ReadBool(cylinder, "side", true);
+  const bool top = ReadBool(cylinder, "top", true);
+  const bool bottom = ReadBool(cylinder, "bottom", true);
+  if (!side) {
+    // Caps without a side are disks, the bottom one first.
+    if (bottom) {
+      BuildDisk(DiskFacingDown(r, h), appearance);
+    }
+    if (top) {
+      BuildDisk(DiskFacingUp(r, h), appearance);
+    }
+    return;
+  }
+  const QD3DRef attributes = MakeAppearanceAttributes(appearance, false);
+  TQ3CylinderData data;
+  data.origin = Point(0.0f, -h / 2.0f, 0.0f);
+  data.orientation = Vector(0.0f, h, 0.0f);
+  data.majorRadius = Vector(0.0f, 0.0f, r);
+  data.minorRadius = Vector(r, 0.0f, 0.0f);
+  data.uMin = 0.0f;
+  data.uMax = 1.0f;
+  data.vMin = 0.0f;
+  data.vMax = 1.0f;
+  data.caps = kQ3EndCapNone;
+  if (bottom) {
+    data.caps |= kQ3EndCapMaskBottom;
+  }
+  if (top) {
+    data.caps |= kQ3EndCapMaskTop;
+  }
+  data.interiorAttributeSet = nullptr;
+  data.topAttributeSet = nullptr;
+  data.faceAttributeSet = nullptr;
+  data.bottomAttributeSet = nullptr;
+  data.cylinderAttributeSet = attributes.Get();
+  AddGeometry(Q3Cylinder_New(&data));
+}

@@ -1,0 +1,296 @@
+// The traverser core: Traverse with its failure handling, the dispatch by
+// node type, the walk over children without recursion per tree level, the
+// group stack with its matrices, and the Transform, MatrixTransform and Group
+// handlers. Lights, shapes and inline files are handled in their own files.
+#include "QD3DTraverser.h"
+
+#include <new>
+
+#include "ErrorManager.h"
+#include "QD3DFieldAccess.h"
+#include "QD3DRef.h"
+#include "SceneGuard.h"
+
+namespace {
+
+// One guarded section around a traversal, closed on every path.
+class GuardedSection {
+public:
+  GuardedSection() { SceneGuard_Open(); }
+  ~GuardedSection() { SceneGuard_Close(); }
+  GuardedSection(const GuardedSection&) = delete;
+  GuardedSection& operator=(const GuardedSection&) = delete;
+};
+
+// Reporting must not let a second failure escape Traverse.
+void ReportTraversalFailure(bool outOfMemory) noexcept {
+  try {
+    if (outOfMemory) {
+      ReportOutOfMemory();
+    } else {
+      ReportInternalError();
+    }
+  } catch (...) {
+    // Nothing left to report with.
+  }
+}
+
+void CheckGroup(TQ3GroupObject* group, TQ3ObjectType type) {
+  if (group == nullptr || *group == nullptr || Q3Group_GetType(*group) != type) {
+    throw QD3DTRAVERSE_UNEXPECTED_EXCEPTION();
+  }
+}
+
+void EmptyGroup(TQ3GroupObject group) {
+  TQ3Uns32 count = 0;
+  Q3Group_CountObjects(group, &count);
+  if (count != 0) {
+    Q3Group_EmptyObjects(group);
+  }
+}
+
+TQ3Vector3D VectorOf(const SFTripleBase& value, float factor) {
+  TQ3Vector3D vector;
+  Q3Vector3D_Set(&vector, value.GetComponent(0) * factor, value.GetComponent(1) * factor,
+                 value.GetComponent(2) * factor);
+  return vector;
+}
+
+TQ3TransformObject NewTranslate(const SFVec3f& translation, float factor) {
+  const TQ3Vector3D vector = VectorOf(translation, factor);
+  return Q3TranslateTransform_New(&vector);
+}
+
+TQ3TransformObject NewRotate(const SFVec3f& axis, float radians) {
+  TQ3RotateAboutAxisTransformData data;
+  Q3Point3D_Set(&data.origin, 0.0f, 0.0f, 0.0f);
+  data.orientation = VectorOf(axis, 1.0f);
+  data.radians = radians;
+  return Q3RotateAboutAxisTransform_New(&data);
+}
+
+}  // namespace
+
+QD3DTraverser::QD3DTraverser(SFNodeBase* rootNode, InlineReader* inlineReader)
+    : root(rootNode),
+      defaultAppearance(NodeTypeId::Appearance),
+      defaultMaterial(NodeTypeId::Material),
+      reader(inlineReader) {}
+
+QD3DTraverser::~QD3DTraverser() = default;
+
+void QD3DTraverser::Traverse(TQ3GroupObject* displayGroup, TQ3GroupObject* lightGroupHandle) {
+  GuardedSection section;
+  try {
+    CheckGroup(displayGroup, kQ3GroupTypeDisplay);
+    CheckGroup(lightGroupHandle, kQ3GroupTypeLight);
+    EmptyGroup(*displayGroup);
+    EmptyGroup(*lightGroupHandle);
+    lightGroup = *lightGroupHandle;
+    GroupEntry bottom;
+    bottom.group = *displayGroup;
+    Q3Matrix4x4_SetIdentity(&bottom.world);
+    groupStack.push_back(bottom);
+    Walk();
+  } catch (const QD3DTRAVERSE_OUTOFMEMORY_EXCEPTION&) {
+    ReportTraversalFailure(true);
+  } catch (const std::bad_alloc&) {
+    ReportTraversalFailure(true);
+  } catch (...) {
+    ReportTraversalFailure(false);
+  }
+  // A failure stops the walk where it was; what it added stays in the groups.
+  pending.clear();
+  groupStack.clear();
+}
+
+void QD3DTraverser::Walk() {
+  TraverseNode(root);
+  while (!pending.empty()) {
+    PendingWork& top = pending.back();
+    if (top.children == nullptr) {
+      pending.pop_back();
+      PopGroup();
+    } else if (top.next < top.children->Count()) {
+      // The count is read again for every child; top is not used after the
+      // visit, which may grow the stack.
+      SFNodeBase* child = top.children->Get(top.next);
+      ++top.next;
+      TraverseNode(child);
+    } else {
+      pending.pop_back();
+    }
+  }
+}
+
+void QD3DTraverser::TraverseNode(SFNodeBase* node) {
+  if (node == nullptr) {
+    throw QD3DTRAVERSE_UNEXPECTED_EXCEPTION();
+  }
+  switch (node->GetType()) {
+    case NodeTypeId::Transform:
+      TraverseTransform(node);
+      break;
+    case NodeTypeId::PointLight:
+      TraversePointLight(node);
+      break;
+    case NodeTypeId::DirectionalLight:
+      TraverseDirectionalLight(node);
+      break;
+    case NodeTypeId::SpotLight:
+      TraverseSpotLight(node);
+      break;
+    case NodeTypeId::Shape:
+      TraverseShape(node);
+      break;
+    case NodeTypeId::Group:
+    case NodeTypeId::Collision:
+      TraverseGroup(node);
+      break;
+    case NodeTypeId::Inline:
+      TraverseInline(node);
+      break;
+    case NodeTypeId::MatrixTransform:
+      TraverseMatrixTransform(node);
+      break;
+    default:
+      // Geometry outside a Shape, properties, unsupported nodes: nothing.
+      break;
+  }
+}
+
+void QD3DTraverser::TraverseChildren(SFNodeBase* node) {
+  MFNode* children = FindFieldValue<MFNode>(node, "children");
+  if (children != nullptr) {
+    pending.push_back(PendingWork{children, 0});
+  }
+}
+
+void QD3DTraverser::SchedulePopGroup() { pending.push_back(PendingWork{nullptr, 0}); }
+
+void QD3DTraverser::PushGroup() {
+  TQ3GroupObject parent = CurrentGroup();
+  if (parent == nullptr) {
+    throw QD3DTRAVERSE_UNEXPECTED_EXCEPTION();
+  }
+  QD3DRef group = QD3DRef::Adopt(Q3DisplayGroup_New());
+  if (!group || Q3Group_AddObject(parent, group.Get()) == nullptr) {
+    throw QD3DTRAVERSE_UNEXPECTED_EXCEPTION();
+  }
+  GroupEntry entry;
+  entry.group = group.Get();  // alive in its parent once our reference goes
+  entry.world = groupStack.back().world;
+  groupStack.push_back(entry);
+}
+
+void QD3DTraverser::PopGroup() {
+  if (groupStack.empty()) {
+    throw QD3DTRAVERSE_UNEXPECTED_EXCEPTION();
+  }
+  groupStack.pop_back();
+}
+
+TQ3GroupObject QD3DTraverser::CurrentGroup() const {
+  return groupStack.empty() ? nullptr : groupStack.back().group;
+}
+
+void QD3DTraverser::PushMatrix(const TQ3Matrix4x4& matrix) {
+  if (groupStack.empty()) {
+    throw QD3DTRAVERSE_UNEXPECTED_EXCEPTION();
+  }
+  // The same products, in the same order, as multiplying every pushed matrix
+  // onto the identity from the bottom of the stack up: E times M each time.
+  TQ3Matrix4x4& world = groupStack.back().world;
+  Q3Matrix4x4_Multiply(&matrix, &world, &world);
+}
+
+void QD3DTraverser::CurrentMatrix(TQ3Matrix4x4* result) const {
+  if (groupStack.empty()) {
+    Q3Matrix4x4_SetIdentity(result);
+  } else {
+    *result = groupStack.back().world;
+  }
+}
+
+bool QD3DTraverser::AddTransform(TQ3TransformObject transform) {
+  QD3DRef object = QD3DRef::Adopt(transform);
+  if (!object) {
+    return false;
+  }
+  Q3Group_AddObject(CurrentGroup(), object.Get());
+  TQ3Matrix4x4 matrix;
+  Q3Matrix4x4_SetIdentity(&matrix);
+  Q3Transform_GetMatrix(object.Get(), &matrix);
+  PushMatrix(matrix);
+  return true;
+}
+
+void QD3DTraverser::TraverseGroup(SFNodeBase* node) { TraverseChildren(node); }
+
+void QD3DTraverser::TraverseTransform(SFNodeBase* node) {
+  PushGroup();
+  const SFVec3f translation = ReadTriple(node, "translation", SFVec3f(0.0f, 0.0f, 0.0f));
+  const SFVec3f scale = ReadTriple(node, "scale", SFVec3f(1.0f, 1.0f, 1.0f));
+  const SFVec3f center = ReadTriple(node, "center", SFVec3f(0.0f, 0.0f, 0.0f));
+  const SFRotation* rotationField = FindFieldValue<SFRotation>(node, "rotation");
+  const SFRotation* orientationField = FindFieldValue<SFRotation>(node, "scaleOrientation");
+  const SFRotation rotation = rotationField != nullptr ? *rotationField : SFRotation(0, 0, 1, 0);
+  const SFRotation orientation =
+      orientationField != nullptr ? *orientationField : SFRotation(0, 0, 1, 0);
+
+  const SFVec3f zero(0.0f, 0.0f, 0.0f);
+  const SFRotation noRotation(0.0f, 0.0f, 1.0f, 0.0f);
+  // The first transform of a group is the outermost: T, C, R, O, S, -O, -C.
+  if (translation != zero) {
+    AddTransform(NewTranslate(translation, 1.0f));
+  }
+  bool centered = false;
+  if (center != zero) {
+    centered = AddTransform(NewTranslate(center, 1.0f));
+  }
+  const SFVec3f rotationAxis(rotation.GetComponent(0), rotation.GetComponent(1),
+                             rotation.GetComponent(2));
+  if (rotation != noRotation && rotationAxis != zero) {
+    AddTransform(NewRotate(rotation.GetAxis(), rotation.GetAngle().Get()));
+  }
+  // A zero scaleOrientation axis is not skipped: it normalises to (1, 0, 0).
+  bool oriented = false;
+  const SFVec3f orientationAxis = orientation.GetAxis();
+  const float orientationAngle = orientation.GetAngle().Get();
+  if (orientation != noRotation) {
+    oriented = AddTransform(NewRotate(orientationAxis, orientationAngle));
+  }
+  if (scale != SFVec3f(1.0f, 1.0f, 1.0f)) {
+    const TQ3Vector3D vector = VectorOf(scale, 1.0f);
+    AddTransform(Q3ScaleTransform_New(&vector));
+  }
+  if (oriented) {
+    AddTransform(NewRotate(orientationAxis, orientationAngle * -1.0f));
+  }
+  if (centered) {
+    AddTransform(NewTranslate(center, -1.0f));
+  }
+  SchedulePopGroup();
+  TraverseChildren(node);
+}
+
+void QD3DTraverser::TraverseMatrixTransform(SFNodeBase* node) {
+  PushGroup();
+  const MFFloat* values = FindFieldValue<MFFloat>(node, "matrix");
+  if (values == nullptr || values->Count() != 16) {
+    // The group stays, empty; the children are not built.
+    PopGroup();
+    return;
+  }
+  TQ3Matrix4x4 matrix;
+  for (std::uint32_t i = 0; i < 16; ++i) {
+    matrix.value[i / 4][i % 4] = values->At(i).Get();
+  }
+  QD3DRef transform = QD3DRef::Adopt(Q3MatrixTransform_New(&matrix));
+  if (transform) {
+    Q3Group_AddObject(CurrentGroup(), transform.Get());
+    PushMatrix(matrix);
+  }
+  SchedulePopGroup();
+  TraverseChildren(node);
+}

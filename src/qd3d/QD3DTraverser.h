@@ -1,0 +1,105 @@
+// QD3DTraverser: walks one node tree into the host's display group and light
+// group. The core (this header's QD3DTraverser.cpp) owns the walk, the group
+// stack and the matrices; the handlers of the other node kinds live in their
+// own files (QD3DInline, QD3DLights, QD3DPrimitives, QD3DLineSets,
+// QD3DFaceSets). Reading inline files is left to the InlineReader.
+#ifndef TESSARO_QD3DTRAVERSER_H
+#define TESSARO_QD3DTRAVERSER_H
+
+#include <cstdint>
+#include <vector>
+
+#include "MFBaseRef.h"
+#include "QD3D.h"
+#include "SFNode.h"
+#include "SFNodeBase.h"
+
+class InlineReader;
+
+// Raised for a state the walk cannot continue from; reported as an internal error.
+class QD3DTRAVERSE_UNEXPECTED_EXCEPTION {};
+// Reported as insufficient memory.
+class QD3DTRAVERSE_OUTOFMEMORY_EXCEPTION {};
+
+class QD3DTraverser {
+public:
+  // Neither root nor reader is owned. A null reader builds nothing for inline nodes.
+  QD3DTraverser(SFNodeBase* root, InlineReader* reader);
+  // Releases no QuickDraw 3D object. The tree may hold references to the two
+  // default nodes, so it must be destroyed first.
+  virtual ~QD3DTraverser();
+  QD3DTraverser(const QD3DTraverser&) = delete;
+  QD3DTraverser& operator=(const QD3DTraverser&) = delete;
+
+  // Empties both groups and builds the tree into them. Every failure is
+  // reported to the error list; nothing is thrown. Called once per traverser.
+  void Traverse(TQ3GroupObject* displayGroup, TQ3GroupObject* lightGroup);
+
+private:
+  // One level of display group nesting. world is the product of every matrix
+  // pushed so far at this level and below, kept as it grows so that placing a
+  // light does not cost the depth of the tree.
+  struct GroupEntry {
+    TQ3GroupObject group;  // not owned: the host's, or held by its parent group
+    TQ3Matrix4x4 world;
+  };
+  // The walk's own stack instead of recursion per tree level: either the
+  // children of a node still to visit, or (children null) a group to pop once
+  // the children pushed above it are done.
+  struct PendingWork {
+    MFNode* children;
+    std::uint32_t next;
+  };
+
+  void Walk();
+  void TraverseNode(SFNodeBase* node);
+  // Schedules the node's children; they are visited before anything
+  // scheduled earlier.
+  void TraverseChildren(SFNodeBase* node);
+  void SchedulePopGroup();
+
+  void PushGroup();
+  void PopGroup();
+  TQ3GroupObject CurrentGroup() const;
+  void PushMatrix(const TQ3Matrix4x4& matrix);
+  void CurrentMatrix(TQ3Matrix4x4* result) const;
+  // Adds a transform object that QuickDraw 3D created (null is skipped) and
+  // records its matrix; true when it was added.
+  bool AddTransform(TQ3TransformObject transform);
+
+  void TraverseTransform(SFNodeBase* node);
+  void TraverseMatrixTransform(SFNodeBase* node);
+  void TraverseGroup(SFNodeBase* node);
+
+  void TraverseInline(SFNodeBase* node);
+  void PlaceInlineLights(TQ3GroupObject inlineLights);
+
+  void TraversePointLight(SFNodeBase* node);
+  void TraverseDirectionalLight(SFNodeBase* node);
+  void TraverseSpotLight(SFNodeBase* node);
+  void AddLight(TQ3LightObject light);
+
+  void TraverseShape(SFNodeBase* shape);
+  void BuildGeometry(SFNodeBase* geometry, SFNodeBase* appearance);
+  void BuildBox(SFNodeBase* box, SFNodeBase* appearance);
+  void BuildSphere(SFNodeBase* sphere, SFNodeBase* appearance);
+  void BuildCone(SFNodeBase* cone, SFNodeBase* appearance);
+  void BuildCylinder(SFNodeBase* cylinder, SFNodeBase* appearance);
+  void BuildDisk(const TQ3DiskData& data, SFNodeBase* appearance);
+  // Adds a geometry that QuickDraw 3D created to the current group; null is skipped.
+  void AddGeometry(TQ3GeometryObject geometry);
+
+  void BuildPointSet(SFNodeBase* pointSet, SFNodeBase* appearance);
+  void BuildIndexedLineSet(SFNodeBase* lineSet, SFNodeBase* appearance);
+  void BuildIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance);
+
+  SFNodeBase* root;
+  TQ3GroupObject lightGroup = nullptr;  // the host's; no reference taken
+  std::vector<GroupEntry> groupStack;
+  SFNode defaultAppearance;
+  SFNode defaultMaterial;
+  InlineReader* reader;
+  std::vector<PendingWork> pending;
+};
+
+#endif
