@@ -94,6 +94,30 @@ bool IsHexPrefix(const char* p, const char* end) {
 // 10^k for k = 0..10: exact in a float, since 5^10 < 2^24.
 constexpr float kPowersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 constexpr std::uint64_t kMaxExactMantissa = 1u << 24;
+// 10^k for k = 0..22: exact in a double, since 5^22 < 2^53.
+constexpr double kDoublePowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr std::uint64_t kMaxExactDoubleMantissa = 1ull << 53;
+
+// The float nearest to mantissa x 10^exponent, through one correctly rounded
+// double operation. Rounding that double to float again could round twice
+// the wrong way only when it lies within one double ulp of a midpoint
+// between two floats; false then, and the caller asks strtof. The results
+// (1e-22 to 9e37) are normal floats, where the 29 bits below float
+// precision are the low bits of the double's mantissa.
+bool DoubleToFloatExactly(std::uint64_t mantissa, int exponent, float& value) {
+  const double m = static_cast<double>(mantissa);
+  const double d = exponent < 0 ? m / kDoublePowersOfTen[-exponent] : m * kDoublePowersOfTen[exponent];
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &d, sizeof bits);
+  const std::uint64_t below = bits & ((1ull << 29) - 1);
+  const std::uint64_t half = 1ull << 28;
+  if (below + 1 >= half && below <= half + 1) {
+    return false;
+  }
+  value = static_cast<float>(d);
+  return true;
+}
 
 enum class FloatShape { Fast, Decimal, Other };
 
@@ -162,11 +186,16 @@ FloatShape ParseFloat(const char* p, const char* end, float& value) {
     mantissa /= 10;
     ++exponent;
   }
-  if (mantissa > kMaxExactMantissa || exponent < -10 || exponent > 10) {
-    return mantissa == 0 ? (value = negative ? -0.0f : 0.0f, FloatShape::Fast) : FloatShape::Decimal;
+  float result = 0.0f;
+  if (mantissa == 0) {
+    result = 0.0f;
+  } else if (mantissa <= kMaxExactMantissa && exponent >= -10 && exponent <= 10) {
+    result = static_cast<float>(mantissa);
+    result = exponent < 0 ? result / kPowersOfTen[-exponent] : result * kPowersOfTen[exponent];
+  } else if (mantissa > kMaxExactDoubleMantissa || exponent < -22 || exponent > 22 ||
+             !DoubleToFloatExactly(mantissa, exponent, result)) {
+    return FloatShape::Decimal;
   }
-  float result = static_cast<float>(mantissa);
-  result = exponent < 0 ? result / kPowersOfTen[-exponent] : result * kPowersOfTen[exponent];
   value = negative ? -result : result;
   return FloatShape::Fast;
 }

@@ -1,5 +1,6 @@
-// ParseStack and its two process-wide instances. Storage grows in blocks of
-// 1024 entries.
+// ParseStack and its two process-wide instances. Storage grows by whole
+// blocks of 1024 entries, doubling, so that a long run of VRML 1 transforms
+// (one GroupStack entry each) costs linear time.
 #include "ParseStack.h"
 
 #include <new>
@@ -13,7 +14,8 @@ constexpr std::size_t kBlock = 1024;
 bool ParseStack::Push(SFNodeBase* node) {
   try {
     if (entries_.size() == entries_.capacity()) {
-      entries_.reserve(entries_.capacity() + kBlock);
+      const std::size_t capacity = entries_.capacity();
+      entries_.reserve(capacity < kBlock ? kBlock : capacity * 2);
     }
     entries_.push_back(node);
   } catch (const std::bad_alloc&) {

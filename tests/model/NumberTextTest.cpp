@@ -3,6 +3,7 @@
 // and rounding boundaries must convert to the same value bit for bit.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -108,6 +109,27 @@ TEST(NumberText, GeneratedFloatTokensConvertLikeSscanf) {
       text += digits(1 + static_cast<int>(random() % 2));
     }
     ExpectFloatLikeSscanf(text);
+    if (HasFailure()) {
+      return;
+    }
+  }
+}
+
+// Decimal texts within a hair of the midpoint between two adjacent floats,
+// where converting through a double could round twice.
+TEST(NumberText, TextsNearFloatMidpointsConvertLikeSscanf) {
+  std::mt19937 random(99);
+  std::uniform_real_distribution<float> magnitude(-6.0f, 8.0f);
+  for (int i = 0; i < 100000; ++i) {
+    const float f = std::pow(10.0f, magnitude(random));
+    const double midpoint = (static_cast<double>(f) + std::nextafter(f, 2.0f * f)) / 2.0;
+    for (int precision : {9, 12, 15, 16}) {
+      char text[64];
+      std::snprintf(text, sizeof text, "%.*g", precision, midpoint);
+      ExpectFloatLikeSscanf(text);
+      std::snprintf(text, sizeof text, "%.*f", precision - 8 > 0 ? precision - 8 : 1, midpoint);
+      ExpectFloatLikeSscanf(text);
+    }
     if (HasFailure()) {
       return;
     }
