@@ -24,7 +24,8 @@
  *     the geometry takes references of its own to the attribute sets in it.
  *     A geometry's `_GetData` fills the data with new references (and, where
  *     the data has arrays, with arrays of this layer); `_EmptyData` releases
- *     and frees them. Never free such data any other way.
+ *     and frees them. Never free such data any other way, and give
+ *     `_EmptyData` only data that a `_GetData` filled.
  *   - `Q3Mesh_GetEdgeAttributeSet` returns a new reference (or null);
  *     `Q3Mesh_SetEdgeAttributeSet` makes the edge take its own.
  *   - Disposing of a group releases what it holds; releases that cascade
@@ -36,10 +37,21 @@
  *   - A group must not be added into itself (refused) or into one of its
  *     own descendants (not detected: the cycle would never be released).
  *
+ * Scale
+ *   Adding to a group is amortised constant time; an object is one heap
+ *   block plus what its data needs (an attribute set holds its values
+ *   inline). A mesh keeps its parts in contiguous arrays with per-vertex
+ *   edge lists and a table of its open edges: adding a face costs time in
+ *   proportion to its corners, whatever faces came before; walking a
+ *   vertex's edges costs its degree. A scene of a million polygons builds
+ *   and disposes of in seconds.
+ *
  * Geometry conventions
  *   Points are row vectors transformed as p x M; `value[row][column]`, so the
- *   translation is row 3. The rotations are right-handed. Mesh faces list
- *   their corners counter-clockwise seen from their front.
+ *   translation is row 3. The rotations are right-handed (a positive angle
+ *   about +y turns (0, 0, -1) into (-1, 0, 0)). Mesh faces list their
+ *   corners counter-clockwise seen from their front. Normalising the zero
+ *   vector gives (1, 0, 0).
  *
  * Test hooks
  *   `Q3Debug_CountLiveObjects` (objects alive now: every test can prove that

@@ -136,10 +136,13 @@ TEST_F(MathTest, MultiplyIsAThenBAndMayAliasEitherArgument) {
   Q3Matrix4x4_Multiply(&b, &a, &product);
   EXPECT_VEC(Apply(product, Pt(0, 0, 0)), 1, 0, 0);
 
-  TQ3Matrix4x4 r = Rotation(Pt(0, 0, 0), Vec(0, 0, 1), 0.7f);
-  TQ3Matrix4x4 expected, left = r, right = a;
-  Q3Matrix4x4_Multiply(&r, &a, &expected);
-  Q3Matrix4x4_Multiply(&left, &a, &left);
+  // Matrices without zero entries, so that writing the result while still
+  // reading an argument would show.
+  TQ3Matrix4x4 r = Rotation(Pt(1, 2, 3), Vec(1, 1, 1), 0.7f);
+  TQ3Matrix4x4 q = Rotation(Pt(-1, 0, 2), Vec(1, 2, 3), 1.3f);
+  TQ3Matrix4x4 expected, left = r, right = q;
+  Q3Matrix4x4_Multiply(&r, &q, &expected);
+  Q3Matrix4x4_Multiply(&left, &q, &left);
   Q3Matrix4x4_Multiply(&r, &right, &right);
   for (int i = 0; i < 16; ++i) {
     EXPECT_EQ(left.value[i / 4][i % 4], expected.value[i / 4][i % 4]);

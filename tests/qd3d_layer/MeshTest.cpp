@@ -255,6 +255,29 @@ TEST_F(MeshTest, LargeGridSharesEveryInteriorEdge) {
   EXPECT_EQ(EdgesAt(at(0, 0)).size(), 2u);
 }
 
+TEST_F(MeshTest, ManyFacesOnOnePairShareItsEdgesTwoByTwo) {
+  constexpr int kFaces = 1001;
+  TQ3MeshVertex a = Vertex(0, 0, 0), b = Vertex(1, 0, 0);
+  for (int i = 0; i < kFaces; ++i) ASSERT_NE(Face({a, b, Vertex(0, 1, static_cast<float>(i))}), nullptr);
+  std::size_t full = 0, open = 0;
+  for (TQ3MeshEdge e : EdgesAt(a)) {
+    TQ3MeshVertex x = nullptr, y = nullptr;
+    Q3Mesh_GetEdgeVertices(mesh_, e, &x, &y);
+    if (!((x == a && y == b) || (x == b && y == a))) continue;
+    (FacesOf(e).second == nullptr ? open : full) += 1;
+  }
+  EXPECT_EQ(full, kFaces / 2);
+  EXPECT_EQ(open, 1u);
+
+  // One face running back and forth along a single pair.
+  std::vector<TQ3MeshVertex> zigzag;
+  for (int i = 0; i < 1000; ++i) zigzag.push_back(i % 2 == 0 ? a : b);
+  ASSERT_NE(Face(zigzag), nullptr);
+  TQ3Uns32 edges = 0;
+  Q3Mesh_GetNumEdges(mesh_, &edges);
+  EXPECT_EQ(edges, 2u * kFaces + kFaces / 2 + 1 + 500);
+}
+
 TEST_F(MeshTest, DuplicateCopiesTheWholeMesh) {
   TQ3AttributeSet set = Q3AttributeSet_New();
   TQ3MeshVertex a = Vertex(0, 0, 0), b = Vertex(1, 0, 0), c = Vertex(0, 1, 0);

@@ -39,22 +39,10 @@ TQ3Uns32 Mesh::NextAt(TQ3Uns32 e, TQ3Uns32 v) const {
   return edge.nextEdge[edge.vertex[0] == v ? 0 : 1];
 }
 
-TQ3Uns32 Mesh::FindOpenEdge(TQ3Uns32 a, TQ3Uns32 b) const {
-  // The shorter of the two lists holds the edge as well as the longer one.
-  if (vertices[b].degree < vertices[a].degree) std::swap(a, b);
-  for (TQ3Uns32 e = vertices[a].firstEdge; e != kNone; e = NextAt(e, a)) {
-    const Edge& edge = edges[e];
-    const TQ3Uns32 other = edge.vertex[0] == a ? edge.vertex[1] : edge.vertex[0];
-    if (other == b && edge.face[1] == kNone) return e;
-  }
-  return kNone;
-}
-
 void Mesh::Link(TQ3Uns32 e, TQ3Uns32 slot) {
   Vertex& v = vertices[edges[e].vertex[slot]];
   edges[e].nextEdge[slot] = v.firstEdge;
   v.firstEdge = e;
-  ++v.degree;
 }
 
 bool Mesh::AddFace(const TQ3MeshVertex* corners, TQ3Uns32 count, TQ3AttributeSet attributeSet) {
@@ -63,6 +51,7 @@ bool Mesh::AddFace(const TQ3MeshVertex* corners, TQ3Uns32 count, TQ3AttributeSet
     MakeRoom(cornerVertex, count);
     MakeRoom(cornerEdge, count);
     MakeRoom(edges, count);
+    openEdges_.Reserve(count);
   } catch (...) {
     return false;
   }
@@ -71,12 +60,14 @@ bool Mesh::AddFace(const TQ3MeshVertex* corners, TQ3Uns32 count, TQ3AttributeSet
   for (TQ3Uns32 i = 0; i < count; ++i) {
     const TQ3Uns32 a = static_cast<TQ3Uns32>(reinterpret_cast<std::uintptr_t>(corners[i]) - 1);
     const TQ3Uns32 b = static_cast<TQ3Uns32>(reinterpret_cast<std::uintptr_t>(corners[(i + 1) % count]) - 1);
-    TQ3Uns32 e = FindOpenEdge(a, b);
+    TQ3Uns32 e = openEdges_.Find(a, b);
     if (e != kNone) {
       edges[e].face[1] = face;
+      openEdges_.Erase(a, b);
     } else {
       e = static_cast<TQ3Uns32>(edges.size());
       edges.push_back(Edge{{a, b}, {face, kNone}, {kNone, kNone}, nullptr});
+      openEdges_.Insert(a, b, e);
       Link(e, 0);
       if (b != a) Link(e, 1);
     }
@@ -136,7 +127,7 @@ QD3D_API TQ3MeshVertex QD3D_CALL Q3Mesh_VertexNew(TQ3GeometryObject mesh, const 
   if (m == nullptr || vertex == nullptr || !q3::IsSetOrNull(vertex->attributeSet)) return nullptr;
   if (m->vertices.size() >= Mesh::kNone || !q3::MayCreate()) return nullptr;
   try {
-    m->vertices.push_back(Mesh::Vertex{vertex->point, Mesh::kNone, 0, vertex->attributeSet});
+    m->vertices.push_back(Mesh::Vertex{vertex->point, Mesh::kNone, vertex->attributeSet});
   } catch (...) {
     return nullptr;
   }

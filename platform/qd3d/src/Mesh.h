@@ -1,11 +1,12 @@
 // The mesh: vertices, faces and the edges between them in contiguous
-// arrays, with per-vertex edge lists so that finding an edge's twin and
-// walking a vertex's edges cost the vertex's degree, not the mesh's size.
+// arrays, with per-vertex edge lists so that walking a vertex's edges costs
+// its degree, and a table of open edges so that finding a twin costs O(1).
 // Parts are addressed by index; the C handles are those indexes plus one.
 #ifndef TESSARO_QD3D_MESH_H
 #define TESSARO_QD3D_MESH_H
 
 #include "Geometry.h"
+#include "OpenEdgeTable.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -29,12 +30,11 @@ bool IndexOf(Handle handle, std::size_t size, TQ3Uns32* index) {
 
 struct Mesh final : Geometry {
   static constexpr TQ3ObjectType kType = kQ3GeometryTypeMesh;
-  static constexpr TQ3Uns32 kNone = 0xFFFFFFFFu;
+  static constexpr TQ3Uns32 kNone = OpenEdgeTable::kNone;
 
   struct Vertex {
     TQ3Point3D point;
     TQ3Uns32 firstEdge;  // head of this vertex's edge list, or kNone
-    TQ3Uns32 degree;     // the length of that list
     TQ3AttributeSet attributeSet;
   };
   struct Face {
@@ -72,8 +72,9 @@ struct Mesh final : Geometry {
   std::vector<TQ3Uns32> cornerEdge;  // corner i's edge runs to corner i + 1
 
 private:
-  TQ3Uns32 FindOpenEdge(TQ3Uns32 a, TQ3Uns32 b) const;
   void Link(TQ3Uns32 e, TQ3Uns32 slot);
+
+  OpenEdgeTable openEdges_;
 };
 
 }  // namespace q3
