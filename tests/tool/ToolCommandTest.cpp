@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -11,7 +13,7 @@
 
 namespace {
 
-struct Run {
+struct ToolRun {
   int status = -1;
   std::string out;
   std::string err;
@@ -27,16 +29,19 @@ std::string ReadWhole(const std::string& path) {
 std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 // Runs the tool in the test data folder, so that file names stay relative.
-Run RunTool(const std::string& arguments) {
-  const std::string scratch = ::testing::TempDir() + "tessaro_tool_test";
+ToolRun RunTool(const std::string& arguments) {
+  // CTest runs the tests of this file in parallel: one scratch name per process.
+  const std::string scratch = ::testing::TempDir() + "tessaro_tool_test_" + std::to_string(getpid());
   const std::string command = "cd " + Quoted(std::string(TESSARO_TEST_DATA_DIR) + "/data") + " && " +
                               Quoted(TESSARO_TOOL) + " " + arguments + " >" + Quoted(scratch + ".out") +
                               " 2>" + Quoted(scratch + ".err");
-  Run run;
+  ToolRun run;
   const int raw = std::system(command.c_str());
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   run.out = ReadWhole(scratch + ".out");
   run.err = ReadWhole(scratch + ".err");
+  std::remove((scratch + ".out").c_str());
+  std::remove((scratch + ".err").c_str());
   return run;
 }
 
@@ -50,7 +55,7 @@ const char kDefaultLightsOnly[] =
     "  directional light on brightness 0.9 color (1 1 1) castsShadows true direction (0 0 -1)\n";
 
 TEST(ToolDetect, NamesTheVersionOfEachFile) {
-  const Run run = RunTool("detect version1.wrl version2.wrl plain.txt missing.wrl");
+  const ToolRun run = RunTool("detect version1.wrl version2.wrl plain.txt missing.wrl");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out,
             "version1.wrl: VRML 1.0\n"
@@ -61,7 +66,7 @@ TEST(ToolDetect, NamesTheVersionOfEachFile) {
 }
 
 TEST(ToolRead, CleanReadExitsWithZeroAndDumpsTheGroups) {
-  const Run run = RunTool("read version2.wrl");
+  const ToolRun run = RunTool("read version2.wrl");
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
   EXPECT_EQ(run.out, kDefaultLightsOnly);
@@ -70,7 +75,7 @@ TEST(ToolRead, CleanReadExitsWithZeroAndDumpsTheGroups) {
 TEST(ToolRead, ReportsGoToStandardErrorAndExitWithOne) {
   for (const char* file : {"plain.txt", "missing.wrl"}) {
     SCOPED_TRACE(file);
-    const Run run = RunTool(std::string("read ") + file);
+    const ToolRun run = RunTool(std::string("read ") + file);
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.err, "File '" + std::string(file) + "'" + kNotVrmlTail);
     EXPECT_EQ(run.out, kDefaultLightsOnly);
@@ -78,7 +83,7 @@ TEST(ToolRead, ReportsGoToStandardErrorAndExitWithOne) {
 }
 
 TEST(ToolRead, SummaryCountsAndBoundsTheScene) {
-  const Run run = RunTool("read --summary box.wrl");
+  const ToolRun run = RunTool("read --summary box.wrl");
   EXPECT_EQ(run.status, 0) << run.err;
   for (const char* line : {"display groups         1\n", "translate transforms   1\n",
                            "scale transforms       1\n", "boxes                  1\n",
@@ -104,7 +109,7 @@ TEST(ToolUsage, WrongArgumentsExitWithTwo) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments);
-    const Run run = RunTool(c.arguments);
+    const ToolRun run = RunTool(c.arguments);
     EXPECT_EQ(run.status, 2);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind(c.message, 0), 0u) << run.err;
@@ -114,7 +119,7 @@ TEST(ToolUsage, WrongArgumentsExitWithTwo) {
 TEST(ToolUsage, HelpExitsWithZero) {
   for (const char* arguments : {"--help", "detect --help", "read --help", "read --summary --help"}) {
     SCOPED_TRACE(arguments);
-    const Run run = RunTool(arguments);
+    const ToolRun run = RunTool(arguments);
     EXPECT_EQ(run.status, 0);
     EXPECT_NE(run.out.find("usage: tessaro"), std::string::npos) << run.out;
     EXPECT_EQ(run.err, "");
@@ -122,7 +127,7 @@ TEST(ToolUsage, HelpExitsWithZero) {
 }
 
 TEST(ToolRead, FileNamedLikeAnOptionAfterDoubleDash) {
-  const Run run = RunTool("read -- --summary");
+  const ToolRun run = RunTool("read -- --summary");
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err, std::string("File '--summary'") + kNotVrmlTail);
 }
