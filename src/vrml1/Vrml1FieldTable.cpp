@@ -1,0 +1,107 @@
+// The VRML 1 field table as data. The same fields serve every VRML 1 type that
+// maps to one node type (Translation has all of Transform's fields).
+#include "Vrml1FieldTable.h"
+
+#include "FieldCollection.h"
+#include "SFNodeBase.h"
+#include "SFString.h"
+#include "Vrml1Tokens.h"
+
+namespace {
+
+constexpr const char* kMaterial = "Material";
+constexpr const char* kMaterialBinding = "MaterialBinding";
+constexpr const char* kCoordinate3 = "Coordinate3";
+constexpr const char* kShapeHints = "ShapeHints";
+
+using A = Vrml1FieldAction;
+
+const Vrml1Field kFields[] = {
+    {NodeTypeId::Transform, nullptr, "translation", TOK_V1_SFVEC3F_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Transform, nullptr, "rotation", TOK_V1_SFROTATION_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Transform, nullptr, "scaleFactor", TOK_V1_SFVEC3F_FIELD, A::Rename, "scale", 0},
+    {NodeTypeId::Transform, nullptr, "scaleOrientation", TOK_V1_SFROTATION_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Transform, nullptr, "center", TOK_V1_SFVEC3F_FIELD, A::Keep, nullptr, 0},
+
+    {NodeTypeId::PointLight, nullptr, "on", TOK_V1_SFBOOL_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::PointLight, nullptr, "intensity", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::PointLight, nullptr, "color", TOK_V1_SFCOLOR_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::PointLight, nullptr, "location", TOK_V1_SFVEC3F_FIELD, A::Keep, nullptr, 0},
+
+    {NodeTypeId::DirectionalLight, nullptr, "on", TOK_V1_SFBOOL_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::DirectionalLight, nullptr, "intensity", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::DirectionalLight, nullptr, "color", TOK_V1_SFCOLOR_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::DirectionalLight, nullptr, "direction", TOK_V1_SFVEC3F_FIELD, A::Keep, nullptr, 0},
+
+    {NodeTypeId::SpotLight, nullptr, "on", TOK_V1_SFBOOL_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::SpotLight, nullptr, "intensity", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::SpotLight, nullptr, "color", TOK_V1_SFCOLOR_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::SpotLight, nullptr, "location", TOK_V1_SFVEC3F_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::SpotLight, nullptr, "direction", TOK_V1_SFVEC3F_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::SpotLight, nullptr, "dropOffRate", TOK_V1_SFFLOAT_FIELD, A::Drop, nullptr, 0},
+    {NodeTypeId::SpotLight, nullptr, "cutOffAngle", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
+
+    {NodeTypeId::Cone, nullptr, "parts", TOK_V1_SFBITMASK_FIELD, A::Parts, nullptr, 0},
+    {NodeTypeId::Cone, nullptr, "bottomRadius", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Cone, nullptr, "height", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
+
+    {NodeTypeId::Box, nullptr, "width", TOK_V1_SFFLOAT_FIELD, A::BoxSize, nullptr, 0},
+    {NodeTypeId::Box, nullptr, "height", TOK_V1_SFFLOAT_FIELD, A::BoxSize, nullptr, 1},
+    {NodeTypeId::Box, nullptr, "depth", TOK_V1_SFFLOAT_FIELD, A::BoxSize, nullptr, 2},
+
+    {NodeTypeId::Cylinder, nullptr, "parts", TOK_V1_SFBITMASK_FIELD, A::Parts, nullptr, 0},
+    {NodeTypeId::Cylinder, nullptr, "radius", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Cylinder, nullptr, "height", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
+
+    {NodeTypeId::IndexedFaceSet, nullptr, "coordIndex", TOK_V1_MFLONG_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::IndexedFaceSet, nullptr, "materialIndex", TOK_V1_MFLONG_FIELD, A::Drop, nullptr, 0},
+    {NodeTypeId::IndexedFaceSet, nullptr, "normalIndex", TOK_V1_MFLONG_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::IndexedFaceSet, nullptr, "textureCoordIndex", TOK_V1_MFLONG_FIELD, A::Rename,
+     "texCoordIndex", 0},
+
+    {NodeTypeId::Sphere, nullptr, "radius", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
+
+    {NodeTypeId::Group, nullptr, "renderCulling", TOK_V1_SFENUM_FIELD, A::Drop, nullptr, 0},
+
+    {NodeTypeId::Vrml1Property, kMaterial, "ambientColor", TOK_V1_MFCOLOR_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kMaterial, "diffuseColor", TOK_V1_MFCOLOR_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kMaterial, "specularColor", TOK_V1_MFCOLOR_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kMaterial, "emissiveColor", TOK_V1_MFCOLOR_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kMaterial, "shininess", TOK_V1_MFFLOAT_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kMaterial, "transparency", TOK_V1_MFFLOAT_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kShapeHints, "vertexOrdering", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kShapeHints, "shapeType", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kShapeHints, "faceType", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kShapeHints, "creaseAngle", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kMaterialBinding, "value", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kCoordinate3, "point", TOK_V1_MFVEC3F_FIELD, A::Keep, nullptr, 0},
+
+    {NodeTypeId::MatrixTransform, nullptr, "matrix", TOK_V1_SFMATRIX_FIELD, A::Keep, nullptr, 0},
+};
+
+// Known to every property node, whatever its hidden type (also none).
+const Vrml1Field kPropertyRenderCulling = {
+    NodeTypeId::Vrml1Property, nullptr, "renderCulling", TOK_V1_SFENUM_FIELD, A::Drop, nullptr, 0};
+
+}  // namespace
+
+std::string_view Vrml1PropertyType(SFNodeBase* node) {
+  SFString* type = nullptr;
+  if (node == nullptr || !node->GetFields()->GetField(kVrml1PropertyTypeField, type)) return {};
+  return type->GetText();
+}
+
+const Vrml1Field* FindVrml1Field(SFNodeBase* node, std::string_view name) {
+  if (node == nullptr) return nullptr;
+  const NodeTypeId type = node->GetType();
+  const std::string_view propertyType =
+      type == NodeTypeId::Vrml1Property ? Vrml1PropertyType(node) : std::string_view();
+  for (const Vrml1Field& field : kFields) {
+    if (field.type != type || name != field.name) continue;
+    if (field.propertyType == nullptr || propertyType == field.propertyType) return &field;
+  }
+  if (type == NodeTypeId::Vrml1Property && name == kPropertyRenderCulling.name) {
+    return &kPropertyRenderCulling;
+  }
+  return nullptr;
+}

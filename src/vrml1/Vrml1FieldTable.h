@@ -1,0 +1,43 @@
+// The fields VRML 1 nodes know, by the node's type (and, for property nodes,
+// their VRML 1 type name): the token that tells the grammar how to read each
+// field's value, and what the translation does with the value.
+#ifndef TESSARO_VRML1FIELDTABLE_H
+#define TESSARO_VRML1FIELDTABLE_H
+
+#include <string_view>
+
+#include "NodeTypeId.h"
+
+class SFNodeBase;
+
+// Hidden fields of translated nodes, under names no VRML file uses.
+constexpr const char* kVrml1PropertyTypeField = "ParserBlackBox_strVrml1Type";
+constexpr const char* kVrml1TransformOnlyField = "ParserBlackBox_bTransformOnly";
+
+// What becomes of a field's value in the translated node.
+enum class Vrml1FieldAction {
+  Keep,     // stored under its own name
+  Rename,   // stored under Vrml1Field::target
+  Drop,     // parsed and discarded without a report
+  Parts,    // a Cone's or Cylinder's part words, stored as booleans
+  BoxSize,  // one component (Vrml1Field::component) of a Box's "size"
+};
+
+struct Vrml1Field {
+  NodeTypeId type;
+  const char* propertyType;  // the hidden VRML 1 type of a property node, else null
+  const char* name;
+  int token;                 // a typed field-name token of Vrml1Tokens.h
+  Vrml1FieldAction action;
+  const char* target;        // for Rename
+  int component;             // for BoxSize: 0 x (width), 1 y (height), 2 z (depth)
+};
+
+// The field of that name for the node, or null. A property node's own fields
+// come first; "renderCulling" is known to every property node besides.
+const Vrml1Field* FindVrml1Field(SFNodeBase* node, std::string_view name);
+
+// The hidden VRML 1 type name of a property node, empty when it has none.
+std::string_view Vrml1PropertyType(SFNodeBase* node);
+
+#endif

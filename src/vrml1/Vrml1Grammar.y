@@ -1,0 +1,439 @@
+/* The VRML 1 grammar: parses the tokens of Vrml1Scanner.l and builds the
+ * translated tree while it parses (Vrml1Build.h, Vrml1Translation.h).
+ *
+ * Conventions:
+ * - Every semantic value is an object the parser owns until an action hands
+ *   it on; %destructor frees whatever a stopped parse leaves on its stacks.
+ *   A node statement's value says whether it owns its node (Vrml1Statement);
+ *   an unknown node, placed nowhere, is owned by its opening action's value
+ *   until its statement ends.
+ * - Actions are one line and call Vrml1Build.h. A call that returns null
+ *   (false, a statement without node) has reported and destroyed what it was
+ *   given; the action then stops the parse with YYABORT (result 1).
+ * - Token codes are those of Vrml1Tokens.h; the generated names carry the
+ *   prefix Y1_ and the epilogue checks that both agree.
+ * - fields, isA and the eighteen field type names are reserved: no rule
+ *   accepts them, so wherever they are written the parse ends with a syntax
+ *   error. The six field tokens of types no VRML 1 node has here (SFImage,
+ *   SFLong, SFString, MFString, SFVec2f, MFVec2f) have their rules all the same.
+ * - There is no error recovery: the first syntax error ends the parse.
+ *
+ * Timing: the scanner classifies a field name against the top of NodeStack,
+ * and nodes are placed into the top of GroupStack. A node is opened by the
+ * mid-rule action right after its "{" and closed by the rule's action right
+ * after its "}". The states after "{" and after "}" hold one reduction and
+ * nothing else, so bison reduces them without reading the next token: the
+ * word after a brace is read with the stacks already changed.
+ *
+ * Stack: bison's own, 200 entries growing to 10000. An open node whose
+ * elements are not yet begun holds three entries (its type, "{", the opening
+ * action), so empty nodes nested 3332 deep fit and 3333 deep overflow, which
+ * is result 2 with the syntax error report. Every list is left-recursive, so
+ * siblings never deepen the stack, only nesting does.
+ */
+
+%define api.prefix {vrml1yy}
+%define api.pure full
+%define api.token.prefix {Y1_}
+%expect 0
+
+%code requires {
+#include "Vrml1Build.h"
+}
+
+%code {
+#include "DiscardedNodes.h"
+#include "Vrml1Scanner.h"
+#include "Vrml1Tokens.h"
+
+namespace {
+int vrml1yylex(VRML1YYSTYPE* value);
+void vrml1yyerror(const char* message) { Vrml1SyntaxError(message); }
+}  // namespace
+}
+
+%union {
+  SFString* text;
+  SFLong* integer;
+  SFFloat* real;
+  SFBool* boolean;
+  SFInt32* int32;
+  SFColor* color;
+  SFVec2f* vec2;
+  SFVec3f* vec3;
+  SFRotation* rotation;
+  SFImage* image;
+  MFBaseValue<SFString>* strings;
+  MFBaseValue<SFFloat>* floats;
+  MFBaseValue<SFInt32>* int32s;
+  MFBaseValue<SFColor>* colors;
+  MFBaseValue<SFVec2f>* vec2s;
+  MFBaseValue<SFVec3f>* vec3s;
+  Vrml1Statement statement;
+}
+
+%destructor { delete $$; } <*>
+%destructor { Vrml1DropStatement($$); } <statement>
+
+%token <integer> TOK_INT32 258 "integer"
+%token <real> TOK_FLOAT 259 "float"
+%token <text> TOK_ID 260 "identifier"
+%token <boolean> TOK_BOOL 261 "boolean"
+%token <text> TOK_STRING 262 "string"
+%token TOK_DEF 263 "DEF"
+%token TOK_USE 264 "USE"
+%token TOK_LBRACKET 265 "["
+%token TOK_RBRACKET 266 "]"
+%token TOK_LBRACE 267 "{"
+%token TOK_RBRACE 268 "}"
+%token TOK_LPAREN 269 "("
+%token TOK_RPAREN 270 ")"
+%token TOK_BAR 271 "|"
+%token TOK_FIELDS 272 "fields"
+%token TOK_ISA 273 "isA"
+%token TOK_V1_SFBITMASK 274 "SFBitMask"
+%token TOK_V1_SFBOOL 275 "SFBool"
+%token TOK_V1_SFCOLOR 276 "SFColor"
+%token TOK_V1_SFENUM 277 "SFEnum"
+%token TOK_V1_SFFLOAT 278 "SFFloat"
+%token TOK_V1_SFIMAGE 279 "SFImage"
+%token TOK_V1_SFLONG 280 "SFLong"
+%token TOK_V1_SFMATRIX 281 "SFMatrix"
+%token TOK_V1_SFROTATION 282 "SFRotation"
+%token TOK_V1_SFSTRING 283 "SFString"
+%token TOK_V1_SFVEC2F 284 "SFVec2f"
+%token TOK_V1_SFVEC3F 285 "SFVec3f"
+%token TOK_V1_MFCOLOR 286 "MFColor"
+%token TOK_V1_MFFLOAT 287 "MFFloat"
+%token TOK_V1_MFLONG 288 "MFLong"
+%token TOK_V1_MFSTRING 289 "MFString"
+%token TOK_V1_MFVEC2F 290 "MFVec2f"
+%token TOK_V1_MFVEC3F 291 "MFVec3f"
+%token <text> TOK_V1_SFBOOL_FIELD 292
+%token <text> TOK_V1_SFCOLOR_FIELD 293
+%token <text> TOK_V1_MFCOLOR_FIELD 294
+%token <text> TOK_V1_SFENUM_FIELD 295
+%token <text> TOK_V1_SFFLOAT_FIELD 296
+%token <text> TOK_V1_MFFLOAT_FIELD 297
+%token <text> TOK_V1_SFIMAGE_FIELD 298
+%token <text> TOK_V1_SFLONG_FIELD 299
+%token <text> TOK_V1_MFLONG_FIELD 300
+%token <text> TOK_V1_SFMATRIX_FIELD 301
+%token <text> TOK_V1_SFROTATION_FIELD 302
+%token <text> TOK_V1_SFSTRING_FIELD 303
+%token <text> TOK_V1_MFSTRING_FIELD 304
+%token <text> TOK_V1_SFVEC2F_FIELD 305
+%token <text> TOK_V1_MFVEC2F_FIELD 306
+%token <text> TOK_V1_SFVEC3F_FIELD 307
+%token <text> TOK_V1_MFVEC3F_FIELD 308
+%token <text> TOK_V1_SFBITMASK_FIELD 309
+%token <text> TOK_V1_NODETYPE 310 "node type"
+
+%type <statement> nodeStatement node
+%type <text> name
+%type <real> sfFloat
+%type <int32> sfLong
+%type <boolean> sfBool
+%type <color> sfColor
+%type <vec2> sfVec2f
+%type <vec3> sfVec3f
+%type <rotation> sfRotation
+%type <floats> sfMatrix matrixRow mfFloat floats
+%type <image> sfImage
+%type <int32s> imageNumbers mfLong longs
+%type <strings> bitMask bitWords mfString strings
+%type <colors> mfColor colors
+%type <vec2s> mfVec2f vec2s
+%type <vec3s> mfVec3f vec3s
+
+%%
+
+file          : %empty
+              | file statement
+              ;
+
+statement     : nodeStatement                         { if (!Vrml1PlaceStatement($1)) YYABORT; }
+              ;
+
+nodeStatement : node                                  { $$ = $1; }
+              | "DEF" name node                       { if (!($$ = Vrml1Define($2, $3)).node) YYABORT; }
+              | "USE" name                            { if (!($$ = Vrml1Use($2)).node) YYABORT; }
+              ;
+
+node          : TOK_V1_NODETYPE "{"                   { if (!Vrml1OpenKnownNode($1)) YYABORT; }
+                nodeEnd                               { if (!($$ = Vrml1CloseKnownNode($1)).node) YYABORT; }
+              | name "{"                   <statement>{ if (!($$ = Vrml1OpenUnknownNode($1)).node) YYABORT; }
+                nodeEnd                               { if (!($$ = Vrml1CloseUnknownNode($1, $3)).node) YYABORT; }
+              ;
+
+nodeEnd       : "}"
+              | elements "}"
+              ;
+
+elements      : element
+              | elements element
+              ;
+
+element       : knownField
+              | unknownField
+              | nodeStatement                         { Vrml1DropStatement($1); }
+              ;
+
+knownField    : TOK_V1_SFBOOL_FIELD sfBool            { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_SFCOLOR_FIELD sfColor          { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_MFCOLOR_FIELD mfColor          { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_SFENUM_FIELD name              { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_SFFLOAT_FIELD sfFloat          { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_MFFLOAT_FIELD mfFloat          { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_SFIMAGE_FIELD sfImage          { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_SFLONG_FIELD sfLong            { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_MFLONG_FIELD mfLong            { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_SFMATRIX_FIELD sfMatrix        { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_SFROTATION_FIELD sfRotation    { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_SFSTRING_FIELD "string"        { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_MFSTRING_FIELD mfString        { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_SFVEC2F_FIELD sfVec2f          { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_MFVEC2F_FIELD mfVec2f          { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_SFVEC3F_FIELD sfVec3f          { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_MFVEC3F_FIELD mfVec3f          { if (!Vrml1SetField($1, $2)) YYABORT; }
+              | TOK_V1_SFBITMASK_FIELD bitMask        { if (!Vrml1SetField($1, $2)) YYABORT; }
+              ;
+
+/* A field the node does not know: any value, parsed and dropped. Up to four
+ * numbers in a row outside brackets (the next token shows where they end),
+ * any values inside brackets, no nested brackets. A braced body here is read
+ * like any body, against the innermost open node. */
+unknownField  : name anyValue                         { Vrml1UnknownField($1); }
+              ;
+
+anyValue      : anyItem
+              | "[" "]"
+              | "[" anyElements "]"
+              ;
+
+anyItem       : sfFloat                               { Vrml1Drop($1); }
+              | sfFloat sfFloat                       { Vrml1Drop($1, $2); }
+              | sfFloat sfFloat sfFloat               { Vrml1Drop($1, $2, $3); }
+              | sfFloat sfFloat sfFloat sfFloat       { Vrml1Drop($1, $2, $3, $4); }
+              | anyWord
+              ;
+
+anyElements   : anyElement
+              | anyElements anyElement
+              ;
+
+anyElement    : sfFloat                               { Vrml1Drop($1); }
+              | anyWord
+              ;
+
+anyWord       : "string"                              { Vrml1Drop($1); }
+              | "boolean"                             { Vrml1Drop($1); }
+              | bitMask                               { Vrml1Drop($1); }
+              | name "{" "}"                          { Vrml1Drop($1); }
+              | name "{" elements "}"                 { Vrml1Drop($1); }
+              ;
+
+name          : "identifier"                          { $$ = $1; }
+              ;
+
+/* Values, by the field type that chose them. */
+sfFloat       : "float"                               { $$ = $1; }
+              | "integer"                             { if (!($$ = Vrml1LongToFloat($1))) YYABORT; }
+              ;
+
+sfLong        : "integer"                             { if (!($$ = Vrml1LongToInt32($1))) YYABORT; }
+              ;
+
+sfBool        : "boolean"                             { $$ = $1; }
+              | "integer"                             { if (!($$ = Vrml1LongToBool($1))) YYABORT; }
+              ;
+
+sfColor       : sfFloat sfFloat sfFloat               { if (!($$ = Vrml1MakeColor($1, $2, $3))) YYABORT; }
+              ;
+
+sfVec2f       : sfFloat sfFloat                       { if (!($$ = Vrml1MakeVec2f($1, $2))) YYABORT; }
+              ;
+
+sfVec3f       : sfFloat sfFloat sfFloat               { if (!($$ = Vrml1MakeVec3f($1, $2, $3))) YYABORT; }
+              ;
+
+sfRotation    : sfFloat sfFloat sfFloat sfFloat       { if (!($$ = Vrml1MakeRotation($1, $2, $3, $4))) YYABORT; }
+              ;
+
+sfMatrix      : matrixRow matrixRow matrixRow matrixRow
+                                                      { if (!($$ = Vrml1JoinMatrixRows($1, $2, $3, $4))) YYABORT; }
+              ;
+
+matrixRow     : sfFloat sfFloat sfFloat sfFloat       { if (!($$ = Vrml1MakeMatrixRow($1, $2, $3, $4))) YYABORT; }
+              ;
+
+sfImage       : imageNumbers                          { if (!($$ = Vrml1MakeImage($1))) YYABORT; }
+              ;
+
+imageNumbers  : sfLong                                { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | imageNumbers sfLong                   { if (!($$ = Vrml1AppendList($1, $2))) YYABORT; }
+              ;
+
+/* A bit mask: one word, or words between parentheses separated by bars. */
+bitMask       : name                                  { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | "(" ")"                               { if (!($$ = Vrml1EmptyList<SFString>())) YYABORT; }
+              | "(" bitWords ")"                      { $$ = $2; }
+              ;
+
+bitWords      : name                                  { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | bitWords "|" name                     { if (!($$ = Vrml1AppendList($1, $3))) YYABORT; }
+              ;
+
+/* Multiple values: one value without brackets, or a bracketed list. */
+mfColor       : sfColor                               { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | "[" "]"                               { if (!($$ = Vrml1EmptyList<SFColor>())) YYABORT; }
+              | "[" colors "]"                        { $$ = $2; }
+              ;
+
+colors        : sfColor                               { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | colors sfColor                        { if (!($$ = Vrml1AppendList($1, $2))) YYABORT; }
+              ;
+
+mfFloat       : sfFloat                               { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | "[" "]"                               { if (!($$ = Vrml1EmptyList<SFFloat>())) YYABORT; }
+              | "[" floats "]"                        { $$ = $2; }
+              ;
+
+floats        : sfFloat                               { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | floats sfFloat                        { if (!($$ = Vrml1AppendList($1, $2))) YYABORT; }
+              ;
+
+mfLong        : sfLong                                { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | "[" "]"                               { if (!($$ = Vrml1EmptyList<SFInt32>())) YYABORT; }
+              | "[" longs "]"                         { $$ = $2; }
+              ;
+
+longs         : sfLong                                { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | longs sfLong                          { if (!($$ = Vrml1AppendList($1, $2))) YYABORT; }
+              ;
+
+mfString      : "string"                              { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | "[" "]"                               { if (!($$ = Vrml1EmptyList<SFString>())) YYABORT; }
+              | "[" strings "]"                       { $$ = $2; }
+              ;
+
+strings       : "string"                              { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | strings "string"                      { if (!($$ = Vrml1AppendList($1, $2))) YYABORT; }
+              ;
+
+mfVec2f       : sfVec2f                               { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | "[" "]"                               { if (!($$ = Vrml1EmptyList<SFVec2f>())) YYABORT; }
+              | "[" vec2s "]"                         { $$ = $2; }
+              ;
+
+vec2s         : sfVec2f                               { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | vec2s sfVec2f                         { if (!($$ = Vrml1AppendList($1, $2))) YYABORT; }
+              ;
+
+mfVec3f       : sfVec3f                               { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | "[" "]"                               { if (!($$ = Vrml1EmptyList<SFVec3f>())) YYABORT; }
+              | "[" vec3s "]"                         { $$ = $2; }
+              ;
+
+vec3s         : sfVec3f                               { if (!($$ = Vrml1StartList($1))) YYABORT; }
+              | vec3s sfVec3f                         { if (!($$ = Vrml1AppendList($1, $2))) YYABORT; }
+              ;
+
+%%
+
+// The generated token names must mean the codes the scanner returns.
+constexpr int kAgreeingTokens[][2] = {
+    {Y1_TOK_INT32, TOK_INT32},
+    {Y1_TOK_FLOAT, TOK_FLOAT},
+    {Y1_TOK_ID, TOK_ID},
+    {Y1_TOK_BOOL, TOK_BOOL},
+    {Y1_TOK_STRING, TOK_STRING},
+    {Y1_TOK_DEF, TOK_DEF},
+    {Y1_TOK_USE, TOK_USE},
+    {Y1_TOK_LBRACKET, TOK_LBRACKET},
+    {Y1_TOK_RBRACKET, TOK_RBRACKET},
+    {Y1_TOK_LBRACE, TOK_LBRACE},
+    {Y1_TOK_RBRACE, TOK_RBRACE},
+    {Y1_TOK_LPAREN, TOK_LPAREN},
+    {Y1_TOK_RPAREN, TOK_RPAREN},
+    {Y1_TOK_BAR, TOK_BAR},
+    {Y1_TOK_FIELDS, TOK_FIELDS},
+    {Y1_TOK_ISA, TOK_ISA},
+    {Y1_TOK_V1_SFBITMASK, TOK_V1_SFBITMASK},
+    {Y1_TOK_V1_SFBOOL, TOK_V1_SFBOOL},
+    {Y1_TOK_V1_SFCOLOR, TOK_V1_SFCOLOR},
+    {Y1_TOK_V1_SFENUM, TOK_V1_SFENUM},
+    {Y1_TOK_V1_SFFLOAT, TOK_V1_SFFLOAT},
+    {Y1_TOK_V1_SFIMAGE, TOK_V1_SFIMAGE},
+    {Y1_TOK_V1_SFLONG, TOK_V1_SFLONG},
+    {Y1_TOK_V1_SFMATRIX, TOK_V1_SFMATRIX},
+    {Y1_TOK_V1_SFROTATION, TOK_V1_SFROTATION},
+    {Y1_TOK_V1_SFSTRING, TOK_V1_SFSTRING},
+    {Y1_TOK_V1_SFVEC2F, TOK_V1_SFVEC2F},
+    {Y1_TOK_V1_SFVEC3F, TOK_V1_SFVEC3F},
+    {Y1_TOK_V1_MFCOLOR, TOK_V1_MFCOLOR},
+    {Y1_TOK_V1_MFFLOAT, TOK_V1_MFFLOAT},
+    {Y1_TOK_V1_MFLONG, TOK_V1_MFLONG},
+    {Y1_TOK_V1_MFSTRING, TOK_V1_MFSTRING},
+    {Y1_TOK_V1_MFVEC2F, TOK_V1_MFVEC2F},
+    {Y1_TOK_V1_MFVEC3F, TOK_V1_MFVEC3F},
+    {Y1_TOK_V1_SFBOOL_FIELD, TOK_V1_SFBOOL_FIELD},
+    {Y1_TOK_V1_SFCOLOR_FIELD, TOK_V1_SFCOLOR_FIELD},
+    {Y1_TOK_V1_MFCOLOR_FIELD, TOK_V1_MFCOLOR_FIELD},
+    {Y1_TOK_V1_SFENUM_FIELD, TOK_V1_SFENUM_FIELD},
+    {Y1_TOK_V1_SFFLOAT_FIELD, TOK_V1_SFFLOAT_FIELD},
+    {Y1_TOK_V1_MFFLOAT_FIELD, TOK_V1_MFFLOAT_FIELD},
+    {Y1_TOK_V1_SFIMAGE_FIELD, TOK_V1_SFIMAGE_FIELD},
+    {Y1_TOK_V1_SFLONG_FIELD, TOK_V1_SFLONG_FIELD},
+    {Y1_TOK_V1_MFLONG_FIELD, TOK_V1_MFLONG_FIELD},
+    {Y1_TOK_V1_SFMATRIX_FIELD, TOK_V1_SFMATRIX_FIELD},
+    {Y1_TOK_V1_SFROTATION_FIELD, TOK_V1_SFROTATION_FIELD},
+    {Y1_TOK_V1_SFSTRING_FIELD, TOK_V1_SFSTRING_FIELD},
+    {Y1_TOK_V1_MFSTRING_FIELD, TOK_V1_MFSTRING_FIELD},
+    {Y1_TOK_V1_SFVEC2F_FIELD, TOK_V1_SFVEC2F_FIELD},
+    {Y1_TOK_V1_MFVEC2F_FIELD, TOK_V1_MFVEC2F_FIELD},
+    {Y1_TOK_V1_SFVEC3F_FIELD, TOK_V1_SFVEC3F_FIELD},
+    {Y1_TOK_V1_MFVEC3F_FIELD, TOK_V1_MFVEC3F_FIELD},
+    {Y1_TOK_V1_SFBITMASK_FIELD, TOK_V1_SFBITMASK_FIELD},
+    {Y1_TOK_V1_NODETYPE, TOK_V1_NODETYPE},
+};
+
+constexpr bool TokensAgree() {
+  for (const auto& pair : kAgreeingTokens) {
+    if (pair[0] != pair[1]) return false;
+  }
+  return true;
+}
+static_assert(TokensAgree(), "Vrml1Tokens.h and the %token numbers differ");
+
+namespace {
+
+// Hands the token's value object over to the parser.
+int vrml1yylex(VRML1YYSTYPE* value) {
+  const int token = Vrml1NextToken();
+  TypeBase* object = Vrml1TokenValue;
+  switch (token) {
+    case TOK_INT32:
+      value->integer = static_cast<SFLong*>(object);
+      break;
+    case TOK_FLOAT:
+      value->real = static_cast<SFFloat*>(object);
+      break;
+    case TOK_BOOL:
+      value->boolean = static_cast<SFBool*>(object);
+      break;
+    case TOK_ID:
+    case TOK_STRING:
+    case TOK_V1_NODETYPE:
+      value->text = static_cast<SFString*>(object);
+      break;
+    default:
+      if (token < TOK_V1_SFBOOL_FIELD || token > TOK_V1_SFBITMASK_FIELD) return token;
+      value->text = static_cast<SFString*>(object);
+      break;
+  }
+  Vrml1TokenValue = nullptr;
+  return token;
+}
+
+}  // namespace

@@ -1,0 +1,127 @@
+// The VRML 1 property state: frames of material, coordinates and shape hints,
+// looked up from the top down. Only the translation changes it during a parse.
+#include "Vrml1StateStack.h"
+
+#include <new>
+
+MaterialState MaterialState::Vrml1Default() {
+  MaterialState m;
+  m.ambientColor.Add(SFColor(0.2f, 0.2f, 0.2f));
+  m.diffuseColor.Add(SFColor(0.8f, 0.8f, 0.8f));
+  m.specularColor.Add(SFColor(0.0f, 0.0f, 0.0f));
+  m.emissiveColor.Add(SFColor(0.0f, 0.0f, 0.0f));
+  m.shininess.Add(SFFloat(0.2f));
+  m.transparency.Add(SFFloat(0.0f));
+  return m;
+}
+
+ShapeHintsState ShapeHintsState::Vrml1Default() {
+  ShapeHintsState h;
+  h.vertexOrdering = "UNKNOWN_ORDERING";
+  h.shapeType = "UNKNOWN_SHAPE_TYPE";
+  h.faceType = "CONVEX";
+  h.creaseAngle = SFFloat(0.5f);
+  return h;
+}
+
+MFBaseValue<SFVec3f> Vrml1DefaultCoordinates() {
+  MFBaseValue<SFVec3f> points;
+  points.Add(SFVec3f(0.0f, 0.0f, 0.0f));
+  return points;
+}
+
+Vrml1StateStack::Vrml1StateStack() { Reset(); }
+
+Vrml1StateStack::~Vrml1StateStack() = default;
+
+void Vrml1StateStack::Reset() {
+  frames_.clear();
+  try {
+    frames_.emplace_back();
+    StateFrame& bottom = frames_.back();
+    bottom.material = std::make_unique<MaterialState>(MaterialState::Vrml1Default());
+    bottom.coordinates = std::make_unique<MFBaseValue<SFVec3f>>(Vrml1DefaultCoordinates());
+    bottom.shapeHints = std::make_unique<ShapeHintsState>(ShapeHintsState::Vrml1Default());
+  } catch (const std::bad_alloc&) {
+    throw 1;  // the read driver ends the read on it
+  }
+}
+
+bool Vrml1StateStack::PushFrame() {
+  try {
+    frames_.emplace_back();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  return true;
+}
+
+void Vrml1StateStack::PopFrame() {
+  if (frames_.size() > 1) frames_.pop_back();
+}
+
+template <class T>
+bool Vrml1StateStack::Record(std::unique_ptr<T> StateFrame::*kind, const T& value) {
+  if (frames_.empty()) return false;
+  T* copy = new (std::nothrow) T(value);
+  if (copy == nullptr) return false;
+  (frames_.back().*kind).reset(copy);
+  return true;
+}
+
+bool Vrml1StateStack::SetMaterial(const MaterialState& material) {
+  return Record(&StateFrame::material, material);
+}
+
+bool Vrml1StateStack::SetCoordinates(const MFBaseValue<SFVec3f>& points) {
+  if (!Record(&StateFrame::coordinates, points)) return false;
+  frames_.back().coordinateNode = nullptr;  // made from the points just replaced
+  return true;
+}
+
+bool Vrml1StateStack::SetShapeHints(const ShapeHintsState& hints) {
+  return Record(&StateFrame::shapeHints, hints);
+}
+
+template <class T>
+StateFrame* Vrml1StateStack::Holder(std::unique_ptr<T> StateFrame::*kind) {
+  for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
+    if (*frame.*kind) return &*frame;
+  }
+  return nullptr;  // only after a Reset that ran out of memory
+}
+
+template <class T>
+const T& Vrml1StateStack::Current(std::unique_ptr<T> StateFrame::*kind, const T& fallback) const {
+  StateFrame* frame = const_cast<Vrml1StateStack*>(this)->Holder(kind);
+  return frame ? *(frame->*kind) : fallback;
+}
+
+const MaterialState& Vrml1StateStack::CurrentMaterial() const {
+  static const MaterialState fallback = MaterialState::Vrml1Default();
+  return Current(&StateFrame::material, fallback);
+}
+
+const MFBaseValue<SFVec3f>& Vrml1StateStack::CurrentCoordinates() const {
+  static const MFBaseValue<SFVec3f> fallback = Vrml1DefaultCoordinates();
+  return Current(&StateFrame::coordinates, fallback);
+}
+
+const ShapeHintsState& Vrml1StateStack::CurrentShapeHints() const {
+  static const ShapeHintsState fallback = ShapeHintsState::Vrml1Default();
+  return Current(&StateFrame::shapeHints, fallback);
+}
+
+SFNodeBase* Vrml1StateStack::CurrentCoordinateNode() const {
+  StateFrame* frame = const_cast<Vrml1StateStack*>(this)->Holder(&StateFrame::coordinates);
+  return frame ? frame->coordinateNode : nullptr;
+}
+
+void Vrml1StateStack::SetCurrentCoordinateNode(SFNodeBase* node) {
+  if (StateFrame* frame = Holder(&StateFrame::coordinates)) frame->coordinateNode = node;
+}
+
+Vrml1StateStack& TheVrml1StateStack() {
+  static Vrml1StateStack instance;
+  return instance;
+}

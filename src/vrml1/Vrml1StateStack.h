@@ -1,0 +1,102 @@
+// The VRML 1 property state while a file is parsed: the current material,
+// coordinates and shape hints, in frames that follow the Separators. Which
+// node records what, and when, is the translation's business.
+#ifndef TESSARO_VRML1STATESTACK_H
+#define TESSARO_VRML1STATESTACK_H
+
+#include <memory>
+#include <vector>
+
+#include "MFBaseValue.h"
+#include "SFFloat.h"
+#include "SFString.h"
+#include "SFTripleBase.h"
+
+class SFNodeBase;
+
+// The six fields of a VRML 1 Material, every value the file gave.
+struct MaterialState {
+  MFBaseValue<SFColor> ambientColor;
+  MFBaseValue<SFColor> diffuseColor;
+  MFBaseValue<SFColor> specularColor;
+  MFBaseValue<SFColor> emissiveColor;
+  MFBaseValue<SFFloat> shininess;
+  MFBaseValue<SFFloat> transparency;
+
+  static MaterialState Vrml1Default();
+};
+
+// The four fields of a VRML 1 ShapeHints; the words as written in the file.
+struct ShapeHintsState {
+  SFString vertexOrdering;
+  SFString shapeType;
+  SFString faceType;
+  SFFloat creaseAngle;
+
+  static ShapeHintsState Vrml1Default();
+};
+
+// The VRML 1 default point list: one point at the origin.
+MFBaseValue<SFVec3f> Vrml1DefaultCoordinates();
+
+// One frame: each kind of property is either recorded here or not.
+struct StateFrame {
+  std::unique_ptr<MaterialState> material;
+  std::unique_ptr<MFBaseValue<SFVec3f>> coordinates;
+  std::unique_ptr<ShapeHintsState> shapeHints;
+  // The Coordinate node first made from this frame's points (owned by the
+  // tree, which outlives the parse); later face sets refer to it.
+  SFNodeBase* coordinateNode = nullptr;
+};
+
+// Between operations, once Reset has run, the bottom frame holds every kind,
+// so every look-up finds a value.
+class Vrml1StateStack {
+public:
+  Vrml1StateStack();  // runs Reset
+  virtual ~Vrml1StateStack();
+  Vrml1StateStack(const Vrml1StateStack&) = delete;
+  Vrml1StateStack& operator=(const Vrml1StateStack&) = delete;
+
+  // One frame with the VRML 1 defaults. Throws the integer 1 when memory runs out.
+  void Reset();
+  bool PushFrame();
+  void PopFrame();  // never removes the file-level frame
+
+  // Into the top frame, replacing what it recorded before; false (and the
+  // frame unchanged) when there is no frame or no memory for the copy.
+  bool SetMaterial(const MaterialState& material);
+  bool SetCoordinates(const MFBaseValue<SFVec3f>& points);
+  bool SetShapeHints(const ShapeHintsState& hints);
+
+  // The values of the topmost frame that holds that kind. References, not
+  // copies: a shape reads a few values of a material that may be long, and a
+  // copy per shape would make the cost grow with shapes times values. Valid
+  // until the next change of the stack.
+  const MaterialState& CurrentMaterial() const;
+  const MFBaseValue<SFVec3f>& CurrentCoordinates() const;
+  const ShapeHintsState& CurrentShapeHints() const;
+
+  // The Coordinate node recorded for the current points, or null; and
+  // recording one. Every face set that sees the same points shares one node,
+  // so that the points are copied once, not once per face set.
+  SFNodeBase* CurrentCoordinateNode() const;
+  void SetCurrentCoordinateNode(SFNodeBase* node);
+
+  std::size_t FrameCount() const { return frames_.size(); }
+
+private:
+  template <class T>
+  StateFrame* Holder(std::unique_ptr<T> StateFrame::*kind);
+  template <class T>
+  const T& Current(std::unique_ptr<T> StateFrame::*kind, const T& fallback) const;
+  template <class T>
+  bool Record(std::unique_ptr<T> StateFrame::*kind, const T& value);
+
+  std::vector<StateFrame> frames_;
+};
+
+// The process-wide VRML 1 state.
+Vrml1StateStack& TheVrml1StateStack();
+
+#endif

@@ -1,0 +1,233 @@
+// The VRML 1 node translation: Separators open state frames, shapes are
+// wrapped in a Shape with the current material, fields are renamed or
+// converted, and property nodes record themselves in the state at their end.
+#include "Vrml1Translation.h"
+
+#include <new>
+
+#include "MFBaseValue.h"
+#include "NodeTypeId.h"
+#include "ParseStack.h"
+#include "PrototypeTable.h"
+#include "SFBool.h"
+#include "SFNode.h"
+#include "SFNodeRef.h"
+#include "ValueDestruction.h"
+#include "Vrml1FieldTable.h"
+#include "Vrml1StateStack.h"
+#include "Vrml1Tokens.h"
+
+namespace {
+
+bool IsShapeType(std::string_view typeName) {
+  return typeName == "Sphere" || typeName == "Cylinder" || typeName == "Cone" ||
+         typeName == "Cube" || typeName == "IndexedFaceSet";
+}
+
+template <class T>
+T* LookupField(SFNodeBase* node, std::string_view name) {
+  T* value = nullptr;
+  return GetFieldOrDefault(node, name, value) ? value : nullptr;
+}
+
+// The node's own value of a property field, else the VRML 1 default.
+template <class T>
+const T& FieldOr(SFNodeBase* node, std::string_view name, const T& fallback) {
+  const T* value = LookupField<T>(node, name);
+  return value != nullptr ? *value : fallback;
+}
+
+template <class T>
+void AddFirstOf(SFNode* material, const char* name, const MFBaseValue<T>& values) {
+  if (values.Count() > 0) material->AddField(name, new (std::nothrow) T(values.At(0)));
+}
+
+// Shape -> "appearance" Appearance -> "material" Material, from the first
+// value of each field of the current VRML 1 material (ambient is not used).
+void WearCurrentMaterial(SFNode* shape, const MaterialState& m) {
+  SFNode* appearance = new (std::nothrow) SFNode(NodeTypeId::Appearance);
+  SFNode* material = new (std::nothrow) SFNode(NodeTypeId::Material);
+  if (appearance == nullptr || material == nullptr) {
+    delete appearance;
+    delete material;
+    return;  // the traverser then uses its default appearance
+  }
+  AddFirstOf(material, "diffuseColor", m.diffuseColor);
+  AddFirstOf(material, "specularColor", m.specularColor);
+  AddFirstOf(material, "emissiveColor", m.emissiveColor);
+  AddFirstOf(material, "shininess", m.shininess);
+  AddFirstOf(material, "transparency", m.transparency);
+  appearance->AddField("material", material);
+  shape->AddField("appearance", appearance);
+}
+
+SFNodeBase* WrapShape(SFNodeBase* geometry, const Vrml1StateStack& state) {
+  SFNode* shape = new (std::nothrow) SFNode(NodeTypeId::Shape);
+  if (shape == nullptr) return nullptr;
+  shape->AddField("geometry", geometry);
+  WearCurrentMaterial(shape, state.CurrentMaterial());
+  return shape;
+}
+
+// "parts" of a Cone (side, bottom) or a Cylinder (side, bottom, top).
+void SetParts(SFNodeBase* node, const MFBaseValue<SFString>& words) {
+  bool side = false, bottom = false, top = false;
+  for (std::uint32_t i = 0; i < words.Count(); ++i) {
+    const std::string& word = words.At(i).GetText();
+    if (word == "ALL") {
+      side = bottom = top = true;
+    } else if (word == "SIDES") {
+      side = true;
+    } else if (word == "BOTTOM") {
+      bottom = true;
+    } else if (word == "TOP") {
+      top = true;
+    }
+  }
+  node->AddField("side", new (std::nothrow) SFBool(side));
+  node->AddField("bottom", new (std::nothrow) SFBool(bottom));
+  if (node->GetType() == NodeTypeId::Cylinder) node->AddField("top", new (std::nothrow) SFBool(top));
+}
+
+// Cube's width, height and depth become the components of the Box's size.
+void SetBoxComponent(SFNodeBase* node, int component, const SFFloat& value) {
+  const SFVec3f* size = LookupField<SFVec3f>(node, "size");
+  if (size == nullptr) return;
+  float xyz[3] = {size->GetComponent(0), size->GetComponent(1), size->GetComponent(2)};
+  xyz[component] = value.Get();
+  node->AddField("size", new (std::nothrow) SFVec3f(xyz[0], xyz[1], xyz[2]));
+}
+
+// Every face set that sees the same points shares the Coordinate node made
+// for them first (owned by that first face set, as the tree outlives the
+// parse); the others refer to it, so the points are copied once in all.
+void SetCoordinates(SFNodeBase* faceSet, Vrml1StateStack& state) {
+  if (SFNodeBase* shared = state.CurrentCoordinateNode()) {
+    faceSet->AddField("coord", new (std::nothrow) SFNodeRef(shared));
+    return;
+  }
+  SFNode* coordinate = new (std::nothrow) SFNode(NodeTypeId::Coordinate);
+  if (coordinate == nullptr) return;
+  coordinate->AddField("point", new (std::nothrow) MFBaseValue<SFVec3f>(state.CurrentCoordinates()));
+  if (faceSet->AddField("coord", coordinate)) state.SetCurrentCoordinateNode(coordinate);
+}
+
+void SetShapeHints(SFNodeBase* faceSet, const ShapeHintsState& h) {
+  const std::string& ordering = h.vertexOrdering.GetText();
+  if (ordering == "CLOCKWISE") {
+    faceSet->AddField("ccw", new (std::nothrow) SFBool(0));
+  } else if (ordering == "COUNTERCLOCKWISE") {
+    faceSet->AddField("ccw", new (std::nothrow) SFBool(1));
+  }
+  faceSet->AddField("solid", new (std::nothrow) SFBool(h.shapeType.GetText() == "SOLID"));
+  faceSet->AddField("convex", new (std::nothrow) SFBool(h.faceType.GetText() == "CONVEX"));
+  if (h.creaseAngle.Get() != 0.0f) {
+    faceSet->AddField("creaseAngle", new (std::nothrow) SFFloat(h.creaseAngle.Get()));
+  }
+}
+
+bool RecordShapeHints(SFNodeBase* node, Vrml1StateStack& state) {
+  static const ShapeHintsState defaults = ShapeHintsState::Vrml1Default();
+  ShapeHintsState h;
+  h.vertexOrdering = FieldOr(node, "vertexOrdering", defaults.vertexOrdering);
+  h.shapeType = FieldOr(node, "shapeType", defaults.shapeType);
+  h.faceType = FieldOr(node, "faceType", defaults.faceType);
+  h.creaseAngle = FieldOr(node, "creaseAngle", defaults.creaseAngle);
+  return state.SetShapeHints(h);
+}
+
+bool RecordMaterial(SFNodeBase* node, Vrml1StateStack& state) {
+  static const MaterialState defaults = MaterialState::Vrml1Default();
+  MaterialState m;
+  m.ambientColor = FieldOr(node, "ambientColor", defaults.ambientColor);
+  m.diffuseColor = FieldOr(node, "diffuseColor", defaults.diffuseColor);
+  m.specularColor = FieldOr(node, "specularColor", defaults.specularColor);
+  m.emissiveColor = FieldOr(node, "emissiveColor", defaults.emissiveColor);
+  m.shininess = FieldOr(node, "shininess", defaults.shininess);
+  m.transparency = FieldOr(node, "transparency", defaults.transparency);
+  return state.SetMaterial(m);
+}
+
+bool RecordCoordinates(SFNodeBase* node, Vrml1StateStack& state) {
+  static const MFBaseValue<SFVec3f> defaults = Vrml1DefaultCoordinates();
+  return state.SetCoordinates(FieldOr(node, "point", defaults));
+}
+
+}  // namespace
+
+SFNodeBase* CreateVrml1Node(std::string_view typeName) {
+  NodeTypeId type = NodeTypeId::Unsupported;
+  FindVrml1NodeType(typeName, type);
+  SFNode* node = new (std::nothrow) SFNode(type);
+  if (node != nullptr && type == NodeTypeId::Vrml1Property) {
+    node->AddField(kVrml1PropertyTypeField, new (std::nothrow) SFString(std::string(typeName)));
+  }
+  return node;
+}
+
+SFNodeBase* BeginVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
+  if (node == nullptr) return nullptr;
+  if (typeName == "Separator") {
+    if (!state.PushFrame()) return nullptr;
+    node->AddField(kVrml1TransformOnlyField, new (std::nothrow) SFBool(0));
+    return node;
+  }
+  if (IsShapeType(typeName)) return WrapShape(node, state);
+  return node;
+}
+
+void SetVrml1Field(SFNodeBase* node, std::string_view name, TypeBase* value) {
+  const Vrml1Field* field = name.empty() || value == nullptr ? nullptr : FindVrml1Field(node, name);
+  if (field == nullptr) {
+    DestroyValue(value);
+    return;
+  }
+  switch (field->action) {
+    case Vrml1FieldAction::Keep:
+      node->AddField(name, value);
+      return;
+    case Vrml1FieldAction::Rename:
+      node->AddField(field->target, value);
+      return;
+    case Vrml1FieldAction::Parts:
+      if (IsExactly<MFBaseValue<SFString>>(*value)) SetParts(node, *static_cast<MFBaseValue<SFString>*>(value));
+      break;
+    case Vrml1FieldAction::BoxSize:
+      if (IsExactly<SFFloat>(*value)) SetBoxComponent(node, field->component, *static_cast<SFFloat*>(value));
+      break;
+    case Vrml1FieldAction::Drop:
+      break;
+  }
+  DestroyValue(value);
+}
+
+bool EndVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
+  if (node == nullptr) return false;
+  if (typeName == "Separator") {
+    state.PopFrame();
+    // Closes every transform opened inside the separator as well.
+    GroupStack().PopThrough(node);
+    return true;
+  }
+  if (typeName == "IndexedFaceSet") {
+    SetCoordinates(node, state);
+    SetShapeHints(node, state.CurrentShapeHints());
+    return true;
+  }
+  if (typeName == "ShapeHints") return RecordShapeHints(node, state);
+  if (typeName == "Material") return RecordMaterial(node, state);
+  if (typeName == "Coordinate3") return RecordCoordinates(node, state);
+  return true;
+}
+
+bool Vrml1FieldToken(SFNodeBase* node, std::string_view name, int& token) {
+  const Vrml1Field* field = FindVrml1Field(node, name);
+  if (field == nullptr) return false;
+  token = field->token;
+  return true;
+}
+
+bool IsVrml1GroupingType(std::string_view typeName) {
+  return typeName == "Separator" || typeName == "Transform" || typeName == "Translation" ||
+         typeName == "Rotation" || typeName == "Scale" || typeName == "MatrixTransform";
+}

@@ -1,0 +1,115 @@
+// The VRML 1 test fixture: files in a scratch folder, the driver's order of
+// clean-up, and tree helpers.
+#include "Vrml1Fixture.h"
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "DiscardedNodes.h"
+#include "ErrorManager.h"
+#include "PlacedNodeMap.h"
+#include "TextFile.h"
+#include "Vrml1Reader.h"
+
+namespace {
+
+std::string WriteTemporary(const std::string& text) {
+  static std::atomic<int> serial{0};
+  const auto path = std::filesystem::temp_directory_path() /
+                    ("tessaro-vrml1-" + std::to_string(::getpid()) + "-" + std::to_string(serial++) + ".wrl");
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+  return path.string();
+}
+
+}  // namespace
+
+void Vrml1Fixture::SetUp() {
+  TheErrorManager().ClearReports();
+  FillVrml1Prototypes();
+}
+
+void Vrml1Fixture::TearDown() {
+  DestroyTree();
+  ClearPrototypes();
+  TheErrorManager().ClearReports();
+}
+
+std::int32_t Vrml1Fixture::Parse(const std::string& body) {
+  return ParseRaw("#VRML V1.0 ascii\n" + body);
+}
+
+std::int32_t Vrml1Fixture::ParseRaw(const std::string& text) {
+  DestroyTree();
+  const std::string path = WriteTemporary(text);
+  std::int32_t result = -1;
+  {
+    std::unique_ptr<TextFile> file = TextFile::Open(path.c_str());
+    EXPECT_NE(file, nullptr);
+    if (file == nullptr) return result;
+    Vrml1RestartScanner(file.get());
+    result = Vrml1Parse(&root_);
+  }
+  std::filesystem::remove(path);
+  return result;
+}
+
+void Vrml1Fixture::DestroyTree() {
+  PlacedNodeMap::Instance().Clear();
+  delete root_;
+  root_ = nullptr;
+  PlacedNodeMap::Instance().Clear();
+  DiscardedNodes::Instance().Clear();
+}
+
+std::string Vrml1Fixture::Reports() const {
+  std::string text;
+  TheErrorManager().BuildReportText(text);
+  return text;
+}
+
+std::vector<SFNodeBase*> Children(SFNodeBase* node) {
+  std::vector<SFNodeBase*> children;
+  MFNode* list = OwnField<MFNode>(node, "children");
+  for (std::uint32_t i = 0; list != nullptr && i < list->Count(); ++i) children.push_back(list->Get(i));
+  return children;
+}
+
+SFNodeBase* ChildAt(SFNodeBase* node, std::size_t index) {
+  const std::vector<SFNodeBase*> children = Children(node);
+  EXPECT_LT(index, children.size()) << "no child " << index;
+  return index < children.size() ? children[index] : nullptr;
+}
+
+SFNodeBase* NodeField(SFNodeBase* node, const std::string& name) {
+  return ResolveNode(FieldOrDefault<SFNodeBase>(node, name));
+}
+
+std::vector<float> Components(const SFTripleBase* value) {
+  if (value == nullptr) return {};
+  return {value->GetComponent(0), value->GetComponent(1), value->GetComponent(2)};
+}
+
+std::vector<float> Components(const SFRotation* value) {
+  if (value == nullptr) return {};
+  return {value->GetComponent(0), value->GetComponent(1), value->GetComponent(2), value->GetComponent(3)};
+}
+
+std::vector<float> Points(const MFBaseValue<SFVec3f>* points) {
+  std::vector<float> flat;
+  for (std::uint32_t i = 0; points != nullptr && i < points->Count(); ++i) {
+    for (float c : Components(&points->At(i))) flat.push_back(c);
+  }
+  return flat;
+}
+
+std::vector<std::int32_t> Integers(const MFBaseValue<SFInt32>* values) {
+  std::vector<std::int32_t> out;
+  for (std::uint32_t i = 0; values != nullptr && i < values->Count(); ++i) out.push_back(values->At(i).Get());
+  return out;
+}
+
+SFNodeBase* MaterialOf(SFNodeBase* shape) { return NodeField(OwnField<SFNodeBase>(shape, "appearance"), "material"); }

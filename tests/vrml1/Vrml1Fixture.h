@@ -1,0 +1,66 @@
+// What the VRML 1 tests share: a fixture that parses text from a file as the
+// read driver does (prototypes filled, scanner restarted, Vrml1Parse) and
+// cleans up as the driver does, and helpers that walk the translated tree.
+#ifndef TESSARO_TESTS_VRML1FIXTURE_H
+#define TESSARO_TESTS_VRML1FIXTURE_H
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "FieldValues.h"
+#include "MFBaseRef.h"
+#include "PrototypeTable.h"
+#include "SFNodeBase.h"
+
+class Vrml1Fixture : public testing::Test {
+protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Parses "#VRML V1.0 ascii\n" + body; the result code of Vrml1Parse.
+  std::int32_t Parse(const std::string& body);
+  // Parses text exactly as given.
+  std::int32_t ParseRaw(const std::string& text);
+  // Destroys the tree as the driver does; the next Parse calls it itself.
+  void DestroyTree();
+
+  SFNodeBase* Root() const { return root_; }
+  // The report text of the parse so far (one line per report).
+  std::string Reports() const;
+
+private:
+  SFNodeBase* root_ = nullptr;
+};
+
+// The children of a node (its own "children" list), empty when it has none.
+std::vector<SFNodeBase*> Children(SFNodeBase* node);
+// Child index of node, or null (with a test failure) when there is none.
+SFNodeBase* ChildAt(SFNodeBase* node, std::size_t index);
+
+// The node's own field of exact class T, or null.
+template <class T>
+T* OwnField(SFNodeBase* node, const std::string& name) {
+  T* value = nullptr;
+  return node != nullptr && node->GetFields()->GetField(name, value) ? value : nullptr;
+}
+// The node's own field, else its prototype's default, or null.
+template <class T>
+T* FieldOrDefault(SFNodeBase* node, const std::string& name) {
+  T* value = nullptr;
+  return GetFieldOrDefault(node, name, value) ? value : nullptr;
+}
+// The node held by an SFNode-valued field, resolved through references.
+SFNodeBase* NodeField(SFNodeBase* node, const std::string& name);
+
+// Components as a vector, for comparisons with expected values.
+std::vector<float> Components(const SFTripleBase* value);
+std::vector<float> Components(const SFRotation* value);
+std::vector<float> Points(const MFBaseValue<SFVec3f>* points);
+std::vector<std::int32_t> Integers(const MFBaseValue<SFInt32>* values);
+
+// The traverser's view of a shape: Shape -> appearance -> material.
+SFNodeBase* MaterialOf(SFNodeBase* shape);
+
+#endif

@@ -1,0 +1,191 @@
+// The VRML 1 scanner's tokens: where its lexemes differ from VRML 2 (bars,
+// plus signs, parentheses, full stops, Latin-1 bytes, SFLong integers),
+// the reserved words, field names classified against the innermost open
+// node, line counting and the reports of rejected literals.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+
+#include "ErrorManager.h"
+#include "ParseStack.h"
+#include "TextFile.h"
+#include "Vrml1Fixture.h"
+#include "Vrml1Scanner.h"
+#include "Vrml1Tokens.h"
+#include "Vrml1Translation.h"
+
+namespace {
+
+struct Token {
+  int code;
+  std::string value;  // what the value object holds; empty for other tokens
+  bool operator==(const Token& other) const { return code == other.code && value == other.value; }
+};
+
+void PrintTo(const Token& token, std::ostream* out) { *out << "{" << token.code << ", \"" << token.value << "\"}"; }
+
+std::string Describe(TypeBase* value) {
+  std::ostringstream out;
+  switch (value->GetValueClass()) {
+    case ValueClass::SFLong:
+      out << static_cast<SFLong*>(value)->Get();
+      break;
+    case ValueClass::SFFloat:
+      out << static_cast<SFFloat*>(value)->Get();
+      break;
+    case ValueClass::SFBool:
+      out << (static_cast<SFBool*>(value)->Get() ? "TRUE" : "FALSE");
+      break;
+    case ValueClass::SFString:
+      out << static_cast<SFString*>(value)->GetText();
+      break;
+    default:
+      out << "?";
+  }
+  return out.str();
+}
+
+class Vrml1Scanner : public Vrml1Fixture {
+protected:
+  void TearDown() override {
+    NodeStack().Clear();
+    Vrml1Fixture::TearDown();
+  }
+
+  // Every token of text, with innermost on top of NodeStack (none if null).
+  std::vector<Token> Scan(const std::string& text, SFNodeBase* innermost = nullptr) {
+    NodeStack().Clear();
+    if (innermost != nullptr) NodeStack().Push(innermost);
+    const std::string path = testing::TempDir() + "tessaro-vrml1-scan.wrl";
+    {
+      std::ofstream out(path, std::ios::binary);
+      out << text;
+    }
+    std::vector<Token> tokens;
+    std::unique_ptr<TextFile> file = TextFile::Open(path.c_str());
+    EXPECT_NE(file, nullptr);
+    Vrml1RestartScanner(file.get());
+    Vrml1LineNumber = 1;
+    Vrml1TokenValue = nullptr;
+    for (int code; tokens.size() < 100 && (code = Vrml1NextToken()) != 0;) {
+      std::unique_ptr<TypeBase> value(Vrml1TokenValue);
+      Vrml1TokenValue = nullptr;
+      tokens.push_back({code, value ? Describe(value.get()) : std::string()});
+    }
+    lines_ = Vrml1LineNumber;
+    return tokens;
+  }
+
+  std::int32_t lines_ = 0;
+};
+
+struct LexemeCase {
+  const char* text;
+  std::vector<Token> tokens;
+};
+
+// ORDER: none; each row stands alone.
+const LexemeCase kLexemes[] = {
+    {"SIDES|BOTTOM", {{TOK_ID, "SIDES|BOTTOM"}}},
+    {"SIDES | BOTTOM", {{TOK_ID, "SIDES"}, {TOK_BAR, ""}, {TOK_ID, "BOTTOM"}}},
+    {"(SIDES |BOTTOM)", {{TOK_LPAREN, ""}, {TOK_ID, "SIDES"}, {TOK_ID, "|BOTTOM"}, {TOK_RPAREN, ""}}},
+    {"a+b", {{TOK_ID, "a"}, {TOK_ID, "b"}}},
+    {"+5", {{TOK_INT32, "5"}}},
+    {"1.5.5", {{TOK_FLOAT, "1.5"}, {TOK_FLOAT, "0.5"}}},
+    {"a.b", {{TOK_ID, "a"}, {TOK_ID, "b"}}},
+    {"1.", {{TOK_INT32, "1"}}},
+    {"-12ab 12ab", {{TOK_ID, "-12ab"}, {TOK_INT32, "12"}, {TOK_ID, "ab"}}},
+    {"010 0x10 -7", {{TOK_INT32, "8"}, {TOK_INT32, "16"}, {TOK_INT32, "-7"}}},
+    {"-1e5 .5 1E+2", {{TOK_FLOAT, "-100000"}, {TOK_FLOAT, "0.5"}, {TOK_FLOAT, "100"}}},
+    {"f(x)", {{TOK_ID, "f"}, {TOK_LPAREN, ""}, {TOK_ID, "x"}, {TOK_RPAREN, ""}}},
+    {"1,2,3", {{TOK_INT32, "1"}, {TOK_INT32, "2"}, {TOK_INT32, "3"}}},
+    {"caf\xE9 \"\xE9t\xE9\"", {{TOK_ID, "caf\xE9"}, {TOK_STRING, "\xE9t\xE9"}}},
+    {"TRUE FALSE true DEFX", {{TOK_BOOL, "TRUE"}, {TOK_BOOL, "FALSE"}, {TOK_ID, "true"}, {TOK_ID, "DEFX"}}},
+    {"DEF USE [ ] { }", {{TOK_DEF, ""}, {TOK_USE, ""}, {TOK_LBRACKET, ""}, {TOK_RBRACKET, ""},
+                         {TOK_LBRACE, ""}, {TOK_RBRACE, ""}}},
+    // VRML 2 keywords and field types that VRML 1 does not have.
+    {"PROTO Script NULL IS SFNode MFInt32 SFTime",
+     {{TOK_ID, "PROTO"}, {TOK_ID, "Script"}, {TOK_ID, "NULL"}, {TOK_ID, "IS"}, {TOK_ID, "SFNode"},
+      {TOK_ID, "MFInt32"}, {TOK_ID, "SFTime"}}},
+    {"DEF Separator Sphere Cube Foo",
+     {{TOK_DEF, ""}, {TOK_V1_NODETYPE, "Separator"}, {TOK_V1_NODETYPE, "Sphere"}, {TOK_V1_NODETYPE, "Cube"},
+      {TOK_ID, "Foo"}}},
+    {"a\\b 'c", {{TOK_ID, "a"}, {TOK_ID, "b"}, {TOK_ID, "c"}}},
+    {"# comment without line feed", {}},
+};
+
+TEST_F(Vrml1Scanner, LexemesGiveTheirTokens) {
+  for (const LexemeCase& c : kLexemes) {
+    EXPECT_EQ(Scan(c.text), c.tokens) << c.text;
+  }
+  EXPECT_EQ(Reports(), "");
+}
+
+TEST_F(Vrml1Scanner, TheTwentyReservedWordsAreKeywords) {
+  const std::vector<Token> tokens = Scan(
+      "fields isA SFBitMask SFBool SFColor SFEnum SFFloat SFImage SFLong SFMatrix SFRotation "
+      "SFString SFVec2f SFVec3f MFColor MFFloat MFLong MFString MFVec2f MFVec3f");
+  ASSERT_EQ(tokens.size(), 20u);
+  EXPECT_EQ(tokens[0], (Token{TOK_FIELDS, ""}));
+  EXPECT_EQ(tokens[1], (Token{TOK_ISA, ""}));
+  for (int i = 0; i < 18; ++i) EXPECT_EQ(tokens[2 + i].code, TOK_V1_SFBITMASK + i);
+}
+
+TEST_F(Vrml1Scanner, FieldNamesAreClassifiedAgainstTheInnermostNode) {
+  std::unique_ptr<SFNodeBase> cone(CreateVrml1Node("Cone"));
+  EXPECT_EQ(Scan("parts SIDES|BOTTOM height width Cube", cone.get()),
+            (std::vector<Token>{{TOK_V1_SFBITMASK_FIELD, "parts"},
+                                {TOK_ID, "SIDES|BOTTOM"},
+                                {TOK_V1_SFFLOAT_FIELD, "height"},
+                                {TOK_ID, "width"},
+                                {TOK_V1_NODETYPE, "Cube"}}));
+  EXPECT_EQ(Scan("parts ( SIDES | BOTTOM )", cone.get()),
+            (std::vector<Token>{{TOK_V1_SFBITMASK_FIELD, "parts"},
+                                {TOK_LPAREN, ""},
+                                {TOK_ID, "SIDES"},
+                                {TOK_BAR, ""},
+                                {TOK_ID, "BOTTOM"},
+                                {TOK_RPAREN, ""}}));
+  // Without an open node nothing is a field name.
+  EXPECT_EQ(Scan("parts"), (std::vector<Token>{{TOK_ID, "parts"}}));
+}
+
+TEST_F(Vrml1Scanner, PropertyNodesKnowTheFieldsOfTheirVrml1Type) {
+  std::unique_ptr<SFNodeBase> material(CreateVrml1Node("Material"));
+  std::unique_ptr<SFNodeBase> coordinates(CreateVrml1Node("Coordinate3"));
+  EXPECT_EQ(Scan("diffuseColor shininess point renderCulling", material.get()),
+            (std::vector<Token>{{TOK_V1_MFCOLOR_FIELD, "diffuseColor"},
+                                {TOK_V1_MFFLOAT_FIELD, "shininess"},
+                                {TOK_ID, "point"},
+                                {TOK_V1_SFENUM_FIELD, "renderCulling"}}));
+  EXPECT_EQ(Scan("point diffuseColor", coordinates.get()),
+            (std::vector<Token>{{TOK_V1_MFVEC3F_FIELD, "point"}, {TOK_ID, "diffuseColor"}}));
+}
+
+TEST_F(Vrml1Scanner, LoneCarriageReturnsCountLikeLineFeeds) {
+  Scan("a\rb\r\nc\n\"x\ny\"\rd");
+  EXPECT_EQ(lines_, 6);
+}
+
+TEST_F(Vrml1Scanner, ARejectedIntegerIsReportedWithItsLineAndEndsTheTokens) {
+  const std::string digits51(51, '7');
+  EXPECT_EQ(Scan("a\n\n" + digits51 + " b"), (std::vector<Token>{{TOK_ID, "a"}}));
+  EXPECT_EQ(Reports(), "Line 3:  " + LoadMessage(kMsgBadInteger) + "\n");
+}
+
+TEST_F(Vrml1Scanner, ABufferThatCannotGrowEndsTheInputWithAReport) {
+  Vrml1SetScannerAllocationLimit(20000);
+  const std::string longString = "\"" + std::string(40000, 'x') + "\"";
+  EXPECT_EQ(Scan("a " + longString + " b"), (std::vector<Token>{{TOK_ID, "a"}}));
+  Vrml1SetScannerAllocationLimit(0);
+  EXPECT_TRUE(Vrml1ScannerFailed());
+  EXPECT_EQ(Reports(), LoadMessage(kMsgInsufficientMemory) + "\n");
+  // The next restart starts afresh.
+  EXPECT_EQ(Scan(longString), (std::vector<Token>{{TOK_STRING, std::string(40000, 'x')}}));
+  EXPECT_FALSE(Vrml1ScannerFailed());
+}
+
+}  // namespace
