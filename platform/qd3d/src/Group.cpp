@@ -103,11 +103,7 @@ QD3D_API TQ3Status QD3D_CALL Q3Group_EmptyObjects(TQ3GroupObject group) {
   if (g == nullptr) return kQ3Failure;
   std::vector<q3::Object*> released;
   released.swap(g->objects);
-  try {
-    q3::ReleaseAll(released);
-  } catch (...) {
-    // Out of memory for the work list: the rest stays allocated.
-  }
+  q3::ReleaseAll(released);
   return kQ3Success;
 }
 

@@ -136,15 +136,24 @@ Object* Retain(Object* object) {
 void Release(Object* object) {
   if (object == nullptr || --object->refCount != 0) return;
   std::vector<Object*> work;
-  Destroy(object, work);
+  try {
+    Destroy(object, work);
+  } catch (...) {
+    // Only the work list can throw (out of memory); see ReleaseAll.
+  }
   ReleaseAll(work);
 }
 
 void ReleaseAll(std::vector<Object*>& work) {
-  while (!work.empty()) {
-    Object* object = work.back();
-    work.pop_back();
-    if (object != nullptr && --object->refCount == 0) Destroy(object, work);
+  try {
+    while (!work.empty()) {
+      Object* object = work.back();
+      work.pop_back();
+      if (object != nullptr && --object->refCount == 0) Destroy(object, work);
+    }
+  } catch (...) {
+    // Out of memory for the work list: what it had not reached stays
+    // allocated, which is all that can be done without memory.
   }
 }
 
@@ -171,12 +180,7 @@ QD3D_API TQ3Boolean QD3D_CALL Q3Object_IsType(TQ3Object object, TQ3ObjectType ty
 
 QD3D_API TQ3Status QD3D_CALL Q3Object_Dispose(TQ3Object object) {
   if (object == nullptr) return kQ3Failure;
-  try {
-    q3::Release(object);
-  } catch (...) {
-    // Only the work list can throw (out of memory): what it had not reached
-    // stays allocated, which is all that can be done without memory.
-  }
+  q3::Release(object);
   return kQ3Success;
 }
 

@@ -58,9 +58,11 @@ TQ3ObjectType TypeUnder(const Object* object, TQ3ObjectType level);
 bool MayCreate();
 
 Object* Retain(Object* object);  // null-tolerant; returns object
-void Release(Object* object);    // null-tolerant
-// Releases one reference to each object of the list (which it empties),
-// cascading without recursion.
+// Null-tolerant; never throws (out of memory for the cascade's work list,
+// what it could not reach stays allocated).
+void Release(Object* object);
+// Releases one reference to each object of the list, cascading without
+// recursion. Never throws.
 void ReleaseAll(std::vector<Object*>& objects);
 
 // Retains every reference a fresh copy holds.
