@@ -58,8 +58,7 @@ bool Mesh::AddFace(const TQ3MeshVertex* corners, TQ3Uns32 count, TQ3AttributeSet
   const auto face = static_cast<TQ3Uns32>(faces.size());
   faces.push_back(Face{static_cast<TQ3Uns32>(cornerVertex.size()), count, Retain(attributeSet)});
   for (TQ3Uns32 i = 0; i < count; ++i) {
-    const TQ3Uns32 a = static_cast<TQ3Uns32>(reinterpret_cast<std::uintptr_t>(corners[i]) - 1);
-    const TQ3Uns32 b = static_cast<TQ3Uns32>(reinterpret_cast<std::uintptr_t>(corners[(i + 1) % count]) - 1);
+    const TQ3Uns32 a = CheckedIndex(corners[i]), b = CheckedIndex(corners[(i + 1) % count]);
     TQ3Uns32 e = openEdges_.Find(a, b);
     if (e != kNone) {
       edges[e].face[1] = face;

@@ -19,6 +19,12 @@ Handle HandleOf(TQ3Uns32 index) {
   return reinterpret_cast<Handle>(static_cast<std::uintptr_t>(index) + 1);
 }
 
+// The index of a handle already checked with IndexOf.
+template <class Handle>
+TQ3Uns32 CheckedIndex(Handle handle) {
+  return static_cast<TQ3Uns32>(reinterpret_cast<std::uintptr_t>(handle) - 1);
+}
+
 // The index a handle stands for, if it names an element of a list of size.
 template <class Handle>
 bool IndexOf(Handle handle, std::size_t size, TQ3Uns32* index) {
