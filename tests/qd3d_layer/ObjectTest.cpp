@@ -2,6 +2,8 @@
 // creation-failure hook, seen through the C API as a host sees them.
 #include "LayerTest.h"
 
+#include "CHost.h"
+
 #include <vector>
 
 namespace {
@@ -309,6 +311,8 @@ TEST_F(ObjectTest, DuplicateOfAGroupIsIndependent) {
   DisposeAll(outer);
   for (TQ3Object object : {copy, transform, nested, group}) Q3Object_Dispose(object);
 }
+
+TEST_F(ObjectTest, AHostInCBuildsAndReadsBack) { EXPECT_EQ(CHost_BuildAndReadBack(), 1L); }
 
 TEST_F(ObjectTest, CreationFailureHookSkipsThenFails) {
   Q3Debug_SetCreationFailure(2, 1);
