@@ -1,0 +1,87 @@
+// Block reading and character translation under both scanners.
+#include "CharacterSource.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+#include "TextFile.h"
+
+namespace {
+
+// Read size of one stream call; the scanners' buffers hold several.
+constexpr std::size_t kBlockSize = 8192;
+
+// The length of the UTF-8 sequence that lead byte starts (bits 7 and 6 set):
+// its leading one bits, at most 6.
+unsigned SequenceLength(unsigned char lead) {
+  unsigned length = 0;
+  for (unsigned bit = 0x80; bit != 0 && (lead & bit) != 0 && length < 6; bit >>= 1) ++length;
+  return length;
+}
+
+// Whether any of the 8 bytes in word is a carriage return or from 0x80 up:
+// the bytes that need more than a copy.
+bool NeedsTranslation(std::uint64_t word) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+  const std::uint64_t returns = word ^ (kOnes * '\r');
+  return ((word | ((returns - kOnes) & ~returns)) & kHighs) != 0;
+}
+
+}  // namespace
+
+void CharacterSource::Attach(TextFile* stream) {
+  stream_ = stream;
+  pendingContinuation_ = 0;
+}
+
+std::size_t CharacterSource::Fill(char* buffer, std::size_t capacity) {
+  if (stream_ == nullptr) return 0;
+  std::size_t filled = 0;
+  while (filled < capacity) {
+    const std::size_t wanted = std::min(kBlockSize, capacity - filled);
+    const std::size_t got = stream_->Read(buffer + filled, wanted);
+    filled += Translate(buffer + filled, got);
+    if (got < wanted) {
+      // End of file or a read error: this fill ends with what was read.
+      if (stream_->HasError()) stream_->ClearError();
+      // Bytes all dropped as continuations do not make an end of input.
+      if (filled == 0 && got != 0) continue;
+      break;
+    }
+  }
+  return filled;
+}
+
+std::size_t CharacterSource::Translate(char* bytes, std::size_t count) {
+  // Plain text passes eight bytes at a time, in place, until the first byte
+  // that needs work; from there on bytes may move down.
+  std::size_t i = 0;
+  if (pendingContinuation_ == 0) {
+    std::uint64_t word;
+    while (i + sizeof word <= count) {
+      std::memcpy(&word, bytes + i, sizeof word);
+      if (NeedsTranslation(word)) break;
+      i += sizeof word;
+    }
+  }
+  std::size_t kept = i;
+  for (; i < count; ++i) {
+    const unsigned char byte = static_cast<unsigned char>(bytes[i]);
+    if (pendingContinuation_ != 0) {
+      // The bytes after a lead byte are dropped unexamined, whatever they
+      // hold, also a line feed or a quote.
+      --pendingContinuation_;
+    } else if (byte < 0x80) {
+      bytes[kept++] = byte == '\r' ? '\n' : static_cast<char>(byte);
+    } else if (encoding_ == Encoding::Bytes) {
+      bytes[kept++] = static_cast<char>(byte);
+    } else {
+      // A lead byte, or a continuation byte met on its own.
+      bytes[kept++] = '_';
+      if ((byte & 0xC0) == 0xC0) pendingContinuation_ = SequenceLength(byte) - 1;
+    }
+  }
+  return kept;
+}

@@ -1,0 +1,38 @@
+// The token actions both scanners share: each builds the value object of one
+// literal or identifier token and returns its token code. A literal that its
+// value class rejects is reported (kind Syntax, with the line and the message
+// of that class) and an object that cannot be allocated is reported as
+// exhausted memory; both return 0, which ends the token stream. The patterns
+// that decide what text reaches these actions are the scanners' own.
+#ifndef TESSARO_SCANACTIONS_H
+#define TESSARO_SCANACTIONS_H
+
+#include <cstddef>
+#include <cstdint>
+
+class IdentifierClassifier;
+class TypeBase;
+
+// On success value receives the new object and the caller owns it; on
+// failure value is null.
+int ScanInt32Token(const char* text, std::size_t length, std::int32_t line, int token,
+                   TypeBase*& value);  // SFInt32 (VRML 2)
+int ScanLongToken(const char* text, std::size_t length, std::int32_t line, int token,
+                  TypeBase*& value);  // SFLong (VRML 1)
+int ScanFloatToken(const char* text, std::size_t length, std::int32_t line, int token,
+                   TypeBase*& value);
+int ScanBoolToken(const char* text, std::size_t length, std::int32_t line, int token,
+                  TypeBase*& value);
+// text is the whole lexeme, quotes included; the SFString holds what lies
+// between them. line advances by the line feeds inside, once the value is made.
+int ScanStringToken(const char* text, std::size_t length, std::int32_t& line, int token,
+                    TypeBase*& value);
+// An SFString holding the identifier, and the code classifier gives it
+// against the top of NodeStack.
+int ScanIdentifierToken(const char* text, std::size_t length, std::int32_t line,
+                        const IdentifierClassifier& classifier, TypeBase*& value);
+
+// line + count, held at the largest line number instead of overflowing.
+std::int32_t AdvanceLine(std::int32_t line, std::size_t count);
+
+#endif

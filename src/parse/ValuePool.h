@@ -1,0 +1,68 @@
+// ValuePool<T>: recycles the small value objects a parse creates and drops
+// by the million (one per number token, one per vector), so that a number
+// costs no heap allocation in the steady state. Objects are ordinary heap
+// objects: any of them may also be destroyed with delete; a recycled one is
+// simply kept for the next Acquire. Used under the read lock only.
+#ifndef TESSARO_VALUEPOOL_H
+#define TESSARO_VALUEPOOL_H
+
+#include <cstddef>
+#include <new>
+
+template <class T>
+class ValuePool {
+public:
+  static ValuePool& Instance() {
+    static ValuePool pool;
+    return pool;
+  }
+
+  ValuePool() = default;
+  ValuePool(const ValuePool&) = delete;
+  ValuePool& operator=(const ValuePool&) = delete;
+  ~ValuePool() { Trim(); }
+
+  // An object holding value (copy-assigned into a recycled one), or null
+  // when memory ran out.
+  T* Acquire(const T& value) {
+    if (count_ == 0) return new (std::nothrow) T(value);
+    T* object = free_[--count_];
+    *object = value;
+    return object;
+  }
+
+  // Takes object back (null is ignored); beyond the pool's room it is
+  // destroyed. object must be exactly a T.
+  void Recycle(T* object) {
+    if (object == nullptr) return;
+    if (count_ == kRoom) {
+      delete object;
+      return;
+    }
+    free_[count_++] = object;
+  }
+
+  // Destroys every object kept for reuse.
+  void Trim() {
+    while (count_ != 0) delete free_[--count_];
+  }
+
+private:
+  // A parse holds few dropped numbers at a time; the room only needs to
+  // cover those, not the file.
+  static constexpr std::size_t kRoom = 64;
+  T* free_[kRoom] = {};
+  std::size_t count_ = 0;
+};
+
+template <class T>
+T* AcquireValue(const T& value) {
+  return ValuePool<T>::Instance().Acquire(value);
+}
+
+template <class T>
+void RecycleValue(T* object) {
+  ValuePool<T>::Instance().Recycle(object);
+}
+
+#endif

@@ -1,0 +1,489 @@
+/* The VRML 2 grammar: VRML97's syntax over the tokens of Vrml2Scanner.l,
+ * building the node tree under the root Group as it goes.
+ *
+ * Conventions:
+ * - Every value-carrying symbol holds one owned pointer, a field value or a
+ *   node (<value>); a null value means the part is missing. An action hands
+ *   every value of its rule to a Vrml2Build.h function, which owns it from
+ *   then on on every path; actions never destroy, loop or word a message.
+ *   A Vrml2Build function that answers false or null has reported, and the
+ *   action stops the parse with YYABORT (result 1).
+ * - Mid-rule actions only read the values before them; the rule's final
+ *   action takes them all. So an abort anywhere finds each value owned
+ *   exactly once: by a function, or by the stack, which %destructor empties
+ *   (nodes go to DiscardedNodes, since a DEF name may still refer to them).
+ * - A field name token carries the field's type (the scanner looked it up in
+ *   the prototype of the innermost node), and selects the value syntax.
+ * - No error recovery: the first syntax error ends the parse (result 1);
+ *   needing more than YYMAXDEPTH stack entries ends it with result 2.
+ *
+ * Timing: the scanner classifies each identifier against the top of
+ * NodeStack when it is read, so a node must be open on NodeStack before the
+ * token after its "{" is read, and closed before the token after its "}".
+ * Bison performs a state's lone default reduction without reading a token:
+ * the state after "{" holds nothing but the mid-rule action that opens the
+ * node, and the state after "}" nothing but the rule that closes it. The
+ * same holds for the placeholders of PROTO (opened after the name, before
+ * "[", closed after "}") and EXTERNPROTO (closed after its url list). Any
+ * rule added beside these must keep those states free of other items; the
+ * scanner tests catch a state that starts to read ahead.
+ *
+ * Conflicts: an unknown field's value is one item of at most four numbers
+ * (number, sfvec2fValue, sfvec3fValue, sfrotationValue), so after one, two
+ * or three numbers another number can either start the next item or extend
+ * this one. The parser shifts: it reads as many numbers as the alternatives
+ * allow, up to four. Those are the 6 expected conflicts (3 states, 2 number
+ * tokens).
+ */
+
+%require "3.5"
+%define api.prefix {vrml2yy}
+%define api.pure full
+%define parse.error simple
+%expect 6
+
+%code requires {
+class TypeBase;
+}
+
+%code {
+#include "Vrml2Build.h"
+#include "Vrml2Scanner.h"
+
+// The parser's stacks start with 200 entries and double up to 10000.
+#define YYINITDEPTH 200
+#define YYMAXDEPTH 10000
+
+namespace {
+
+int vrml2yylex(VRML2YYSTYPE* token) {
+  const int code = Vrml2NextToken();
+  token->value = Vrml2TokenValue;
+  Vrml2TokenValue = nullptr;
+  return code;
+}
+
+// Bison words it "syntax error" or "memory exhausted" (the stack limit); the
+// report is the same for both.
+void vrml2yyerror(const char*) { Vrml2SyntaxError(); }
+
+}  // namespace
+}
+
+%union {
+  TypeBase* value;
+}
+
+%destructor { Vrml2Discard($$); } <value>
+
+%token TOK_END 0 "end of input"
+%token <value> TOK_INT32 258 "integer"
+%token <value> TOK_FLOAT 259 "float"
+%token <value> TOK_ID 260 "identifier"
+%token <value> TOK_BOOL 261 "boolean"
+%token <value> TOK_STRING 262 "string"
+%token TOK_DEF 263 "DEF"
+%token TOK_USE 264 "USE"
+%token TOK_LBRACKET 265 "["
+%token TOK_RBRACKET 266 "]"
+%token TOK_LBRACE 267 "{"
+%token TOK_RBRACE 268 "}"
+%token TOK_PERIOD 269 "."
+%token TOK_PROTO 270 "PROTO"
+%token TOK_EXTERNPROTO 271 "EXTERNPROTO"
+%token TOK_EVENTIN 272 "eventIn"
+%token TOK_EVENTOUT 273 "eventOut"
+%token TOK_FIELD 274 "field"
+%token TOK_EXPOSEDFIELD 275 "exposedField"
+%token TOK_IS 276 "IS"
+%token TOK_ROUTE 277 "ROUTE"
+%token TOK_TO 278 "TO"
+%token TOK_NULL 279 "NULL"
+%token TOK_SCRIPT 280 "Script"
+
+/* ORDER: the field type keywords and the field name tokens run in the same
+   order; a field name token is its keyword + 20 (Vrml2Identifiers.cpp). */
+%token TOK_MFCOLOR 281 "MFColor"
+%token TOK_MFFLOAT 282 "MFFloat"
+%token TOK_MFINT32 283 "MFInt32"
+%token TOK_MFNODE 284 "MFNode"
+%token TOK_MFROTATION 285 "MFRotation"
+%token TOK_MFSTRING 286 "MFString"
+%token TOK_MFTIME 287 "MFTime"
+%token TOK_MFVEC2F 288 "MFVec2f"
+%token TOK_MFVEC3F 289 "MFVec3f"
+%token TOK_SFBOOL 290 "SFBool"
+%token TOK_SFCOLOR 291 "SFColor"
+%token TOK_SFFLOAT 292 "SFFloat"
+%token TOK_SFIMAGE 293 "SFImage"
+%token TOK_SFINT32 294 "SFInt32"
+%token TOK_SFNODE 295 "SFNode"
+%token TOK_SFROTATION 296 "SFRotation"
+%token TOK_SFSTRING 297 "SFString"
+%token TOK_SFTIME 298 "SFTime"
+%token TOK_SFVEC2F 299 "SFVec2f"
+%token TOK_SFVEC3F 300 "SFVec3f"
+
+%token <value> TOK_MFCOLOR_FIELD 301 "MFColor field name"
+%token <value> TOK_MFFLOAT_FIELD 302 "MFFloat field name"
+%token <value> TOK_MFINT32_FIELD 303 "MFInt32 field name"
+%token <value> TOK_MFNODE_FIELD 304 "MFNode field name"
+%token <value> TOK_MFROTATION_FIELD 305 "MFRotation field name"
+%token <value> TOK_MFSTRING_FIELD 306 "MFString field name"
+%token <value> TOK_MFTIME_FIELD 307 "MFTime field name"
+%token <value> TOK_MFVEC2F_FIELD 308 "MFVec2f field name"
+%token <value> TOK_MFVEC3F_FIELD 309 "MFVec3f field name"
+%token <value> TOK_SFBOOL_FIELD 310 "SFBool field name"
+%token <value> TOK_SFCOLOR_FIELD 311 "SFColor field name"
+%token <value> TOK_SFFLOAT_FIELD 312 "SFFloat field name"
+%token <value> TOK_SFIMAGE_FIELD 313 "SFImage field name"
+%token <value> TOK_SFINT32_FIELD 314 "SFInt32 field name"
+%token <value> TOK_SFNODE_FIELD 315 "SFNode field name"
+%token <value> TOK_SFROTATION_FIELD 316 "SFRotation field name"
+%token <value> TOK_SFSTRING_FIELD 317 "SFString field name"
+%token <value> TOK_SFTIME_FIELD 318 "SFTime field name"
+%token <value> TOK_SFVEC2F_FIELD 319 "SFVec2f field name"
+%token <value> TOK_SFVEC3F_FIELD 320 "SFVec3f field name"
+%token <value> TOK_NODETYPE 321 "node type name"
+
+%type <value> nodeStatement node Id fieldName isTarget anyValue
+%type <value> number sfboolValue sfint32Value sfstringValue sfnodeValue
+%type <value> sfcolorValue sfvec2fValue sfvec3fValue sfrotationValue sfimageValue imageNumbers
+%type <value> mfcolorValue colorElements mffloatValue floatElements
+%type <value> mfint32Value int32Elements mfrotationValue rotationElements
+%type <value> mfstringValue stringElements mfvec2fValue vec2fElements
+%type <value> mfvec3fValue vec3fElements mfnodeValue nodeElements
+
+%start vrmlScene
+
+%%
+
+vrmlScene
+  : statements
+  ;
+
+statements
+  : %empty
+  | statements statement
+  ;
+
+statement
+  : nodeStatement                         { if (!Vrml2AddToRoot($1)) YYABORT; }
+  | protoStatement
+  | routeStatement
+  ;
+
+nodeStatement
+  : node
+  | "DEF" Id node                         { $$ = Vrml2DefineNode($2, $3); if (!$$) YYABORT; }
+  | "USE" Id                              { $$ = Vrml2UseNode($2); if (!$$) YYABORT; }
+  ;
+
+/* The mid-rule actions open the node on NodeStack; see Timing above. */
+node
+  : TOK_NODETYPE "{" <value>{ $$ = Vrml2OpenNode($1); if (!$$) YYABORT; }
+      nodeBody "}"                        { $$ = Vrml2CloseNode($3, $1); if (!$$) YYABORT; }
+  | "Script" "{" <value>{ $$ = Vrml2OpenScript(); if (!$$) YYABORT; }
+      scriptBody "}"                      { $$ = Vrml2CloseNode($3, nullptr); if (!$$) YYABORT; }
+  | Id "{" <value>{ $$ = Vrml2OpenUnsupportedNode($1); if (!$$) YYABORT; }
+      nodeBody "}"                        { $$ = Vrml2CloseNode($3, $1); if (!$$) YYABORT; }
+  ;
+
+nodeBody
+  : %empty
+  | nodeBody nodeBodyElement
+  ;
+
+nodeBodyElement
+  : typedField
+  | untypedField
+  | routeStatement
+  | protoStatement
+  ;
+
+scriptBody
+  : %empty
+  | scriptBody scriptBodyElement
+  ;
+
+scriptBodyElement
+  : nodeBodyElement
+  | restrictedInterfaceDeclaration
+  | "eventIn" fieldType Id "IS" Id        { Vrml2DropNames($3, $5); }
+  | "eventOut" fieldType Id "IS" Id       { Vrml2DropNames($3, $5); }
+  ;
+
+typedField
+  : TOK_MFCOLOR_FIELD mfcolorValue        { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_MFFLOAT_FIELD mffloatValue        { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_MFINT32_FIELD mfint32Value        { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_MFNODE_FIELD mfnodeValue          { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_MFROTATION_FIELD mfrotationValue  { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_MFSTRING_FIELD mfstringValue      { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_MFVEC2F_FIELD mfvec2fValue        { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_MFVEC3F_FIELD mfvec3fValue        { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_SFBOOL_FIELD sfboolValue          { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_SFCOLOR_FIELD sfcolorValue        { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_SFFLOAT_FIELD number              { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_SFIMAGE_FIELD sfimageValue        { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_SFINT32_FIELD sfint32Value        { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_SFNODE_FIELD sfnodeValue          { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_SFROTATION_FIELD sfrotationValue  { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_SFSTRING_FIELD sfstringValue      { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_SFVEC2F_FIELD sfvec2fValue        { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | TOK_SFVEC3F_FIELD sfvec3fValue        { if (!Vrml2StoreField($1, $2)) YYABORT; }
+  | fieldName "IS" isTarget               { Vrml2DropNames($1, $3); }
+  ;
+
+/* The value of a field the node's type does not know: parsed, reported and
+   dropped, each item as soon as it is complete. */
+untypedField
+  : Id fieldValue                         { Vrml2EndUnsupportedField($1); }
+  ;
+
+fieldValue
+  : anyValue                              { Vrml2Discard($1); }
+  | "[" "]"
+  | "[" anyValues "]"
+  | "IS" isTarget                         { Vrml2Discard($2); }
+  ;
+
+anyValues
+  : anyValue                              { Vrml2Discard($1); }
+  | anyValues anyValue                    { Vrml2Discard($2); }
+  ;
+
+anyValue
+  : number
+  | sfvec2fValue
+  | sfvec3fValue
+  | sfrotationValue
+  | sfstringValue
+  | sfboolValue
+  | sfnodeValue
+  ;
+
+isTarget
+  : Id
+  | fieldName
+  ;
+
+fieldName
+  : TOK_MFCOLOR_FIELD | TOK_MFFLOAT_FIELD | TOK_MFINT32_FIELD | TOK_MFNODE_FIELD
+  | TOK_MFROTATION_FIELD | TOK_MFSTRING_FIELD | TOK_MFTIME_FIELD | TOK_MFVEC2F_FIELD
+  | TOK_MFVEC3F_FIELD | TOK_SFBOOL_FIELD | TOK_SFCOLOR_FIELD | TOK_SFFLOAT_FIELD
+  | TOK_SFIMAGE_FIELD | TOK_SFINT32_FIELD | TOK_SFNODE_FIELD | TOK_SFROTATION_FIELD
+  | TOK_SFSTRING_FIELD | TOK_SFTIME_FIELD | TOK_SFVEC2F_FIELD | TOK_SFVEC3F_FIELD
+  ;
+
+fieldType
+  : "MFColor" | "MFFloat" | "MFInt32" | "MFNode" | "MFRotation" | "MFString" | "MFTime"
+  | "MFVec2f" | "MFVec3f" | "SFBool" | "SFColor" | "SFFloat" | "SFImage" | "SFInt32"
+  | "SFNode" | "SFRotation" | "SFString" | "SFTime" | "SFVec2f" | "SFVec3f"
+  ;
+
+Id
+  : TOK_ID
+  ;
+
+/* Declarations: parsed so that the file reads to its end, then dropped. */
+
+protoStatement
+  : proto
+  | externproto
+  ;
+
+proto
+  : "PROTO" Id <value>{ $$ = Vrml2OpenDeclaration(); if (!$$) YYABORT; }
+      "[" interfaceDeclarations "]" "{" protoBody "}"
+                                          { if (!Vrml2CloseDeclaration($3, $2, nullptr)) YYABORT; }
+  ;
+
+interfaceDeclarations
+  : %empty
+  | interfaceDeclarations interfaceDeclaration
+  ;
+
+interfaceDeclaration
+  : restrictedInterfaceDeclaration
+  | "exposedField" fieldType Id fieldValue  { Vrml2Discard($3); }
+  ;
+
+restrictedInterfaceDeclaration
+  : "eventIn" fieldType Id                { Vrml2Discard($3); }
+  | "eventOut" fieldType Id               { Vrml2Discard($3); }
+  | "field" fieldType Id fieldValue       { Vrml2Discard($3); }
+  ;
+
+protoBody
+  : %empty
+  | protoBody nodeStatement               { Vrml2Discard($2); }
+  | protoBody routeStatement
+  ;
+
+externproto
+  : "EXTERNPROTO" Id <value>{ $$ = Vrml2OpenDeclaration(); if (!$$) YYABORT; }
+      "[" externInterfaceDeclarations "]" mfstringValue
+                                          { if (!Vrml2CloseDeclaration($3, $2, $7)) YYABORT; }
+  ;
+
+externInterfaceDeclarations
+  : %empty
+  | externInterfaceDeclarations externInterfaceDeclaration
+  ;
+
+externInterfaceDeclaration
+  : "eventIn" fieldType Id                { Vrml2Discard($3); }
+  | "eventOut" fieldType Id               { Vrml2Discard($3); }
+  | "field" fieldType Id                  { Vrml2Discard($3); }
+  | "exposedField" fieldType Id           { Vrml2Discard($3); }
+  ;
+
+routeStatement
+  : "ROUTE" Id "." Id "TO" Id "." Id      { Vrml2DropRoute($2, $4, $6, $8); }
+  ;
+
+/* Values. */
+
+number
+  : TOK_FLOAT
+  | TOK_INT32                             { $$ = Vrml2IntegerAsFloat($1); if (!$$) YYABORT; }
+  ;
+
+sfboolValue
+  : TOK_BOOL
+  ;
+
+sfint32Value
+  : TOK_INT32
+  ;
+
+sfstringValue
+  : TOK_STRING
+  ;
+
+sfnodeValue
+  : "NULL"                                { $$ = Vrml2NullNode(); if (!$$) YYABORT; }
+  | nodeStatement
+  ;
+
+sfcolorValue
+  : number number number                  { $$ = Vrml2Color($1, $2, $3); if (!$$) YYABORT; }
+  ;
+
+sfvec2fValue
+  : number number                         { $$ = Vrml2Vec2f($1, $2); if (!$$) YYABORT; }
+  ;
+
+sfvec3fValue
+  : number number number                  { $$ = Vrml2Vec3f($1, $2, $3); if (!$$) YYABORT; }
+  ;
+
+sfrotationValue
+  : number number number number           { $$ = Vrml2Rotation($1, $2, $3, $4); if (!$$) YYABORT; }
+  ;
+
+sfimageValue
+  : imageNumbers                          { $$ = Vrml2Image($1); if (!$$) YYABORT; }
+  ;
+
+imageNumbers
+  : TOK_INT32                             { $$ = Vrml2FirstElement<SFInt32>($1); if (!$$) YYABORT; }
+  | imageNumbers TOK_INT32                { $$ = Vrml2NextElement<SFInt32>($1, $2); if (!$$) YYABORT; }
+  ;
+
+/* Lists: one element without brackets, or any number of them in brackets.
+   A further element is written out in its parts (number number number for
+   sfvec3fValue, TOK_INT32 for sfint32Value): the same language with one
+   reduction less per element, which counts in lists of millions. */
+
+mfcolorValue
+  : sfcolorValue                          { $$ = Vrml2FirstElement<SFColor>($1); if (!$$) YYABORT; }
+  | "[" "]"                               { $$ = Vrml2EmptyList<SFColor>(); if (!$$) YYABORT; }
+  | "[" colorElements "]"                 { $$ = $2; }
+  ;
+
+colorElements
+  : sfcolorValue                          { $$ = Vrml2FirstElement<SFColor>($1); if (!$$) YYABORT; }
+  | colorElements number number number    { $$ = Vrml2NextCombined<SFColor>($1, Vrml2Color($2, $3, $4)); if (!$$) YYABORT; }
+  ;
+
+mffloatValue
+  : number                                { $$ = Vrml2FirstElement<SFFloat>($1); if (!$$) YYABORT; }
+  | "[" "]"                               { $$ = Vrml2EmptyList<SFFloat>(); if (!$$) YYABORT; }
+  | "[" floatElements "]"                 { $$ = $2; }
+  ;
+
+floatElements
+  : number                                { $$ = Vrml2FirstElement<SFFloat>($1); if (!$$) YYABORT; }
+  | floatElements number                  { $$ = Vrml2NextElement<SFFloat>($1, $2); if (!$$) YYABORT; }
+  ;
+
+mfint32Value
+  : sfint32Value                          { $$ = Vrml2FirstElement<SFInt32>($1); if (!$$) YYABORT; }
+  | "[" "]"                               { $$ = Vrml2EmptyList<SFInt32>(); if (!$$) YYABORT; }
+  | "[" int32Elements "]"                 { $$ = $2; }
+  ;
+
+int32Elements
+  : sfint32Value                          { $$ = Vrml2FirstElement<SFInt32>($1); if (!$$) YYABORT; }
+  | int32Elements TOK_INT32               { $$ = Vrml2NextElement<SFInt32>($1, $2); if (!$$) YYABORT; }
+  ;
+
+mfrotationValue
+  : sfrotationValue                       { $$ = Vrml2FirstElement<SFRotation>($1); if (!$$) YYABORT; }
+  | "[" "]"                               { $$ = Vrml2EmptyList<SFRotation>(); if (!$$) YYABORT; }
+  | "[" rotationElements "]"              { $$ = $2; }
+  ;
+
+rotationElements
+  : sfrotationValue                       { $$ = Vrml2FirstElement<SFRotation>($1); if (!$$) YYABORT; }
+  | rotationElements number number number number
+                                          { $$ = Vrml2NextCombined<SFRotation>($1, Vrml2Rotation($2, $3, $4, $5)); if (!$$) YYABORT; }
+  ;
+
+mfstringValue
+  : sfstringValue                         { $$ = Vrml2FirstElement<SFString>($1); if (!$$) YYABORT; }
+  | "[" "]"                               { $$ = Vrml2EmptyList<SFString>(); if (!$$) YYABORT; }
+  | "[" stringElements "]"                { $$ = $2; }
+  ;
+
+stringElements
+  : sfstringValue                         { $$ = Vrml2FirstElement<SFString>($1); if (!$$) YYABORT; }
+  | stringElements TOK_STRING             { $$ = Vrml2NextElement<SFString>($1, $2); if (!$$) YYABORT; }
+  ;
+
+mfvec2fValue
+  : sfvec2fValue                          { $$ = Vrml2FirstElement<SFVec2f>($1); if (!$$) YYABORT; }
+  | "[" "]"                               { $$ = Vrml2EmptyList<SFVec2f>(); if (!$$) YYABORT; }
+  | "[" vec2fElements "]"                 { $$ = $2; }
+  ;
+
+vec2fElements
+  : sfvec2fValue                          { $$ = Vrml2FirstElement<SFVec2f>($1); if (!$$) YYABORT; }
+  | vec2fElements number number           { $$ = Vrml2NextCombined<SFVec2f>($1, Vrml2Vec2f($2, $3)); if (!$$) YYABORT; }
+  ;
+
+mfvec3fValue
+  : sfvec3fValue                          { $$ = Vrml2FirstElement<SFVec3f>($1); if (!$$) YYABORT; }
+  | "[" "]"                               { $$ = Vrml2EmptyList<SFVec3f>(); if (!$$) YYABORT; }
+  | "[" vec3fElements "]"                 { $$ = $2; }
+  ;
+
+vec3fElements
+  : sfvec3fValue                          { $$ = Vrml2FirstElement<SFVec3f>($1); if (!$$) YYABORT; }
+  | vec3fElements number number number    { $$ = Vrml2NextCombined<SFVec3f>($1, Vrml2Vec3f($2, $3, $4)); if (!$$) YYABORT; }
+  ;
+
+mfnodeValue
+  : nodeStatement                         { $$ = Vrml2FirstNode($1); if (!$$) YYABORT; }
+  | "[" "]"                               { $$ = Vrml2EmptyNodeList(); if (!$$) YYABORT; }
+  | "[" nodeElements "]"                  { $$ = $2; }
+  ;
+
+nodeElements
+  : nodeStatement                         { $$ = Vrml2FirstNode($1); if (!$$) YYABORT; }
+  | nodeElements nodeStatement            { $$ = Vrml2NextNode($1, $2); if (!$$) YYABORT; }
+  ;
+
+%%

@@ -1,0 +1,46 @@
+// What a VRML 2 identifier is: a typed field name of the innermost open node
+// (by the class of the field in its type's prototype), a node type name, or
+// a plain identifier. Vrml2FieldToken states the rule; the table answers it
+// with one hash lookup per identifier for the scanner.
+#ifndef TESSARO_VRML2IDENTIFIERS_H
+#define TESSARO_VRML2IDENTIFIERS_H
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "IdentifierClassifier.h"
+#include "NodeTypeId.h"
+
+// The typed field-name token of field name in the prototype of type: true
+// and token when the prototype holds a value of that name whose exact class
+// has a token (SFLong, SFNodeRef and the like have none).
+bool Vrml2FieldToken(NodeTypeId type, std::string_view name, int& token);
+
+class Vrml2IdentifierTable final : public IdentifierClassifier {
+public:
+  Vrml2IdentifierTable();
+
+  // Reads the prototype tables and the node type names again; the scanner
+  // does so whenever it is restarted, since the prototypes are filled per
+  // read. May throw std::bad_alloc (the table is then empty).
+  void Rebuild();
+
+protected:
+  bool FieldToken(SFNodeBase& node, const std::string& name, int& token) const override;
+  bool IsNodeType(const std::string& name) const override;
+
+private:
+  struct Entry {
+    std::array<std::int16_t, kNodeTypeCount> fieldTokens{};  // 0: not a field
+    bool nodeType = false;
+  };
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+// The table of the VRML 2 scanner.
+Vrml2IdentifierTable& Vrml2Identifiers();
+
+#endif
