@@ -1,23 +1,24 @@
 // Number text for the dump and the summary.
 #include "NumberFormat.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 void AppendNumber(std::string& out, double value) {
   if (std::isnan(value)) {
-    out += "nan";  // printf may write "-nan" for some NaNs
+    out += "nan";  // never "-nan": the sign of a NaN means nothing
     return;
   }
   if (std::isinf(value)) {
     out += value < 0 ? "-inf" : "inf";
     return;
   }
+  // to_chars with six digits in general form writes what "%.6g" writes, in
+  // the C locale whatever the process's locale is, and several times faster.
   char text[32];
-  // A value that rounds to zero at this precision is still printed by %g
-  // (1e-30); only the sign of an exact zero is dropped.
-  const int length = std::snprintf(text, sizeof text, "%.6g", value == 0.0 ? 0.0 : value);
-  if (length > 0) out.append(text, static_cast<std::size_t>(length));
+  const std::to_chars_result end =
+      std::to_chars(text, text + sizeof text, value == 0.0 ? 0.0 : value, std::chars_format::general, 6);
+  out.append(text, end.ptr);
 }
 
 void AppendTriple(std::string& out, double x, double y, double z) {

@@ -154,8 +154,11 @@ class SummaryWalk final : public GroupVisitor {
 public:
   explicit SummaryWalk(SceneSummary& summary) : summary_(summary) {}
 
-  void EnterGroup(TQ3GroupObject, std::size_t depth) override {
-    if (depth > 0) ++summary_.counts_[kDisplayGroups];
+  void EnterGroup(TQ3GroupObject group, std::size_t depth) override {
+    if (depth > 0) {
+      const bool display = Q3Group_GetType(group) == kQ3GroupTypeDisplay;
+      ++summary_.counts_[display ? kDisplayGroups : kOtherObjects];
+    }
     matrices_.push_back(matrices_.empty() ? Identity() : matrices_.back());
   }
 
