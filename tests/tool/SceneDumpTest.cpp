@@ -3,6 +3,7 @@
 // indentation cap; a scene nested 100,000 groups deep.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 #include <string>
 
@@ -131,6 +132,18 @@ TEST_F(SceneDumpTest, EmptyGroupsAndAnEmptyAttributeSet) {
             "display group, 2 objects\n"
             "  point (0 0 0) attributes {}\n"
             "  display group, 0 objects\n"
+            "light group, 0 objects\n");
+}
+
+TEST_F(SceneDumpTest, NonFiniteNumbersHaveOneSpelling) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  AddPoint(display(), -nan, inf, -inf);
+  AddPoint(display(), nan, -0.0f, 1e-30f);
+  EXPECT_EQ(Dump(),
+            "display group, 2 objects\n"
+            "  point (nan inf -inf) attributes none\n"
+            "  point (nan 0 1e-30) attributes none\n"
             "light group, 0 objects\n");
 }
 
