@@ -4,8 +4,6 @@
 // what the groups received. The dump and the summary are tessaro_dump's.
 #include <Tessaro.h>
 
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
