@@ -12,20 +12,7 @@
 
 #include <QD3D.h>
 
-#if __has_include("InlineReader.h")
 #include "InlineReader.h"
-#else
-// What inline nodes need from the driver, until the traverser's folder has it.
-class InlineReader {
-public:
-  virtual ~InlineReader() = default;
-  virtual std::int32_t DetectVersion(const std::string& path) = 0;
-  virtual std::int32_t ReadMode() = 0;
-  virtual bool MayRead(const std::string& path) = 0;
-  virtual void ReadAndBuild(const std::string& path, std::int32_t version,
-                            TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) = 0;
-};
-#endif
 
 class ReadChain final : public InlineReader {
 public:

@@ -7,24 +7,17 @@
 #include <memory>
 #include <new>
 
+#include "DefScopeHandler.h"
+#include "DiscardedNodes.h"
 #include "ErrorManager.h"
+#include "ParseStack.h"
+#include "PlacedNodeMap.h"
+#include "PrototypeTable.h"
+#include "QD3DTraverser.h"
 #include "ReadChain.h"
 #include "TextFile.h"
-
-// The readers and the traverser are built by their own folders; until one is
-// there, a recognised file is read to no scene.
-#if __has_include("Vrml2Reader.h")
-#include "Vrml2Reader.h"
-#define TESSARO_HAVE_VRML2_READER 1
-#endif
-#if __has_include("Vrml1Reader.h")
 #include "Vrml1Reader.h"
-#define TESSARO_HAVE_VRML1_READER 1
-#endif
-#if __has_include("QD3DTraverser.h")
-#include "QD3DTraverser.h"
-#define TESSARO_HAVE_TRAVERSER 1
-#endif
+#include "Vrml2Reader.h"
 
 namespace {
 
@@ -52,19 +45,7 @@ std::int32_t GetReadMode() { return readMode; }
 
 void SetReadObserver(ReadObserver observer) { readObserver = observer; }
 
-#if defined(TESSARO_HAVE_VRML2_READER) && defined(TESSARO_HAVE_VRML1_READER) && \
-    defined(TESSARO_HAVE_TRAVERSER)
-#define TESSARO_HAVE_READING 1
-#include "DefScopeHandler.h"
-#include "DiscardedNodes.h"
-#include "ParseStack.h"
-#include "PlacedNodeMap.h"
-#include "PrototypeTable.h"
-#endif
-
 namespace {
-
-#if defined(TESSARO_HAVE_READING)
 
 // Runs the scanner and grammar of version over file; false for a version that
 // has none. The parse result is not looked at: a tree built up to a syntax
@@ -131,18 +112,6 @@ void ParseAndTraverse(const std::string& path, TextFile& file, std::int32_t vers
   DisposeOfParse(root, traverser, discardedBefore);
 }
 
-#else
-
-void ParseAndTraverse(const std::string& path, TextFile&, std::int32_t version, TQ3GroupObject,
-                      TQ3GroupObject) {
-  if (version != static_cast<std::int32_t>(ReadMode::Vrml1) &&
-      version != static_cast<std::int32_t>(ReadMode::Vrml2)) {
-    ReportNotVrml(path);
-  }
-}
-
-#endif
-
 // Counts the ReadAndBuild calls in progress, also when one ends by an exception.
 class ReadDepthScope {
 public:
@@ -174,18 +143,14 @@ void ReadRecognisedFile(const std::string& path, std::int32_t version,
                         TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
   try {
     ReadChain::Entry mainFile(ReadChain::Instance(), path);
-#if defined(TESSARO_HAVE_READING)
     // The tables serve the whole read, inline files included.
     if (version == static_cast<std::int32_t>(ReadMode::Vrml1)) FillVrml1Prototypes();
     if (version == static_cast<std::int32_t>(ReadMode::Vrml2)) FillVrml2Prototypes();
-#endif
     SetReadMode(version);
     ReadAndBuild(path, version, displayGroup, lightGroup);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   }
   SetReadMode(ReadMode::Idle);
-#if defined(TESSARO_HAVE_READING)
   ClearPrototypes();
-#endif
 }

@@ -1,0 +1,256 @@
+// Whole reads of small scenes through the exports: what the host's groups hold
+// afterwards, inline files and their directories, self-including files, reads
+// from several threads, and object creation failing at every step.
+#include <QD3D.h>
+#include <SceneGuard.h>
+#include <Tessaro.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "CaseName.h"
+#include "HostFixture.h"
+#include "ScratchDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Boxes(int count) {
+  std::string scene = "#VRML V2.0 utf8\n";
+  for (int i = 0; i < count; ++i) scene += "Shape { geometry Box {} }\n";
+  return scene;
+}
+
+std::vector<TQ3ObjectType> TypesIn(TQ3GroupObject group) {
+  std::vector<TQ3ObjectType> types;
+  TQ3GroupPosition position{};
+  if (Q3Group_GetFirstPosition(group, &position) != kQ3Success) return types;
+  while (position != nullptr) {
+    TQ3Object object = nullptr;
+    if (Q3Group_GetPositionObject(group, position, &object) == kQ3Success) {
+      types.push_back(Q3Object_GetLeafType(object));
+      Q3Object_Dispose(object);
+    }
+    if (Q3Group_GetNextPosition(group, &position) != kQ3Success) break;
+  }
+  return types;
+}
+
+// The first object of group, as a new reference (null when empty).
+TQ3Object FirstIn(TQ3GroupObject group) {
+  TQ3GroupPosition position{};
+  TQ3Object object = nullptr;
+  if (Q3Group_GetFirstPosition(group, &position) == kQ3Success && position != nullptr) {
+    Q3Group_GetPositionObject(group, position, &object);
+  }
+  return object;
+}
+
+using Reading = HostFixture;
+
+TEST_F(Reading, SceneReplacesWhatTheGroupsHeld) {
+  ScratchDir dir;
+  TQ3LightObject hostLight = NewPointLight();
+  Q3Group_AddObject(lights_, hostLight);
+  Q3Object_Dispose(hostLight);
+  TQ3GroupObject hostGroup = Q3DisplayGroup_New();
+  Q3Group_AddObject(scene_, hostGroup);
+  Q3Object_Dispose(hostGroup);
+  VRMLRead(dir.Write("two.wrl", Boxes(2)).c_str(), scene_, lights_);
+  EXPECT_EQ(VRMLGetNumErrors(), 0) << ReportText();
+  EXPECT_EQ(TypesIn(scene_), (std::vector<TQ3ObjectType>{kQ3GeometryTypeBox, kQ3GeometryTypeBox}));
+  EXPECT_EQ(TypesIn(lights_), (std::vector<TQ3ObjectType>{kQ3LightTypeAmbient, kQ3LightTypeDirectional}));
+}
+
+TEST_F(Reading, FileLightKeepsTheDefaultDirectionalOut) {
+  ScratchDir dir;
+  VRMLRead(dir.Write("lit.wrl", "#VRML V2.0 utf8\nPointLight {}\n").c_str(), scene_, lights_);
+  EXPECT_EQ(TypesIn(lights_), (std::vector<TQ3ObjectType>{kQ3LightTypePoint, kQ3LightTypeAmbient}));
+}
+
+TEST_F(Reading, Vrml1FileReadsTheSameWay) {
+  ScratchDir dir;
+  VRMLRead(dir.Write("one.wrl", "#VRML V1.0 ascii\nSeparator { Cube {} }\n").c_str(), scene_, lights_);
+  EXPECT_EQ(VRMLGetNumErrors(), 0) << ReportText();
+  std::vector<TQ3ObjectType> types = TypesIn(scene_);
+  ASSERT_FALSE(types.empty());
+  EXPECT_EQ(CountIn(lights_), 2u);
+}
+
+TEST_F(Reading, SyntaxErrorKeepsWhatWasBuiltBeforeIt) {
+  ScratchDir dir;
+  VRMLRead(dir.Write("broken.wrl", Boxes(2) + "Shape { geometry Box { size 1 2 } ] }\n").c_str(),
+           scene_, lights_);
+  EXPECT_EQ(TypesIn(scene_), (std::vector<TQ3ObjectType>{kQ3GeometryTypeBox, kQ3GeometryTypeBox}));
+  EXPECT_EQ(VRMLGetNumErrors(), 1);
+  EXPECT_NE(ReportText().find("File is not valid VRML or contains unsupported VRML features."),
+            std::string::npos)
+      << ReportText();
+  EXPECT_EQ(CountIn(lights_), 2u);
+}
+
+TEST_F(Reading, CrLfFileCountsLinesOnce) {
+  ScratchDir dir;
+  VRMLRead(dir.Write("crlf.wrl", "#VRML V2.0 utf8\r\n\r\n\r\nTimeSensor {}\r\n").c_str(), scene_,
+           lights_);
+  EXPECT_EQ(ReportText(), "Line 4:  Nodes of type 'TimeSensor' are not supported and have been ignored.\n");
+}
+
+// The inline's url names a file beside the main file only: it is found
+// because the read runs in the main file's directory, not the host's.
+TEST_F(Reading, InlineResolvesBesideTheMainFile) {
+  ScratchDir dir;
+  const std::string main =
+      dir.Write("scenes/main.wrl", "#VRML V2.0 utf8\nInline { url \"part.wrl\" }\n");
+  dir.Write("scenes/part.wrl", Boxes(1));
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.Path());
+  VRMLRead(main.c_str(), scene_, lights_);
+  const fs::path after = fs::current_path();
+  fs::current_path(before);
+  EXPECT_EQ(after, dir.Path());
+  EXPECT_EQ(VRMLGetNumErrors(), 0) << ReportText();
+  ASSERT_EQ(TypesIn(scene_), (std::vector<TQ3ObjectType>{kQ3GroupTypeDisplay}));
+  TQ3Object nested = FirstIn(scene_);
+  EXPECT_EQ(TypesIn(nested), (std::vector<TQ3ObjectType>{kQ3GeometryTypeBox}));
+  Q3Object_Dispose(nested);
+}
+
+struct CycleCase {
+  const char* name;
+  std::vector<std::pair<const char*, const char*>> files;  // name, contents
+};
+
+class InlineCycles : public HostFixture, public testing::WithParamInterface<CycleCase> {};
+
+TEST_P(InlineCycles, EndWithoutRereadingAFileOnTheChain) {
+  ScratchDir dir;
+  for (const auto& file : GetParam().files) dir.Write(file.first, file.second);
+  VRMLRead((dir.Path() / GetParam().files.front().first).string().c_str(), scene_, lights_);
+  EXPECT_EQ(VRMLGetNumErrors(), 1) << "the refused inline, once:\n" << ReportText();
+  EXPECT_EQ(CountIn(lights_), 2u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Chains, InlineCycles,
+    testing::Values(
+        CycleCase{"Itself", {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"a.wrl\" }\n"}}},
+        CycleCase{"ItselfByAnotherName", {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"./sub/../a.wrl\" }\n"},
+                                          {"sub/keep", ""}}},
+        CycleCase{"ThroughAnother", {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"b.wrl\" }\n"},
+                                     {"b.wrl", "#VRML V2.0 utf8\nInline { url \"a.wrl\" }\n"}}},
+        CycleCase{"Vrml1Itself", {{"a.wrl", "#VRML V1.0 ascii\nWWWInline { name \"a.wrl\" }\n"}}}),
+    CaseName());
+
+TEST_F(Reading, DeepInlineChainStopsAtTheLimit) {
+  ScratchDir dir;
+  const int files = 80;
+  for (int i = 0; i < files; ++i) {
+    dir.Write("f" + std::to_string(i) + ".wrl",
+              "#VRML V2.0 utf8\nShape { geometry Box {} }\nInline { url \"f" + std::to_string(i + 1) +
+                  ".wrl\" }\n");
+  }
+  VRMLRead((dir.Path() / "f0.wrl").string().c_str(), scene_, lights_);
+  // Walk down the nesting: the box and the next level's group at each level.
+  int levels = 0;
+  TQ3Object group = Q3Shared_GetReference(scene_);
+  while (group != nullptr) {
+    ++levels;
+    TQ3Object next = nullptr;
+    TQ3GroupPosition position{};
+    Q3Group_GetFirstPosition(group, &position);
+    for (; position != nullptr; Q3Group_GetNextPosition(group, &position)) {
+      TQ3Object object = nullptr;
+      Q3Group_GetPositionObject(group, position, &object);
+      if (Q3Object_GetLeafType(object) == kQ3GroupTypeDisplay) {
+        next = object;
+        break;
+      }
+      Q3Object_Dispose(object);
+    }
+    Q3Object_Dispose(group);
+    group = next;
+  }
+  EXPECT_EQ(levels, 1 + 32) << "the main file and 32 inline levels";
+}
+
+TEST_F(Reading, InlineOfTheOtherVersionIsReportedAndSkipped) {
+  ScratchDir dir;
+  const std::string main = dir.Write("main.wrl", "#VRML V2.0 utf8\nInline { url \"old.wrl\" }\n");
+  dir.Write("old.wrl", "#VRML V1.0 ascii\nCube {}\n");
+  VRMLRead(main.c_str(), scene_, lights_);
+  EXPECT_EQ(ReportText(),
+            "Inline 'old.wrl' is not the same version of VRML as the file that is including it.  "
+            "It has been ignored.\n");
+  EXPECT_EQ(CountIn(scene_), 0u);
+}
+
+// Each thread reads its own file, with its own number of boxes, into its own
+// groups; the reads take turns, so each ends with exactly its own scene.
+TEST(ReadingThreads, ConcurrentReadsEachGetTheirOwnScene) {
+  const unsigned long liveBefore = Q3Debug_CountLiveObjects();
+  ScratchDir dir;
+  constexpr int kThreads = 6;
+  constexpr int kReadsEach = 5;
+  std::vector<std::string> files;
+  std::vector<std::unique_ptr<HostGroups>> groups;
+  for (int t = 0; t < kThreads; ++t) {
+    files.push_back(dir.Write("t" + std::to_string(t) + "/main.wrl",
+                              "#VRML V2.0 utf8\nInline { url \"part.wrl\" }\n"));
+    dir.Write("t" + std::to_string(t) + "/part.wrl", Boxes(t + 1));
+    groups.push_back(std::make_unique<HostGroups>());
+  }
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kReadsEach; ++i) VRMLRead(files[t].c_str(), groups[t]->scene, groups[t]->lights);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(CountIn(groups[t]->scene), 1u) << "thread " << t;
+    TQ3Object nested = FirstIn(groups[t]->scene);
+    EXPECT_EQ(CountIn(nested), static_cast<TQ3Uns32>(t + 1)) << "thread " << t;
+    Q3Object_Dispose(nested);
+    EXPECT_EQ(CountIn(groups[t]->lights), 2u);
+  }
+  groups.clear();
+  VRMLClearErrors();
+  EXPECT_EQ(Q3Debug_CountLiveObjects(), liveBefore);
+  EXPECT_EQ(SceneGuard_Depth(), 0);
+}
+
+// Object creation fails at each step of a read in turn: the read ends as
+// well as it can, and every object it made is in the groups or gone.
+TEST(ReadingFailures, CreationFailingAtEveryStepLeavesNothingBehind) {
+  ScratchDir dir;
+  const std::string main = dir.Write(
+      "main.wrl",
+      "#VRML V2.0 utf8\n"
+      "Transform { translation 1 0 0 children [\n"
+      "  Shape { appearance Appearance { material Material {} } geometry Cylinder {} }\n"
+      "  DirectionalLight {}\n"
+      "  Inline { url \"part.wrl\" }\n"
+      "] }\n"
+      "Shape { geometry IndexedFaceSet { coord Coordinate { point [0 0 0, 1 0 0, 0 1 0] } "
+      "coordIndex [0 1 2 -1] } }\n");
+  dir.Write("part.wrl", "#VRML V2.0 utf8\nPointLight {}\n" + Boxes(2).substr(16));
+  const unsigned long liveBefore = Q3Debug_CountLiveObjects();
+  for (unsigned long skip = 0; skip < 200; ++skip) {
+    {
+      HostGroups groups;
+      Q3Debug_SetCreationFailure(skip, 1);
+      VRMLRead(main.c_str(), groups.scene, groups.lights);
+      Q3Debug_SetCreationFailure(0, 0);
+      EXPECT_EQ(SceneGuard_Depth(), 0) << "failing creation " << skip;
+    }
+    EXPECT_EQ(Q3Debug_CountLiveObjects(), liveBefore) << "failing creation " << skip;
+  }
+  VRMLClearErrors();
+}
+
+}  // namespace
