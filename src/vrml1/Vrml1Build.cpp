@@ -6,6 +6,7 @@
 #include <memory>
 #include <new>
 
+#include "AppendToList.h"
 #include "DefScopeHandler.h"
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
@@ -16,6 +17,7 @@
 #include "SFNodeRef.h"
 #include "Vrml1Scanner.h"
 #include "Vrml1StateStack.h"
+#include "ValuePool.h"
 #include "Vrml1Translation.h"
 
 namespace {
@@ -27,16 +29,21 @@ const std::string& Text(const SFString* name) {
   return name != nullptr ? name->GetText() : empty;
 }
 
+// Nothing may leave an action by exception: bison's stacks would leak. A
+// report that cannot be built for lack of memory is dropped.
 void AddLineReport(ReportKind kind, const std::string& text, const std::string& fieldName) {
-  ErrorReport report;
-  report.kind = kind;
-  report.line = Vrml1LineNumber;
-  report.text = text;
-  report.fieldName = fieldName;
-  TheErrorManager().AddReport(report);
+  try {
+    ErrorReport report;
+    report.kind = kind;
+    report.line = Vrml1LineNumber;
+    report.text = text;
+    report.fieldName = fieldName;
+    TheErrorManager().AddReport(report);
+  } catch (const std::bad_alloc&) {
+  }
 }
 
-constexpr Vrml1Statement kStopped = {nullptr, false};
+constexpr Vrml1Statement kStopped = {nullptr, false, false};
 
 template <class... Values>
 void DestroyAll(Values*... values) {
@@ -45,7 +52,8 @@ void DestroyAll(Values*... values) {
 
 float FloatOf(const SFFloat* number) { return number->Get(); }
 
-// A combined value from its components, which are destroyed.
+// A combined value from its components, which are given back to their pool:
+// a parse makes and drops them by the million.
 template <class Combined, class... Parts>
 Combined* Combine(Parts*... parts) {
   if (((parts == nullptr) || ...)) {
@@ -53,10 +61,23 @@ Combined* Combine(Parts*... parts) {
     ReportInternalError();
     return nullptr;
   }
-  Combined* combined = new (std::nothrow) Combined(FloatOf(parts)...);
-  DestroyAll(parts...);
+  Combined* combined = AcquireValue(Combined(FloatOf(parts)...));
+  (RecycleValue(parts), ...);
   if (combined == nullptr) ReportOutOfMemory();
   return combined;
+}
+
+// A VRML 1 integer as another value class.
+template <class Converted>
+Converted* Convert(SFLong* number) {
+  if (number == nullptr) {
+    ReportInternalError();
+    return nullptr;
+  }
+  Converted* converted = AcquireValue(Converted(number->Get()));
+  RecycleValue(number);
+  if (converted == nullptr) ReportOutOfMemory();
+  return converted;
 }
 
 // Places the node that opened into the group on top of GroupStack; false
@@ -115,7 +136,7 @@ Vrml1Statement Vrml1CloseKnownNode(SFString* typeName) {
     ReportInternalError();
     return kStopped;
   }
-  return {node, false};
+  return {node, false, false};
 }
 
 Vrml1Statement Vrml1OpenUnknownNode(SFString* typeName) {
@@ -134,7 +155,7 @@ Vrml1Statement Vrml1OpenUnknownNode(SFString* typeName) {
     ReportOutOfMemory();
     return kStopped;
   }
-  return {node, true};
+  return {node, true, false};
 }
 
 Vrml1Statement Vrml1CloseUnknownNode(SFString* typeName, Vrml1Statement opened) {
@@ -168,6 +189,7 @@ Vrml1Statement Vrml1Define(SFString* name, Vrml1Statement statement) {
     ReportInternalError();
     return kStopped;
   }
+  statement.bound = true;
   return statement;
 }
 
@@ -180,7 +202,7 @@ Vrml1Statement Vrml1Use(SFString* name) {
     ReportInternalError();
     return kStopped;
   }
-  return {use, true};
+  return {use, true, false};
 }
 
 bool Vrml1PlaceStatement(Vrml1Statement statement) {
@@ -211,12 +233,14 @@ bool Vrml1PlaceStatement(Vrml1Statement statement) {
 
 void Vrml1DropStatement(Vrml1Statement statement) {
   if (!statement.owned || statement.node == nullptr) return;
-  if (statement.node->GetValueClass() == ValueClass::SFNodeRef) {
+  // A later USE may refer to a node a DEF named: it lives until the read
+  // ends. Nothing refers to any other dropped node (a reference, or an
+  // unknown node, which owns neither fields nor children).
+  if (statement.bound) {
+    DiscardedNodes::Instance().Keep(statement.node);
+  } else {
     delete statement.node;
-    return;
   }
-  // A DEF may have bound the dropped node, and a later USE would refer to it.
-  DiscardedNodes::Instance().Keep(statement.node);
 }
 
 bool Vrml1SetField(SFString* name, TypeBase* value) {
@@ -242,38 +266,11 @@ void Vrml1UnknownField(SFString* name) {
 
 void Vrml1Drop(TypeBase* a, TypeBase* b, TypeBase* c, TypeBase* d) { DestroyAll(a, b, c, d); }
 
-SFFloat* Vrml1LongToFloat(SFLong* number) {
-  if (number == nullptr) {
-    ReportInternalError();
-    return nullptr;
-  }
-  SFFloat* converted = new (std::nothrow) SFFloat(static_cast<float>(number->Get()));
-  delete number;
-  if (converted == nullptr) ReportOutOfMemory();
-  return converted;
-}
+SFFloat* Vrml1LongToFloat(SFLong* number) { return Convert<SFFloat>(number); }
 
-SFInt32* Vrml1LongToInt32(SFLong* number) {
-  if (number == nullptr) {
-    ReportInternalError();
-    return nullptr;
-  }
-  SFInt32* converted = new (std::nothrow) SFInt32(number->Get());
-  delete number;
-  if (converted == nullptr) ReportOutOfMemory();
-  return converted;
-}
+SFInt32* Vrml1LongToInt32(SFLong* number) { return Convert<SFInt32>(number); }
 
-SFBool* Vrml1LongToBool(SFLong* number) {
-  if (number == nullptr) {
-    ReportInternalError();
-    return nullptr;
-  }
-  SFBool* converted = new (std::nothrow) SFBool(number->Get());
-  delete number;
-  if (converted == nullptr) ReportOutOfMemory();
-  return converted;
-}
+SFBool* Vrml1LongToBool(SFLong* number) { return Convert<SFBool>(number); }
 
 SFColor* Vrml1MakeColor(SFFloat* r, SFFloat* g, SFFloat* b) { return Combine<SFColor>(r, g, b); }
 
@@ -336,35 +333,13 @@ SFImage* Vrml1MakeImage(MFBaseValue<SFInt32>* numbers) {
 
 template <class T>
 MFBaseValue<T>* Vrml1StartList(T* first) {
-  if (first == nullptr) {
-    ReportInternalError();
-    return nullptr;
-  }
   MFBaseValue<T>* list = new (std::nothrow) MFBaseValue<T>();
-  if (list == nullptr) {
-    delete first;
-    ReportOutOfMemory();
-    return nullptr;
-  }
-  return Vrml1AppendList(list, first);
+  return AppendFirstToList(first, list, true) ? list : nullptr;
 }
 
 template <class T>
 MFBaseValue<T>* Vrml1AppendList(MFBaseValue<T>* list, T* next) {
-  if (list == nullptr || next == nullptr) {
-    delete list;
-    delete next;
-    ReportInternalError();
-    return nullptr;
-  }
-  const bool added = list->Add(*next);
-  delete next;
-  if (!added) {
-    delete list;
-    ReportOutOfMemory();
-    return nullptr;
-  }
-  return list;
+  return AppendToList(next, list, true) ? list : nullptr;
 }
 
 template <class T>
@@ -387,9 +362,12 @@ TESSARO_VRML1_LIST(SFVec3f)
 #undef TESSARO_VRML1_LIST
 
 void Vrml1SyntaxError(const char*) {
-  ErrorReport report;
-  report.kind = Fatal;
-  report.line = 0;
-  report.text = LoadMessage(kMsgInvalidVrml);
-  TheErrorManager().AddReport(report);
+  try {
+    ErrorReport report;
+    report.kind = Fatal;
+    report.line = 0;
+    report.text = LoadMessage(kMsgInvalidVrml);
+    TheErrorManager().AddReport(report);
+  } catch (const std::bad_alloc&) {
+  }
 }

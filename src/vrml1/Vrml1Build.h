@@ -13,9 +13,11 @@ class SFNodeBase;
 // (or owned, as geometry, by a placed Shape), so the statement does not own
 // it; a USE reference and an unknown node are placed nowhere yet and are the
 // statement's until it is placed at file level or dropped inside a body.
+// bound: a DEF named the node, so a later USE may refer to it.
 struct Vrml1Statement {
   SFNodeBase* node;
   bool owned;
+  bool bound;
 };
 
 // The root Group of the parse in progress, which file-level statements join.

@@ -63,9 +63,11 @@ void Vrml1StateStack::PopFrame() {
 template <class T>
 bool Vrml1StateStack::Record(std::unique_ptr<T> StateFrame::*kind, const T& value) {
   if (frames_.empty()) return false;
-  T* copy = new (std::nothrow) T(value);
-  if (copy == nullptr) return false;
-  (frames_.back().*kind).reset(copy);
+  try {
+    (frames_.back().*kind) = std::make_unique<T>(value);
+  } catch (const std::bad_alloc&) {
+    return false;  // the frame keeps what it held
+  }
   return true;
 }
 

@@ -3,6 +3,7 @@
 // converted, and property nodes record themselves in the state at their end.
 #include "Vrml1Translation.h"
 
+#include <memory>
 #include <new>
 
 #include "MFBaseValue.h"
@@ -106,10 +107,17 @@ void SetCoordinates(SFNodeBase* faceSet, Vrml1StateStack& state) {
     faceSet->AddField("coord", new (std::nothrow) SFNodeRef(shared));
     return;
   }
-  SFNode* coordinate = new (std::nothrow) SFNode(NodeTypeId::Coordinate);
+  std::unique_ptr<SFNode> coordinate(new (std::nothrow) SFNode(NodeTypeId::Coordinate));
   if (coordinate == nullptr) return;
-  coordinate->AddField("point", new (std::nothrow) MFBaseValue<SFVec3f>(state.CurrentCoordinates()));
-  if (faceSet->AddField("coord", coordinate)) state.SetCurrentCoordinateNode(coordinate);
+  MFBaseValue<SFVec3f>* points = nullptr;
+  try {
+    points = new MFBaseValue<SFVec3f>(state.CurrentCoordinates());
+  } catch (const std::bad_alloc&) {
+    return;  // like a Coordinate node that could not be allocated
+  }
+  if (!coordinate->AddField("point", points)) return;
+  SFNode* made = coordinate.release();
+  if (faceSet->AddField("coord", made)) state.SetCurrentCoordinateNode(made);
 }
 
 void SetShapeHints(SFNodeBase* faceSet, const ShapeHintsState& h) {
@@ -158,11 +166,16 @@ bool RecordCoordinates(SFNodeBase* node, Vrml1StateStack& state) {
 SFNodeBase* CreateVrml1Node(std::string_view typeName) {
   NodeTypeId type = NodeTypeId::Unsupported;
   FindVrml1NodeType(typeName, type);
-  SFNode* node = new (std::nothrow) SFNode(type);
+  std::unique_ptr<SFNode> node(new (std::nothrow) SFNode(type));
   if (node != nullptr && type == NodeTypeId::Vrml1Property) {
-    node->AddField(kVrml1PropertyTypeField, new (std::nothrow) SFString(std::string(typeName)));
+    // Without its VRML 1 type a property node would know none of its fields.
+    try {
+      if (!node->AddField(kVrml1PropertyTypeField, new SFString(std::string(typeName)))) return nullptr;
+    } catch (const std::bad_alloc&) {
+      return nullptr;
+    }
   }
-  return node;
+  return node.release();
 }
 
 SFNodeBase* BeginVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
@@ -214,9 +227,14 @@ bool EndVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& 
     SetShapeHints(node, state.CurrentShapeHints());
     return true;
   }
-  if (typeName == "ShapeHints") return RecordShapeHints(node, state);
-  if (typeName == "Material") return RecordMaterial(node, state);
-  if (typeName == "Coordinate3") return RecordCoordinates(node, state);
+  // A record that cannot be copied for lack of memory does not take effect.
+  try {
+    if (typeName == "ShapeHints") return RecordShapeHints(node, state);
+    if (typeName == "Material") return RecordMaterial(node, state);
+    if (typeName == "Coordinate3") return RecordCoordinates(node, state);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   return true;
 }
 

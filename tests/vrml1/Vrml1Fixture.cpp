@@ -50,8 +50,16 @@ std::int32_t Vrml1Fixture::ParseRaw(const std::string& text) {
     std::unique_ptr<TextFile> file = TextFile::Open(path.c_str());
     EXPECT_NE(file, nullptr);
     if (file == nullptr) return result;
-    Vrml1RestartScanner(file.get());
-    result = Vrml1Parse(&root_);
+    BeforeParse();
+    try {
+      Vrml1RestartScanner(file.get());
+      result = Vrml1Parse(&root_);
+    } catch (...) {
+      AfterParse();
+      std::filesystem::remove(path);
+      throw;
+    }
+    AfterParse();
   }
   std::filesystem::remove(path);
   return result;

@@ -1,0 +1,122 @@
+// Memory exhaustion during a VRML 1 parse: the allocations fail one at a
+// time, at every position, over a file that uses every construct. Each parse
+// must end as a read would (stopped with a report, or complete with what it
+// could make) without crashing, and leave nothing behind once the tree is
+// destroyed as the read driver destroys it (the sanitizer build checks the
+// leaks).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "ErrorManager.h"
+#include "ParseStack.h"
+#include "Vrml1Fixture.h"
+
+namespace {
+
+// Allocations to let through before one fails; negative: none fails.
+long g_allowed = -1;
+bool g_failed = false;
+
+bool ShouldFail() {
+  if (g_allowed < 0) return false;
+  if (g_allowed == 0) {
+    g_allowed = -1;
+    g_failed = true;
+    return true;
+  }
+  --g_allowed;
+  return false;
+}
+
+// Out of line, so that the compiler does not pair the malloc and free seen
+// through inlined new and delete expressions.
+[[gnu::noinline]] void* Allocate(std::size_t size) { return std::malloc(size == 0 ? 1 : size); }
+[[gnu::noinline]] void Release(void* p) { std::free(p); }
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (ShouldFail()) throw std::bad_alloc();
+  if (void* p = Allocate(size)) return p;
+  throw std::bad_alloc();
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept { return ShouldFail() ? nullptr : Allocate(size); }
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
+void operator delete[](void* p) noexcept { Release(p); }
+void operator delete[](void* p, std::size_t) noexcept { Release(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { Release(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { Release(p); }
+
+namespace {
+
+const char* const kEveryConstruct =
+    "Separator {\n"
+    "  renderCulling ON\n"
+    "  Material { diffuseColor [ 1 0 0, 0 1 0 ] shininess 0.5 }\n"
+    "  Coordinate3 { point [ 0 0 0, 1 0 0, 1 1 0 ] }\n"
+    "  ShapeHints { vertexOrdering CLOCKWISE creaseAngle 1 }\n"
+    "  MaterialBinding { value PER_FACE }\n"
+    "  Translation { translation 1 2 3 }\n"
+    "  DEF F IndexedFaceSet { coordIndex [ 0, 1, 2, -1 ] materialIndex 0 }\n"
+    "  IndexedFaceSet { coordIndex [ 0 1 2 -1 ] textureCoordIndex [ ] }\n"
+    "  Scale { scaleFactor 2 2 2 } Rotation { rotation 0 1 0 1 }\n"
+    "  MatrixTransform { matrix 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1 }\n"
+    "  Cube { width 2 depth 3 } Cone { parts ( SIDES | BOTTOM ) } Cylinder { parts ALL }\n"
+    "  Sphere { radius 2 } USE F\n"
+    "  PointLight { on FALSE location 1 1 1 } SpotLight { dropOffRate 1 color 1 1 1 }\n"
+    "  DirectionalLight { on 1 }\n"
+    "  Foo { bar [ 1 2 \"s\" TRUE ] baz q { Cube { } } DEF X Sphere { } }\n"
+    "  Info { string \"x\" } PerspectiveCamera { position 0 0 1 }\n"
+    "}\n"
+    "DEF C Cube { } USE C USE X\n";
+// Not here: a named unknown node dropped inside a body. DiscardedNodes keeps
+// it; when keeping needs memory that fails, the model leaks it on purpose
+// rather than leave the name bound to a destroyed node.
+
+class Vrml1OutOfMemory : public Vrml1Fixture {
+protected:
+  void TearDown() override {
+    g_allowed = -1;
+    Vrml1Fixture::TearDown();
+  }
+  void BeforeParse() override {
+    g_failed = false;
+    g_allowed = position_;
+  }
+  void AfterParse() override { g_allowed = -1; }
+
+  long position_ = -1;
+};
+
+TEST_F(Vrml1OutOfMemory, EveryAllocationOfAParseMayFail) {
+  for (position_ = 0;; ++position_) {
+    TheErrorManager().ClearReports();
+    std::int32_t result = -1;
+    try {
+      result = Parse(kEveryConstruct);
+    } catch (int failure) {
+      // Only the state stack's reset fails by exception (the read driver
+      // catches it); nothing else may leave the parse, whose stacks would
+      // then leak.
+      EXPECT_EQ(failure, 1);
+      result = -2;
+    }
+    // Whatever happened, the parse's stacks are empty again.
+    EXPECT_EQ(NodeStack().Size(), 0u) << position_;
+    EXPECT_EQ(GroupStack().Size(), 0u) << position_;
+    DestroyTree();
+    if (!g_failed) {
+      EXPECT_EQ(result, 0);
+      break;
+    }
+    EXPECT_TRUE(result == -2 || result == 0 || result == 1) << position_ << ": " << result;
+  }
+  EXPECT_GT(position_, 100);
+}
+
+}  // namespace
