@@ -57,8 +57,16 @@ private:
   };
   // Index of the first entry of that name, or Count().
   std::size_t Find(std::string_view name) const;
+  std::size_t FindIndexed(std::string_view name) const;
+  void IndexNewEntry();
+  void RebuildIndex(std::size_t slots);
 
   std::vector<Entry> entries_;
+  // Collections grown past a few entries (the DEF scope of a large file holds
+  // one per name) keep an open-addressing index of each name's first entry,
+  // so that lookups stay constant time. Slots hold entry index + 1, 0 is
+  // free. The index is either complete or empty; empty means a linear scan.
+  std::vector<std::uint32_t> index_;
 };
 
 namespace field_lookup_detail {

@@ -55,6 +55,35 @@ TEST_F(NodesTest, ReplaceModeKeepsOneEntryAppendModeAddsOne) {
   EXPECT_EQ(2.0f, radius->Get());
 }
 
+// A DEF scope holds one entry per name of the file; past a few entries the
+// collection answers through an index, which must give the scan's answers:
+// the first entry of a name, replace mode hitting it, names differing in case.
+TEST_F(NodesTest, LargeCollectionsFindTheFirstEntryOfEachName) {
+  FieldCollection fields;
+  const int count = 5000;
+  for (int i = 0; i < count; ++i) {
+    fields.AddField("N" + std::to_string(i), new SFFloat(static_cast<float>(i)), 0);
+  }
+  fields.AddField("N7", new SFFloat(-7), 1);       // a second entry: lookups still find the first
+  fields.AddField("N9", new SFFloat(-9), 0);       // replace mode: the first entry takes it
+  fields.AddField("n7", new SFFloat(70), 0);       // another name
+  ASSERT_EQ(static_cast<std::size_t>(count + 2), fields.Count());
+  for (int i = 0; i < count; ++i) {
+    SFFloat* value = nullptr;
+    ASSERT_EQ(1, fields.GetField("N" + std::to_string(i), value)) << i;
+    EXPECT_EQ(i == 9 ? -9.0f : static_cast<float>(i), value->Get()) << i;
+  }
+  SFFloat* lower = nullptr;
+  ASSERT_EQ(1, fields.GetField("n7", lower));
+  EXPECT_EQ(70.0f, lower->Get());
+  TypeBase* missing = nullptr;
+  EXPECT_EQ(0, fields.FindField("N5000", missing));
+  fields.Clear();
+  EXPECT_EQ(0, fields.FindField("N1", missing));
+  fields.AddField("N1", new SFFloat(1), 0);
+  EXPECT_EQ(1u, fields.Count());
+}
+
 TEST_F(NodesTest, LookupsAreExactByNameAndClass) {
   FieldCollection fields;
   fields.AddField("color", new SFColor(1, 0, 0), 1);
