@@ -86,41 +86,41 @@ bool Vrml1StateStack::SetShapeHints(const ShapeHintsState& hints) {
 }
 
 template <class T>
-StateFrame* Vrml1StateStack::Holder(std::unique_ptr<T> StateFrame::*kind) {
+const StateFrame* Vrml1StateStack::Holder(std::unique_ptr<T> StateFrame::*kind) const {
   for (auto frame = frames_.rbegin(); frame != frames_.rend(); ++frame) {
     if (*frame.*kind) return &*frame;
   }
   return nullptr;  // only after a Reset that ran out of memory
 }
 
-template <class T>
-const T& Vrml1StateStack::Current(std::unique_ptr<T> StateFrame::*kind, const T& fallback) const {
-  StateFrame* frame = const_cast<Vrml1StateStack*>(this)->Holder(kind);
-  return frame ? *(frame->*kind) : fallback;
-}
-
 const MaterialState& Vrml1StateStack::CurrentMaterial() const {
   static const MaterialState fallback = MaterialState::Vrml1Default();
-  return Current(&StateFrame::material, fallback);
+  const StateFrame* frame = Holder(&StateFrame::material);
+  return frame ? *frame->material : fallback;
 }
 
 const MFBaseValue<SFVec3f>& Vrml1StateStack::CurrentCoordinates() const {
   static const MFBaseValue<SFVec3f> fallback = Vrml1DefaultCoordinates();
-  return Current(&StateFrame::coordinates, fallback);
+  const StateFrame* frame = Holder(&StateFrame::coordinates);
+  return frame ? *frame->coordinates : fallback;
 }
 
 const ShapeHintsState& Vrml1StateStack::CurrentShapeHints() const {
   static const ShapeHintsState fallback = ShapeHintsState::Vrml1Default();
-  return Current(&StateFrame::shapeHints, fallback);
+  const StateFrame* frame = Holder(&StateFrame::shapeHints);
+  return frame ? *frame->shapeHints : fallback;
 }
 
 SFNodeBase* Vrml1StateStack::CurrentCoordinateNode() const {
-  StateFrame* frame = const_cast<Vrml1StateStack*>(this)->Holder(&StateFrame::coordinates);
+  const StateFrame* frame = Holder(&StateFrame::coordinates);
   return frame ? frame->coordinateNode : nullptr;
 }
 
 void Vrml1StateStack::SetCurrentCoordinateNode(SFNodeBase* node) {
-  if (StateFrame* frame = Holder(&StateFrame::coordinates)) frame->coordinateNode = node;
+  // The frame belongs to this stack; Holder only finds it.
+  if (const StateFrame* frame = Holder(&StateFrame::coordinates)) {
+    const_cast<StateFrame*>(frame)->coordinateNode = node;
+  }
 }
 
 Vrml1StateStack& TheVrml1StateStack() {

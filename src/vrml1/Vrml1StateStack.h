@@ -86,10 +86,9 @@ public:
   std::size_t FrameCount() const { return frames_.size(); }
 
 private:
+  // The topmost frame that holds that kind, or null.
   template <class T>
-  StateFrame* Holder(std::unique_ptr<T> StateFrame::*kind);
-  template <class T>
-  const T& Current(std::unique_ptr<T> StateFrame::*kind, const T& fallback) const;
+  const StateFrame* Holder(std::unique_ptr<T> StateFrame::*kind) const;
   template <class T>
   bool Record(std::unique_ptr<T> StateFrame::*kind, const T& value);
 

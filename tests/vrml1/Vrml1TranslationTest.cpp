@@ -282,6 +282,16 @@ TEST_F(Vrml1Translation, PropertiesTakeEffectAtTheirClosingBrace) {
   ASSERT_EQ(shapes.size(), 2u);
   EXPECT_EQ(Diffuse(shapes[0]), (std::vector<float>{0.8f, 0.8f, 0.8f}));
   EXPECT_EQ(Diffuse(shapes[1]), (std::vector<float>{1, 0, 0}));
+
+  // A face set takes its material at its "{", but its coordinates and hints
+  // at its "}": a Coordinate3 and a ShapeHints that end inside it count.
+  EXPECT_EQ(Parse("IndexedFaceSet { Material { diffuseColor 0 0 1 } Coordinate3 { point 7 7 7 } "
+                  "ShapeHints { shapeType SOLID } }"),
+            0);
+  SFNodeBase* faceSet = Shapes().at(0);
+  EXPECT_EQ(Diffuse(faceSet), (std::vector<float>{0.8f, 0.8f, 0.8f}));
+  EXPECT_EQ(CoordinatesOf(faceSet), (std::vector<float>{7, 7, 7}));
+  EXPECT_EQ(OwnField<SFBool>(NodeField(faceSet, "geometry"), "solid")->Get(), 1);
 }
 
 TEST_F(Vrml1Translation, SeparatorsScopeTheProperties) {
