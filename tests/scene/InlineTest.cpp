@@ -1,0 +1,304 @@
+// Inline nodes with a stand-in for the read driver: url resolution, the
+// version checks and their reports, the nesting of the inline scene, lights
+// moved into the including scene, files that would include themselves, and
+// failures that end only the inline node.
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <set>
+#include <stdexcept>
+
+#include "InlineReader.h"
+#include "QD3DInline.h"
+#include "SceneTest.h"
+
+namespace {
+
+std::string NotOpened(const std::string& url) {
+  return "Could not open inline '" + url + "'.  It has been ignored.\n";
+}
+
+// A scratch directory made current for the test, with a few files in it.
+class ScratchDirectory {
+public:
+  ScratchDirectory() {
+    previous_ = std::filesystem::current_path();
+    path_ = std::filesystem::temp_directory_path() /
+            ("tessaro_inline_" + std::to_string(static_cast<long>(::getpid())));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_ / "sub");
+    std::filesystem::create_directories(path_ / "models");
+    for (const char* name : {"a.wrl", "sub/b.wrl", "models/c.wrl", "nested.wrl", "leaf.wrl"}) {
+      std::FILE* file = std::fopen((path_ / name).c_str(), "w");
+      std::fputs("#VRML V2.0 utf8\n", file);
+      std::fclose(file);
+    }
+    std::filesystem::current_path(path_);
+  }
+  ~ScratchDirectory() {
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(path_);
+  }
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+private:
+  std::filesystem::path previous_;
+  std::filesystem::path path_;
+};
+
+TQ3Object NewDirectionalLight(float x, float y, float z) {
+  TQ3DirectionalLightData data{{kQ3True, 1.0f, {1, 1, 1}}, kQ3False, {x, y, z}};
+  return Q3DirectionalLight_New(&data);
+}
+TQ3Object NewPointLight(float x, float y, float z) {
+  TQ3PointLightData data{{kQ3True, 1.0f, {1, 1, 1}}, kQ3False, kQ3AttenuationTypeNone, {x, y, z}};
+  return Q3PointLight_New(&data);
+}
+TQ3Object NewSpotLight() {
+  TQ3SpotLightData data{{kQ3True, 1.0f, {1, 1, 1}}, kQ3False, kQ3AttenuationTypeNone, {1, 0, 0}, {0, 0, -1},
+                        0.5f, 0.7f, kQ3FallOffTypeLinear};
+  return Q3SpotLight_New(&data);
+}
+TQ3Object NewAmbientLight() {
+  TQ3LightData data{kQ3True, 0.5f, {1, 1, 1}};
+  return Q3AmbientLight_New(&data);
+}
+
+void AddAndRelease(TQ3GroupObject group, TQ3Object object) {
+  if (object == nullptr) return;
+  Q3Group_AddObject(group, object);
+  Q3Object_Dispose(object);
+}
+
+// Stands in for the read driver. Each file's scene is made by hand: a box
+// and lights, or (for nested.wrl) a tree with an inline node of its own,
+// traversed like the driver would.
+class FakeReader final : public InlineReader {
+public:
+  std::int32_t DetectVersion(const std::string& path) override {
+    const auto found = versions.find(path);
+    return found != versions.end() ? found->second : 1;
+  }
+  std::int32_t ReadMode() override { return 1; }
+  bool MayRead(const std::string& path) override { return refused.count(path) == 0 && chain.count(path) == 0; }
+  void ReadAndBuild(const std::string& path, std::int32_t version, TQ3GroupObject displayGroup,
+                    TQ3GroupObject lightGroup) override {
+    reads.push_back(path + " " + std::to_string(version));
+    guardDepths.push_back(SceneGuard_Depth());
+    if (fail) fail();
+    chain.insert(path);
+    if (path == "nested.wrl") {
+      ReadNested(displayGroup, lightGroup);
+    } else {
+      TQ3BoxData box{{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, nullptr, nullptr};
+      AddAndRelease(displayGroup, Q3Box_New(&box));
+      if (withLights) {
+        AddAndRelease(lightGroup, NewDirectionalLight(0, 0, -1));
+        AddAndRelease(lightGroup, NewPointLight(1, 0, 0));
+        AddAndRelease(lightGroup, NewSpotLight());
+        AddAndRelease(lightGroup, NewAmbientLight());
+      }
+    }
+    chain.erase(path);
+  }
+
+  std::map<std::string, std::int32_t> versions;
+  std::set<std::string> refused;
+  std::set<std::string> chain;  // files being read, as the driver keeps them
+  std::function<void()> fail;
+  bool withLights = true;
+  std::vector<std::string> reads;
+  std::vector<long> guardDepths;
+
+private:
+  // nested.wrl: Transform { translation 0 1 0 children Inline { url [ "leaf.wrl" "nested.wrl" ] } }
+  void ReadNested(TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+    SFNode* tree = GroupOf({Node(NodeTypeId::Transform, {{"translation", Vec3(0, 1, 0)}},
+                                 {Node(NodeTypeId::Inline, {{"url", Strings({"nested.wrl", "leaf.wrl"})}})})});
+    {
+      QD3DTraverser traverser(tree, this);
+      traverser.Traverse(&displayGroup, &lightGroup);
+      PlacedNodeMap::Instance().Clear();
+      delete tree;
+    }
+  }
+};
+
+}  // namespace
+
+// ---- Urls ------------------------------------------------------------------------
+
+TEST(InlineUrlTest, NormalisesToALocalPath) {
+  const struct {
+    const char* url;
+    const char* path;
+  } cases[] = {
+      {"file:///C:/scenes/a.wrl", "C:/scenes/a.wrl"},
+      {"FILE:sub//b.wrl", "sub/b.wrl"},
+      {"/models/c.wrl", "models/c.wrl"},
+      {"sub\\b.wrl", "sub/b.wrl"},
+      {"FiLe:\\\\\\sub\\\\//b.wrl\\/", "sub/b.wrl"},
+      {"a.wrl", "a.wrl"},
+      {"files:a.wrl", "files:a.wrl"},
+      {"x/file:a.wrl", "x/file:a.wrl"},
+      {"file:", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(NormaliseInlineUrl(c.url), c.path) << c.url;
+  }
+}
+
+class InlineTest : public SceneTest {
+protected:
+  ScratchDirectory directory_;
+  FakeReader reader_;
+};
+
+TEST_F(InlineTest, ResolvesTheFirstUrlThatOpensReportingThoseBefore) {
+  std::unique_ptr<TypeBase> urls(Strings({"http://www.example.com/a.wrl", "missing.wrl", "FILE:sub//b.wrl", "a.wrl"}));
+  std::string path;
+  EXPECT_EQ(ResolveInlineUrl(*static_cast<MFString*>(urls.get()), path, &TheErrorManager()), 1);
+  EXPECT_EQ(path, "sub/b.wrl");
+  EXPECT_EQ(Reports(), NotOpened("http://www.example.com/a.wrl") + NotOpened("missing.wrl"));
+}
+
+TEST_F(InlineTest, ResolvingNothingReportsEveryUrlOrNothingForAnEmptyList) {
+  std::unique_ptr<TypeBase> urls(Strings({"missing.wrl", "sub/missing.wrl"}));
+  std::unique_ptr<TypeBase> none(Strings({}));
+  std::string path = "unchanged";
+  EXPECT_EQ(ResolveInlineUrl(*static_cast<MFString*>(none.get()), path, &TheErrorManager()), 0);
+  EXPECT_EQ(Reports(), "");
+  EXPECT_EQ(ResolveInlineUrl(*static_cast<MFString*>(urls.get()), path, nullptr), 0);
+  EXPECT_EQ(Reports(), "");
+  EXPECT_EQ(ResolveInlineUrl(*static_cast<MFString*>(urls.get()), path, &TheErrorManager()), 0);
+  EXPECT_EQ(Reports(), NotOpened("missing.wrl") + NotOpened("sub/missing.wrl"));
+  EXPECT_EQ(path, "unchanged");
+}
+
+// ---- The inline scene ---------------------------------------------------------------
+
+TEST_F(InlineTest, NestsTheInlineSceneAtItsPlace) {
+  reader_.withLights = false;
+  TraverseAll({Node(NodeTypeId::Transform, {{"translation", Vec3(0, 0, 5)}},
+                    {Node(NodeTypeId::Inline, {{"url", Strings({"http://example.com/x.wrl", "/models/c.wrl"})}})}),
+               ShapeOf(Node(NodeTypeId::Sphere))},
+              &reader_);
+  EXPECT_EQ(reader_.reads, std::vector<std::string>{"models/c.wrl 1"});
+  const std::string dump = DisplayDump();
+  EXPECT_EQ(dump.substr(0, dump.find(" origin")),
+            "display group, 2 objects\n"
+            "  display group, 2 objects\n"
+            "    translate (0 0 5)\n"
+            "    display group, 1 object\n"
+            "      box");
+  EXPECT_EQ(CountObjectsStartingWith(dump, "ellipsoid"), 1u);
+  EXPECT_EQ(Reports(), NotOpened("http://example.com/x.wrl"));
+}
+
+TEST_F(InlineTest, TheInlineReadRunsInsideTheTraversalsGuardedSection) {
+  TraverseAll({Node(NodeTypeId::Inline, {{"url", Strings({"a.wrl"})}})}, &reader_);
+  ASSERT_EQ(reader_.guardDepths.size(), 1u);
+  EXPECT_EQ(reader_.guardDepths[0], SceneGuard_Depth() + 1);
+}
+
+TEST_F(InlineTest, MovesTheInlineLightsWithTheMatrixAtTheNode) {
+  TraverseAll({Node(NodeTypeId::Transform, {{"rotation", Rotation(0, 1, 0, 1.5707964f)}, {"translation", Vec3(0, 0, 1)}},
+                    {Node(NodeTypeId::Inline, {{"url", Strings({"a.wrl"})}})})},
+              &reader_);
+  // Directions turn without the translation; the ambient light stays behind.
+  EXPECT_EQ(LightDump(),
+            "light group, 3 objects\n"
+            "  directional light on brightness 1 color (1 1 1) castsShadows false direction (-1 0 4.37114e-08)\n"
+            "  point light on brightness 1 color (1 1 1) castsShadows false attenuation none location (-4.37114e-08 0 0)\n"
+            "  spot light on brightness 1 color (1 1 1) castsShadows false attenuation none location (-4.37114e-08 0 0) "
+            "direction (-1 0 4.37114e-08) hotAngle 0.5 outerAngle 0.7 fallOff linear\n");
+  EXPECT_EQ(Reports(), "");
+}
+
+TEST_F(InlineTest, VersionChecksReportTheResolvedPath) {
+  struct {
+    std::int32_t version;
+    std::string report;
+  } cases[] = {
+      {2, "Inline 'sub/b.wrl' is not a valid VRML file.  It has been ignored.\n"},
+      {0, "Inline 'sub/b.wrl' is not the same version of VRML as the file that is including it.  It has been ignored.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.version);
+    TheErrorManager().ClearReports();
+    reader_.versions["sub/b.wrl"] = c.version;
+    TraverseAll({Node(NodeTypeId::Inline, {{"url", Strings({"sub\\b.wrl"})}}), ShapeOf(Node(NodeTypeId::Box))},
+                &reader_);
+    EXPECT_EQ(Reports(), c.report);
+    EXPECT_TRUE(reader_.reads.empty());
+    const std::string dump = DisplayDump();
+    EXPECT_EQ(dump.substr(0, dump.find(" origin")), "display group, 1 object\n  box");
+  }
+}
+
+TEST_F(InlineTest, InlineWithoutUrlsOrWithoutReaderBuildsNothing) {
+  TraverseAll({Node(NodeTypeId::Inline), Node(NodeTypeId::Inline, {{"url", Strings({})}})}, &reader_);
+  EXPECT_EQ(Dump(), "display group, 0 objects\nlight group, 0 objects\n");
+  TraverseAll({Node(NodeTypeId::Inline, {{"url", Strings({"a.wrl"})}})}, nullptr);
+  EXPECT_EQ(Dump(), "display group, 0 objects\nlight group, 0 objects\n");
+  EXPECT_EQ(Reports(), "");
+  EXPECT_TRUE(reader_.reads.empty());
+}
+
+TEST_F(InlineTest, AFileTheReaderRefusesCountsAsOneThatDoesNotOpen) {
+  reader_.refused.insert("a.wrl");
+  reader_.withLights = false;
+  TraverseAll({Node(NodeTypeId::Inline, {{"url", Strings({"file:a.wrl", "models/c.wrl"})}})}, &reader_);
+  EXPECT_EQ(Reports(), NotOpened("file:a.wrl"));
+  EXPECT_EQ(reader_.reads, std::vector<std::string>{"models/c.wrl 1"});
+}
+
+TEST_F(InlineTest, NestedInlinesComposeTheirPlacementAndASelfInclusionEnds) {
+  // nested.wrl includes itself first (refused while it is being read), then
+  // leaf.wrl, one unit up; this file places nested.wrl one unit along x.
+  TraverseAll({Node(NodeTypeId::Transform, {{"translation", Vec3(1, 0, 0)}},
+                    {Node(NodeTypeId::Inline, {{"url", Strings({"nested.wrl"})}})})},
+              &reader_);
+  EXPECT_EQ(reader_.reads, (std::vector<std::string>{"nested.wrl 1", "leaf.wrl 1"}));
+  EXPECT_EQ(Reports(), NotOpened("nested.wrl"));
+  EXPECT_NE(LightDump().find("point light on brightness 1 color (1 1 1) castsShadows false attenuation none "
+                             "location (2 1 0)"),
+            std::string::npos)
+      << LightDump();
+  const std::string dump = DisplayDump();
+  EXPECT_EQ(dump.substr(0, dump.find(" origin")),
+            "display group, 1 object\n"
+            "  display group, 2 objects\n"
+            "    translate (1 0 0)\n"
+            "    display group, 1 object\n"
+            "      display group, 2 objects\n"
+            "        translate (0 1 0)\n"
+            "        display group, 1 object\n"
+            "          box");
+}
+
+TEST_F(InlineTest, AFailureInsideTheInlineEndsOnlyThatNode) {
+  reader_.fail = [] { throw std::runtime_error("read failed"); };
+  TraverseAll({Node(NodeTypeId::Inline, {{"url", Strings({"a.wrl"})}}), ShapeOf(Node(NodeTypeId::Box))}, &reader_);
+  const std::string dump = DisplayDump();
+  EXPECT_EQ(dump.substr(0, dump.find(" origin")), "display group, 1 object\n  box");
+  EXPECT_EQ(Reports(), "");
+}
+
+TEST_F(InlineTest, GroupsThatCannotBeMadeIgnoreTheNodeSilently) {
+  for (unsigned long failing = 0; failing < 2; ++failing) {
+    SCOPED_TRACE(failing);
+    Q3Debug_SetCreationFailure(failing, 1);
+    TraverseAll({Node(NodeTypeId::Inline, {{"url", Strings({"a.wrl"})}}), Node(NodeTypeId::PointLight)}, &reader_);
+    Q3Debug_SetCreationFailure(0, 0);
+    EXPECT_EQ(DisplayDump(), "display group, 0 objects\n");
+    EXPECT_EQ(CountObjectsStartingWith(LightDump(), "point light"), 1u);
+    EXPECT_TRUE(reader_.reads.empty());
+    EXPECT_EQ(Reports(), "");
+  }
+}
