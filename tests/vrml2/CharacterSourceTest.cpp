@@ -1,0 +1,99 @@
+// The characters under both scanners: block reading, lone carriage returns,
+// and the VRML 2 replacement of UTF-8 sequences, also where a sequence
+// straddles two fills or the end of the file.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "CharacterSource.h"
+#include "TextFile.h"
+#include "Vrml2Fixture.h"
+
+namespace {
+
+// Everything source gives from text, in fills of at most capacity.
+std::string ReadAll(const std::string& text, CharacterSource::Encoding encoding, std::size_t capacity) {
+  TempFile file(text);
+  std::unique_ptr<TextFile> stream = TextFile::Open(file.Path().c_str());
+  CharacterSource source(encoding);
+  source.Attach(stream.get());
+  std::string out;
+  std::string buffer(capacity, '\0');
+  for (std::size_t got; (got = source.Fill(&buffer[0], capacity)) != 0;) out.append(buffer, 0, got);
+  return out;
+}
+
+struct SourceCase {
+  const char* name;
+  std::string bytes;
+  std::string vrml2;
+  std::string vrml1;
+};
+
+void PrintTo(const SourceCase& c, std::ostream* out) { *out << c.name; }
+
+const SourceCase kCases[] = {
+    {"Ascii", "a b\tc\n", "a b\tc\n", "a b\tc\n"},
+    {"LoneReturns", "a\rb\r\nc\r", "a\nb\nc\n", "a\nb\nc\n"},
+    {"TwoByteSequence", "caf\xC3\xA9!", "caf_!", "caf\xC3\xA9!"},
+    {"LeadLengths",
+     std::string("\xC0") + "1" + "\xDF" + "1" + "\xE0" + "12" + "\xF0" + "123" + "\xF8" + "1234" + "\xFC" + "12345" +
+         "\xFF" + "12345" + "x",
+     "_______x",
+     std::string("\xC0") + "1" + "\xDF" + "1" + "\xE0" + "12" + "\xF0" + "123" + "\xF8" + "1234" + "\xFC" + "12345" +
+         "\xFF" + "12345" + "x"},
+    {"StrayContinuationBytes", "\x80\xBF" "a", "__a", "\x80\xBF" "a"},
+    {"ContinuationsDroppedUnexamined", "\xE2\n\"x", "_x", "\xE2\n\"x"},
+    {"SequenceCutByEndOfFile", "ab\xF0\x9F", "ab_", "ab\xF0\x9F"},
+    {"NulPasses", std::string("a\0b", 3), std::string("a\0b", 3), std::string("a\0b", 3)},
+};
+
+class CharacterSourceCases : public ::testing::TestWithParam<SourceCase> {};
+
+TEST_P(CharacterSourceCases, Vrml2AndVrml1) {
+  const SourceCase& c = GetParam();
+  EXPECT_EQ(ReadAll(c.bytes, CharacterSource::Encoding::Utf8AsUnderscores, 4096), c.vrml2);
+  EXPECT_EQ(ReadAll(c.bytes, CharacterSource::Encoding::Bytes, 4096), c.vrml1);
+  // One character per fill: state carried between fills gives the same.
+  EXPECT_EQ(ReadAll(c.bytes, CharacterSource::Encoding::Utf8AsUnderscores, 1), c.vrml2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CharacterSourceCases, ::testing::ValuesIn(kCases), NamedCase());
+
+TEST(CharacterSource, FillTakesAllTheRoomOffered) {
+  std::string text(100000, 'x');
+  text[50000] = '\xC3';  // the fast path stops at it, the rest still fills
+  TempFile file(text);
+  std::unique_ptr<TextFile> stream = TextFile::Open(file.Path().c_str());
+  CharacterSource source(CharacterSource::Encoding::Utf8AsUnderscores);
+  source.Attach(stream.get());
+  std::string buffer(60000, '\0');
+  EXPECT_EQ(source.Fill(&buffer[0], buffer.size()), 60000u);
+  EXPECT_EQ(buffer[50000], '_');
+  EXPECT_EQ(buffer[50001], 'x');  // the byte after the lead was dropped
+  EXPECT_EQ(source.Fill(&buffer[0], buffer.size()), 100000u - 60001u);
+  EXPECT_EQ(source.Fill(&buffer[0], buffer.size()), 0u);
+}
+
+TEST(CharacterSource, AttachForgetsAnUnfinishedSequence) {
+  TempFile first("\xF0");
+  TempFile second("abc");
+  std::unique_ptr<TextFile> one = TextFile::Open(first.Path().c_str());
+  std::unique_ptr<TextFile> two = TextFile::Open(second.Path().c_str());
+  CharacterSource source(CharacterSource::Encoding::Utf8AsUnderscores);
+  char buffer[16];
+  source.Attach(one.get());
+  EXPECT_EQ(source.Fill(buffer, sizeof buffer), 1u);
+  source.Attach(two.get());
+  ASSERT_EQ(source.Fill(buffer, sizeof buffer), 3u);
+  EXPECT_EQ(std::string(buffer, 3), "abc");
+}
+
+TEST(CharacterSource, NoStreamIsAnEmptyInput) {
+  CharacterSource source(CharacterSource::Encoding::Bytes);
+  char buffer[4];
+  EXPECT_EQ(source.Fill(buffer, sizeof buffer), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,264 @@
+// The VRML 2 grammar by its cases: each file gives a result, a tree and the
+// exact report text the host reads. Cases that need more than that (the
+// identity of a USE target, nesting beyond the parser's stack) follow the table.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "MFBaseRef.h"
+#include "SFNode.h"
+#include "SFNodeRef.h"
+#include "Vrml2Fixture.h"
+
+namespace {
+
+const std::string kSyntaxError =
+    "File is not valid VRML or contains unsupported VRML features.\n\n(This Beta version of the "
+    "VRML filter does not yet support all features of VRML\nand may not be able to import some "
+    "models.)\n";
+const std::string kInternalError = "An internal error occurred while reading this VRML file.\n";
+
+std::string Line(int line) { return "Line " + std::to_string(line) + ":  "; }
+std::string NodeReport(int line, const std::string& type) {
+  return Line(line) + "Nodes of type '" + type + "' are not supported and have been ignored.\n";
+}
+std::string FieldReport(int line, const std::string& field, const std::string& type) {
+  return Line(line) + "The '" + field + "' field of '" + type +
+         "' nodes is not supported and has been ignored.\n";
+}
+std::string BadImage(int line) { return Line(line) + "Badly Formed SFIMAGE\n"; }
+std::string BadInteger(int line) { return Line(line) + "Syntax error:  Badly formed integer.\n"; }
+
+const std::string k51Digits(51, '7');
+
+struct GrammarCase {
+  const char* name;
+  std::string body;  // after the header line, so the body starts on line 2
+  int result;
+  std::string tree;
+  std::string reports;
+};
+
+void PrintTo(const GrammarCase& c, std::ostream* out) { *out << c.name; }
+
+const GrammarCase kCases[] = {
+    {"HeaderOnly", "", 0, "Group{}", ""},
+    {"ShapeInTransform", "Transform { translation 1 2 3 children [ Shape { geometry Box { } } ] }", 0,
+     "Group{children=[Transform{translation=Vec3f(1 2 3) children=[Shape{geometry=Box{}}]}]}", ""},
+    {"TooFewNumbers", "Transform { translation 1 2 }", 1, "Group{}", kSyntaxError},
+    {"TimeSensorIsUnsupported", "Group { children [\nTimeSensor { cycleInterval 5 loop TRUE } ] }", 0,
+     "Group{children=[Group{children=[Unsupported{}]}]}", NodeReport(3, "TimeSensor")},
+    {"NodeInUnsupportedNodeNotReported", "Foo { children [ Bar { } ] }", 0,
+     "Group{children=[Unsupported{}]}", NodeReport(2, "Foo")},
+    {"ScriptInUnsupportedNodeNotReported", "Foo { s Script { } }", 0, "Group{children=[Unsupported{}]}",
+     NodeReport(2, "Foo")},
+    {"NodeWithoutFieldName", "Foo { Bar { } }", 1, "Group{}", NodeReport(2, "Foo") + kSyntaxError},
+    {"UnknownField", "Transform { foo 1 2 3 }", 0, "Group{children=[Transform{}]}",
+     FieldReport(2, "foo", "Transform")},
+    {"UnknownFieldReportedAtTheNextToken", "Transform {\nfoo 1\n}", 0, "Group{children=[Transform{}]}",
+     FieldReport(4, "foo", "Transform")},
+    {"UnknownFieldFiveNumbers", "Transform { foo 1 2 3 4 5 }", 1, "Group{}",
+     FieldReport(2, "foo", "Transform") + kSyntaxError},
+    {"UnknownFieldFiveNumbersBracketed", "Transform { foo [ 1 2 3 4 5 ] }", 0,
+     "Group{children=[Transform{}]}", FieldReport(2, "foo", "Transform")},
+    {"UnknownFieldMixedValues", "Transform { foo [ \"a\" TRUE 1 2 NULL Box { } ] }", 0,
+     "Group{children=[Transform{}]}", FieldReport(2, "foo", "Transform")},
+    {"UnknownFieldIs", "Transform { foo IS bar }", 0, "Group{children=[Transform{}]}",
+     FieldReport(2, "foo", "Transform")},
+    {"DefThenUse", "DEF A Transform { } USE A", 0, "Group{children=[Transform{} USE(Transform)]}", ""},
+    {"UseBeforeDef", "Shape { } USE B Shape { }", 1, "Group{children=[Shape{}]}", kInternalError},
+    {"UseOfItselfInsideItsDef", "DEF A Group { children [ USE A ] }", 1, "Group{}", kInternalError},
+    {"DefRedefined", "DEF A Box { } DEF A Cone { } Shape { geometry USE A }", 0,
+     "Group{children=[Box{} Cone{} Shape{geometry=USE(Cone)}]}", ""},
+    {"DefFollowedByUse", "DEF A USE B", 1, "Group{}", kSyntaxError},
+    {"DefNameIsFieldName", "Transform { children [ DEF translation Transform { } ] }", 1, "Group{}",
+     kSyntaxError},
+    {"DefNameIsNodeType", "DEF Box Group { }", 1, "Group{}", kSyntaxError},
+    {"NullGeometry", "Shape { geometry NULL }", 0, "Group{children=[Shape{geometry=NULL{}}]}", ""},
+    {"NullInChildren", "Group { children [ NULL ] }", 1, "Group{}", kSyntaxError},
+    {"NullAsChildren", "Group { children NULL }", 1, "Group{}", kSyntaxError},
+    {"PixelTexture", "PixelTexture { image 2 1 3 0xFF0000 0x00FF00 }", 0,
+     "Group{children=[PixelTexture{image=Image(2x1x3: 16711680 65280)}]}", ""},
+    {"ImageTooShort", "PixelTexture { image 2 1 }", 0, "Group{children=[PixelTexture{image=Image(0x0x0:)}]}",
+     BadImage(2)},
+    {"ImageFiveComponents", "PixelTexture { image 1 1 5 7 }", 0,
+     "Group{children=[PixelTexture{image=Image(0x0x0:)}]}", BadImage(2)},
+    {"ImageMissingAndExtraPixels", "PixelTexture { image 2 1 1 9 } PixelTexture { image 1 1 1 4 5 6 }", 0,
+     "Group{children=[PixelTexture{image=Image(2x1x1: 9 0)} PixelTexture{image=Image(1x1x1: 4)}]}", ""},
+    {"ImageOfFloats", "PixelTexture { image 1 1 1 0.5 }", 1, "Group{}", kSyntaxError},
+    {"IntegerColour", "Material { diffuseColor 1 0 0 emissiveColor 2 -1 0.5 }", 0,
+     "Group{children=[Material{diffuseColor=Color(1 0 0) emissiveColor=Color(2 -1 0.5)}]}", ""},
+    {"ProtoDeclarationAndInstance",
+     "PROTO Box2 [ field SFVec3f size 1 1 1 ] { Box { size IS size } }\nBox2 { }", 0,
+     "Group{children=[Unsupported{}]}", NodeReport(3, "Box2")},
+    {"ScriptBody",
+     "Script {\nurl \"x.js\"\nfield SFBool on TRUE\neventIn SFTime start\neventOut SFBool done IS done\n}", 0,
+     "Group{children=[Unsupported{}]}", NodeReport(2, "Script")},
+    {"ScriptExposedField", "Script { exposedField SFBool on TRUE }", 1, "Group{}",
+     NodeReport(2, "Script") + kSyntaxError},
+    {"Route", "ROUTE A.fraction_changed TO B.set_fraction", 0, "Group{}", ""},
+    {"RouteEventIsFieldName", "Transform { ROUTE A.translation TO B.x }", 1, "Group{}", kSyntaxError},
+    {"FieldWrittenTwice", "Transform { translation 1 2 3 translation 4 5 6 }", 0,
+     "Group{children=[Transform{translation=Vec3f(4 5 6)}]}", ""},
+    {"SyntaxErrorAfterTwoShapes", "Shape { }\nShape { }\nShape { geometry }", 1,
+     "Group{children=[Shape{} Shape{}]}", kSyntaxError},
+    {"NodeClosesBeforeTheNextWordIsRead", "Group { children Transform { } translation 1 2 3 }", 0,
+     "Group{children=[Group{children=[Transform{}]}]}", FieldReport(2, "translation", "Group")},
+    {"FieldClassifiedAgainstTheNodeThatIsOpen",
+     "Group { children [ Transform { translation 1 2 3 } ] translation 1 2 3 }", 0,
+     "Group{children=[Group{children=[Transform{translation=Vec3f(1 2 3)}]}]}",
+     FieldReport(2, "translation", "Group")},
+    {"RejectedLiteralInsideNode", "Transform { translation 1 2 " + k51Digits + " }", 1, "Group{}",
+     BadInteger(2) + kSyntaxError},
+    {"RejectedLiteralAfterStatements", "Group { }\n" + k51Digits + " Group { }", 0,
+     "Group{children=[Group{}]}", BadInteger(3)},
+    {"UseOfDefInProtoBody", "PROTO P [ ] { DEF G Box { } }\nShape { geometry USE G }", 0,
+     "Group{children=[Shape{geometry=USE(Box)}]}", ""},
+    {"UseOfDefInUnknownField", "Transform { foo DEF N Box { } }\nShape { geometry USE N }", 0,
+     "Group{children=[Transform{} Shape{geometry=USE(Box)}]}", FieldReport(2, "foo", "Transform")},
+    {"UseOfDefInInterfaceValue", "PROTO P [ field SFNode n DEF Q Sphere { } ] { }\nShape { geometry USE Q }",
+     0, "Group{children=[Shape{geometry=USE(Sphere)}]}", ""},
+    {"UseOfDefInReplacedField",
+     "Group { children [ DEF S Shape { } ] children [ Box { } ] }\nTransform { children [ USE S ] }", 0,
+     "Group{children=[Group{children=[Box{}]} Transform{children=[USE(Shape)]}]}", ""},
+    {"ExternProto", "EXTERNPROTO E [ field SFFloat f eventIn SFBool b exposedField SFInt32 i ] \"e.wrl\"\nE { }",
+     0, "Group{children=[Unsupported{}]}", NodeReport(3, "E")},
+    {"ExternProtoClosesBeforeTheNextToken", "Transform { EXTERNPROTO E [ ] \"e.wrl\" translation 1 2 3 }", 0,
+     "Group{children=[Transform{translation=Vec3f(1 2 3)}]}", ""},
+    {"ProtoOpensBeforeItsInterface",
+     "Transform { PROTO P [ field SFVec3f translation 0 0 0 ] { } translation 1 2 3 }", 0,
+     "Group{children=[Transform{translation=Vec3f(1 2 3)}]}", ""},
+    {"IsTargetMayBeFieldName",
+     "PROTO P [ field SFVec3f translation 0 0 0 ] { Transform { translation IS translation } }", 0, "Group{}",
+     ""},
+    {"IsKeepsTheDefault", "PROTO P [ field SFFloat r 1 ] { Sphere { radius IS r } }", 0, "Group{}", ""},
+    {"ProtoDirectlyInProtoBody", "PROTO A [ ] { PROTO B [ ] { } }", 1, "Group{}", kSyntaxError},
+    {"ProtoInNodeOfProtoBody", "PROTO A [ ] { Group { PROTO B [ ] { } } }", 0, "Group{}", ""},
+    {"ReportsInsideProtoBody", "PROTO P [ ] { Foo { } Group { children [ Bar { } ] } Transform { foo 1 } }", 0,
+     "Group{}", NodeReport(2, "Bar") + FieldReport(2, "foo", "Transform")},
+    {"SingleElementLists", "Coordinate { point 1 2 3 } IndexedFaceSet { coordIndex 7 }", 0,
+     "Group{children=[Coordinate{point=MFVec3f[(1 2 3)]} IndexedFaceSet{coordIndex=MFInt32[7]}]}", ""},
+    {"EmptyLists", "Coordinate { point [ ] } Group { children [ ] }", 0,
+     "Group{children=[Coordinate{point=MFVec3f[]} Group{children=[]}]}", ""},
+    {"Vec3fList", "Coordinate { point [ 1 2 3, 4,5,6 ] }", 0,
+     "Group{children=[Coordinate{point=MFVec3f[(1 2 3), (4 5 6)]}]}", ""},
+    {"ColourListWithShortElement", "Color { color [ 1 0 0, 0 1 ] }", 1, "Group{}", kSyntaxError},
+    {"ColourList", "Color { color [ 1 0 0, 0 1 0.5 ] }", 0,
+     "Group{children=[Color{color=MFColor[(1 0 0), (0 1 0.5)]}]}", ""},
+    {"IndexList", "IndexedFaceSet { coordIndex [ 0 1 2 -1 ] }", 0,
+     "Group{children=[IndexedFaceSet{coordIndex=MFInt32[0, 1, 2, -1]}]}", ""},
+    {"IndexListWithFloat", "IndexedFaceSet { coordIndex [ 0 1.5 ] }", 1, "Group{}", kSyntaxError},
+    {"BoolFromInteger", "Cone { side 1 }", 1, "Group{}", kSyntaxError},
+    {"Strings", "WorldInfo { info [ \"a\" \"b\" ] title \"t\" }", 0,
+     "Group{children=[WorldInfo{info=MFString[\"a\", \"b\"] title=String(\"t\")}]}", ""},
+    {"FloatsAndStrings", "NavigationInfo { avatarSize [ 1 2.5 ] speed 2 type \"FLY\" headlight FALSE }", 0,
+     "Group{children=[NavigationInfo{avatarSize=MFFloat[1, 2.5] speed=Float(2) type=MFString[\"FLY\"] "
+     "headlight=Bool(FALSE)}]}",
+     ""},
+    {"Rotation", "Transform { rotation 0 1 0 1.5 }", 0,
+     "Group{children=[Transform{rotation=Rotation(0 1 0 1.5)}]}", ""},
+    {"Vec2f", "TextureTransform { scale 2 2 } TextureCoordinate { point [ 0 0, 1 0.5 ] }", 0,
+     "Group{children=[TextureTransform{scale=Vec2f(2 2)} TextureCoordinate{point=MFVec2f[(0 0), (1 0.5)]}]}",
+     ""},
+    {"ChildrenWithoutBrackets", "Group { children Shape { } }", 0,
+     "Group{children=[Group{children=[Shape{}]}]}", ""},
+    {"EndOfInputInsideNode", "Group { children [ Shape {", 1, "Group{}", kSyntaxError},
+    {"StrayClosingBrace", "Shape { } }", 1, "Group{children=[Shape{}]}", kSyntaxError},
+};
+
+class Vrml2Grammar : public Vrml2Test, public ::testing::WithParamInterface<GrammarCase> {};
+
+TEST_P(Vrml2Grammar, ResultTreeAndReports) {
+  const GrammarCase& c = GetParam();
+  const ParseOutcome outcome = Parse(Vrml2File(c.body));
+  EXPECT_EQ(outcome.result, c.result);
+  EXPECT_EQ(outcome.tree, c.tree);
+  EXPECT_EQ(outcome.reports, c.reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Vrml2Grammar, ::testing::ValuesIn(kCases), NamedCase());
+
+using Vrml2Statements = Vrml2Test;
+
+TEST_F(Vrml2Statements, EmptyFileWithoutHeader) {
+  const ParseOutcome outcome = Parse("");
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(outcome.tree, "Group{}");
+}
+
+TEST_F(Vrml2Statements, UseRefersToTheDefinedNode) {
+  Parse(Vrml2File("DEF A Transform { } USE A"), [](SFNodeBase* root) {
+    MFNode* children = nullptr;
+    ASSERT_TRUE(root->GetFields()->GetField("children", children));
+    ASSERT_EQ(children->Count(), 2u);
+    ASSERT_EQ(children->Get(1)->GetValueClass(), ValueClass::SFNodeRef);
+    EXPECT_EQ(static_cast<SFNodeRef*>(children->Get(1))->GetTarget(), children->Get(0));
+  });
+}
+
+// Each open node takes three entries of the parser's stacks (its type token,
+// its brace, the opened node) and each enclosing children list three more.
+std::string NestedGroups(int depth) {
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "Group { children [\n";
+  for (int i = 0; i < depth; ++i) text += "] }\n";
+  return text;
+}
+
+TEST_F(Vrml2Statements, NestingBeyondTheParserStackStopsWithResult2) {
+  const ParseOutcome outcome = Parse(Vrml2File("Shape { }\n" + NestedGroups(5000) + "Shape { }\n"));
+  EXPECT_EQ(outcome.result, 2);
+  EXPECT_EQ(outcome.tree, "Group{children=[Shape{}]}");
+  EXPECT_EQ(outcome.reports, kSyntaxError);
+}
+
+TEST_F(Vrml2Statements, DeepNestingWithinTheStackIsRead) {
+  std::size_t depth = 0;
+  const ParseOutcome outcome = Parse(Vrml2File(NestedGroups(1600)), [&depth](SFNodeBase* node) {
+    MFNode* children = nullptr;
+    while (node->GetFields()->GetField("children", children) && children->Count() == 1) {
+      node = children->Get(0);
+      ++depth;
+    }
+  });
+  EXPECT_EQ(outcome.result, 0);
+  EXPECT_EQ(depth, 1600u);
+  EXPECT_EQ(outcome.reports, "");
+}
+
+// A dropped node whose address stayed in the PlacedNodeMap would make the
+// allocator's next node of that size "already placed": lost and leaked.
+TEST_F(Vrml2Statements, NodesAfterProtoBodyWithDefAllReachTheTree) {
+  std::string body = "PROTO Part [ ] { Group { children [ DEF Piece Shape { } Shape { } Shape { } ] } }\n";
+  constexpr int kGroups = 300;
+  for (int i = 0; i < kGroups; ++i) body += "Group { children [ Shape { } ] }\n";
+  Parse(Vrml2File(body), [](SFNodeBase* root) {
+    MFNode* children = nullptr;
+    ASSERT_TRUE(root->GetFields()->GetField("children", children));
+    ASSERT_EQ(children->Count(), static_cast<std::uint32_t>(kGroups));
+    for (std::uint32_t i = 0; i < children->Count(); ++i) {
+      MFNode* shapes = nullptr;
+      ASSERT_TRUE(children->Get(i)->GetFields()->GetField("children", shapes));
+      EXPECT_EQ(shapes->Count(), 1u) << "group " << i;
+    }
+  });
+}
+
+TEST_F(Vrml2Statements, NodesAfterDroppedFieldValueAllReachTheTree) {
+  std::string body = "Transform { foo [ Group { children [ Shape { } Shape { } ] } ] }\n";
+  constexpr int kGroups = 300;
+  for (int i = 0; i < kGroups; ++i) body += "Group { children [ Shape { } ] }\n";
+  const ParseOutcome outcome = Parse(Vrml2File(body), [](SFNodeBase* root) {
+    MFNode* children = nullptr;
+    ASSERT_TRUE(root->GetFields()->GetField("children", children));
+    ASSERT_EQ(children->Count(), static_cast<std::uint32_t>(kGroups + 1));
+    for (std::uint32_t i = 1; i < children->Count(); ++i) {
+      MFNode* shapes = nullptr;
+      ASSERT_TRUE(children->Get(i)->GetFields()->GetField("children", shapes));
+      EXPECT_EQ(shapes->Count(), 1u) << "group " << i;
+    }
+  });
+  EXPECT_EQ(outcome.reports, FieldReport(2, "foo", "Transform"));
+}
+
+}  // namespace

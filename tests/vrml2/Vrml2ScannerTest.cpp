@@ -1,0 +1,236 @@
+// The VRML 2 scanner by its token sequences: each text, read from a file with
+// a given node open on NodeStack, gives tokens named by their codes (the code
+// numbers are the grammar's contract) and the reports the scan made.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "ErrorManager.h"
+#include "FieldValues.h"
+#include "ParseStack.h"
+#include "SFNode.h"
+#include "TextFile.h"
+#include "Vrml2Fixture.h"
+#include "Vrml2Reader.h"
+#include "Vrml2Scanner.h"
+
+namespace {
+
+// ORDER: codes 281 to 300, and 301 to 320 for the field names.
+const char* const kFieldTypes[] = {"MFColor", "MFFloat", "MFInt32", "MFNode", "MFRotation",
+                                   "MFString", "MFTime", "MFVec2f", "MFVec3f", "SFBool",
+                                   "SFColor", "SFFloat", "SFImage", "SFInt32", "SFNode",
+                                   "SFRotation", "SFString", "SFTime", "SFVec2f", "SFVec3f"};
+// Codes 263 to 280.
+const char* const kKeywords[] = {"DEF", "USE", "[", "]", "{", "}", ".", "PROTO", "EXTERNPROTO",
+                                 "eventIn", "eventOut", "field", "exposedField", "IS", "ROUTE",
+                                 "TO", "NULL", "Script"};
+
+std::string ValueText(TypeBase* value) {
+  if (value == nullptr) return "(no value)";
+  char text[40];
+  switch (value->GetValueClass()) {
+    case ValueClass::SFInt32: return std::to_string(static_cast<SFInt32*>(value)->Get());
+    case ValueClass::SFFloat:
+      std::snprintf(text, sizeof text, "%g", static_cast<double>(static_cast<SFFloat*>(value)->Get()));
+      return text;
+    case ValueClass::SFBool: return static_cast<SFBool*>(value)->Get() ? "TRUE" : "FALSE";
+    case ValueClass::SFString: return static_cast<SFString*>(value)->GetText();
+    default: return "(other class)";
+  }
+}
+
+std::string TokenText(int code, TypeBase* value) {
+  switch (code) {
+    case 258: return "INT32(" + ValueText(value) + ")";
+    case 259: return "FLOAT(" + ValueText(value) + ")";
+    case 260: return "ID(" + ValueText(value) + ")";
+    case 261: return "BOOL(" + ValueText(value) + ")";
+    case 262: return "STRING(\"" + ValueText(value) + "\")";
+    case 321: return "NODETYPE(" + ValueText(value) + ")";
+    default: break;
+  }
+  if (code >= 263 && code <= 280) return kKeywords[code - 263];
+  if (code >= 281 && code <= 300) return kFieldTypes[code - 281];
+  if (code >= 301 && code <= 320) return std::string(kFieldTypes[code - 301]) + "_FIELD(" + ValueText(value) + ")";
+  return "?" + std::to_string(code);
+}
+
+class Vrml2Scanner : public Vrml2Test {
+protected:
+  // The tokens of text, with a node of type innermost open (Null: none);
+  // withLines adds the line number the scanner holds after each token.
+  std::string Scan(const std::string& text, NodeTypeId innermost = NodeTypeId::Null, bool withLines = false) {
+    SFNode node(innermost);
+    NodeStack().Clear();
+    if (innermost != NodeTypeId::Null) NodeStack().Push(&node);
+    TempFile file(text);
+    std::unique_ptr<TextFile> stream = TextFile::Open(file.Path().c_str());
+    Vrml2LineNumber = 1;
+    Vrml2RestartScanner(stream.get());
+    std::string tokens;
+    for (int count = 0; count < 1000; ++count) {
+      const int code = Vrml2NextToken();
+      if (code == 0) break;
+      tokens += (tokens.empty() ? "" : " ") + TokenText(code, Vrml2TokenValue);
+      if (withLines) tokens += "@" + std::to_string(Vrml2LineNumber);
+      delete Vrml2TokenValue;
+      Vrml2TokenValue = nullptr;
+    }
+    NodeStack().Clear();
+    return tokens;
+  }
+};
+
+struct TokenCase {
+  const char* name;
+  std::string text;
+  std::string tokens;
+  std::string reports = "";
+};
+
+void PrintTo(const TokenCase& c, std::ostream* out) { *out << c.name; }
+
+const TokenCase kLexemes[] = {
+    {"MinusThenLetters", "-12ab", "ID(-12ab)"},
+    {"NegativeInteger", "-12", "INT32(-12)"},
+    {"DigitsThenLetters", "12ab", "INT32(12) ID(ab)"},
+    {"PeriodBeforeExponent", "1.e3", "INT32(1) . ID(e3)"},
+    {"NegativeExponentFloat", "-1e5", "FLOAT(-100000)"},
+    {"PlusStartsIdentifier", "+5", "ID(+5)"},
+    {"Floats", ".5 -.5 1e5 1E+5 1.5e-3", "FLOAT(0.5) FLOAT(-0.5) FLOAT(100000) FLOAT(100000) FLOAT(0.0015)"},
+    {"Integers", "0x1F 0X1f 007 0", "INT32(31) INT32(31) INT32(7) INT32(0)"},
+    {"IncompleteNumbers", "1e 1e+ 1.5e -1e -. 1. 2..5",
+     "INT32(1) ID(e) INT32(1) ID(e+) FLOAT(1.5) ID(e) ID(-1e) ID(-) . INT32(1) . INT32(2) . FLOAT(0.5)"},
+    {"Commas", "1,2,3", "INT32(1) INT32(2) INT32(3)"},
+    {"Keywords", "DEF USE PROTO EXTERNPROTO eventIn eventOut field exposedField IS ROUTE TO Script NULL",
+     "DEF USE PROTO EXTERNPROTO eventIn eventOut field exposedField IS ROUTE TO Script NULL"},
+    {"FieldTypeKeywords",
+     "MFColor MFFloat MFInt32 MFNode MFRotation MFString MFTime MFVec2f MFVec3f SFBool SFColor SFFloat "
+     "SFImage SFInt32 SFNode SFRotation SFString SFTime SFVec2f SFVec3f",
+     "MFColor MFFloat MFInt32 MFNode MFRotation MFString MFTime MFVec2f MFVec3f SFBool SFColor SFFloat "
+     "SFImage SFInt32 SFNode SFRotation SFString SFTime SFVec2f SFVec3f"},
+    {"Punctuation", "[]{}.", "[ ] { } ."},
+    {"KeywordsMatchOnlyWhole", "DEFX true TRUE FALSE Scripts script", "ID(DEFX) ID(true) BOOL(TRUE) BOOL(FALSE) ID(Scripts) ID(script)"},
+    {"Strings", "\"a b\" \"\" \"a\nb\"", "STRING(\"a b\") STRING(\"\") STRING(\"a\nb\")"},
+    {"BackslashEndsNoString", "\"x\\\"y\" z", "STRING(\"x\\\") ID(y) ID(z)"},
+    {"QuoteNeverClosed", "a \"b c", "ID(a) ID(b) ID(c)"},
+    {"CharactersStartingNoToken", "a'b\\c\x01" "d\x7f", "ID(a) ID(b) ID(c) ID(d\x7f)"},
+    {"CommentToEndOfFile", "a # comment", "ID(a)"},
+    {"Utf8InNameAndString", "caf\xC3\xA9 \"caf\xC3\xA9\" x\xA9y", "ID(caf_) STRING(\"caf_\") ID(x_y)"},
+    {"Utf8FourBytes", "\xF0\x9F\x98\x80z \xFF\x80\x80\x80\x80\x80z", "ID(_z) ID(_z)"},
+    {"Utf8LeadSwallowsQuote", "\xC3\"a\"", "ID(_a)"},
+    {"LongInteger", "x " + std::string(51, '7') + " y", "ID(x)",
+     "Line 1:  Syntax error:  Badly formed integer.\n"},
+    {"LongFloat", "x\n1." + std::string(49, '5') + " y", "ID(x)",
+     "Line 2:  Syntax error:  Badly formed floating-point number.\n"},
+    {"IntegerOfFiftyCharacters", std::string(49, '0') + "9", "INT32(9)"},
+};
+
+class Vrml2Lexemes : public Vrml2Scanner, public ::testing::WithParamInterface<TokenCase> {};
+
+TEST_P(Vrml2Lexemes, Tokens) {
+  const TokenCase& c = GetParam();
+  EXPECT_EQ(Scan(c.text), c.tokens);
+  EXPECT_EQ(TakeReports(), c.reports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Vrml2Lexemes, ::testing::ValuesIn(kLexemes), NamedCase());
+
+struct FieldCase {
+  NodeTypeId innermost;
+  const char* field;
+  std::string token;
+};
+
+void PrintTo(const FieldCase& c, std::ostream* out) { *out << c.innermost << " " << c.field; }
+
+const FieldCase kFieldClasses[] = {
+    {NodeTypeId::Material, "diffuseColor", "SFColor_FIELD(diffuseColor)"},
+    {NodeTypeId::Material, "ambientIntensity", "SFFloat_FIELD(ambientIntensity)"},
+    {NodeTypeId::IndexedFaceSet, "coordIndex", "MFInt32_FIELD(coordIndex)"},
+    {NodeTypeId::IndexedFaceSet, "ccw", "SFBool_FIELD(ccw)"},
+    {NodeTypeId::IndexedFaceSet, "coord", "SFNode_FIELD(coord)"},
+    {NodeTypeId::Coordinate, "point", "MFVec3f_FIELD(point)"},
+    {NodeTypeId::NavigationInfo, "type", "MFString_FIELD(type)"},
+    {NodeTypeId::NavigationInfo, "avatarSize", "MFFloat_FIELD(avatarSize)"},
+    {NodeTypeId::Color, "color", "MFColor_FIELD(color)"},
+    {NodeTypeId::TextureCoordinate, "point", "MFVec2f_FIELD(point)"},
+    {NodeTypeId::Transform, "rotation", "SFRotation_FIELD(rotation)"},
+    {NodeTypeId::Transform, "translation", "SFVec3f_FIELD(translation)"},
+    {NodeTypeId::Transform, "children", "MFNode_FIELD(children)"},
+    {NodeTypeId::WorldInfo, "title", "SFString_FIELD(title)"},
+    {NodeTypeId::PixelTexture, "image", "SFImage_FIELD(image)"},
+    {NodeTypeId::TextureTransform, "center", "SFVec2f_FIELD(center)"},
+    {NodeTypeId::MovieTexture, "startTime", "SFFloat_FIELD(startTime)"},
+    {NodeTypeId::Group, "translation", "ID(translation)"},
+    {NodeTypeId::Unsupported, "children", "ID(children)"},
+    {NodeTypeId::Null, "translation", "ID(translation)"},
+    {NodeTypeId::Transform, "Translation", "ID(Translation)"},
+    {NodeTypeId::Transform, "Box", "NODETYPE(Box)"},
+    {NodeTypeId::Null, "IndexedFaceSet", "NODETYPE(IndexedFaceSet)"},
+    {NodeTypeId::Null, "Separator", "ID(Separator)"},
+};
+
+class Vrml2FieldNames : public Vrml2Scanner, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(Vrml2FieldNames, ClassifiedAgainstTheInnermostNode) {
+  EXPECT_EQ(Scan(GetParam().field, GetParam().innermost), GetParam().token);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Vrml2FieldNames, ::testing::ValuesIn(kFieldClasses));
+
+TEST_F(Vrml2Scanner, FieldNameIsAFieldTokenWhereverItStands) {
+  EXPECT_EQ(Scan("DEF translation USE translation", NodeTypeId::Transform),
+            "DEF SFVec3f_FIELD(translation) USE SFVec3f_FIELD(translation)");
+}
+
+TEST_F(Vrml2Scanner, LinesEndWithLineFeedsReturnsOrBoth) {
+  EXPECT_EQ(Scan("a\nb\r\nc\rd\n\n\re", NodeTypeId::Null, true), "ID(a)@1 ID(b)@2 ID(c)@3 ID(d)@4 ID(e)@7");
+}
+
+TEST_F(Vrml2Scanner, StringCountsItsLinesWhenReturned) {
+  EXPECT_EQ(Scan("a \"x\ny\nz\" b\nc", NodeTypeId::Null, true), "ID(a)@1 STRING(\"x\ny\nz\")@3 ID(b)@3 ID(c)@4");
+}
+
+TEST_F(Vrml2Scanner, Utf8SequenceSwallowsLineFeedUnexamined) {
+  EXPECT_EQ(Scan("\xC3\na\nb", NodeTypeId::Null, true), "ID(_a)@1 ID(b)@2");
+}
+
+TEST_F(Vrml2Scanner, RestartDropsWhatWasBuffered) {
+  EXPECT_EQ(Scan("first file with many words"), "ID(first) ID(file) ID(with) ID(many) ID(words)");
+  EXPECT_EQ(Scan("second"), "ID(second)");
+}
+
+TEST_F(Vrml2Scanner, StringOfManyMegabytesIsOneToken) {
+  const std::string text(12 * 1024 * 1024 + 7, 'q');
+  const std::string tokens = Scan("a \"" + text + "\" b");
+  EXPECT_TRUE(tokens == "ID(a) STRING(\"" + text + "\") ID(b)") << tokens.size();
+}
+
+TEST_F(Vrml2Scanner, BufferThatCannotGrowEndsTheInput) {
+  Vrml2SetScannerAllocationLimit(64 * 1024);
+  const std::string tokens = Scan("a \"" + std::string(100 * 1024, 'q') + "\" b");
+  Vrml2SetScannerAllocationLimit(0);
+  EXPECT_EQ(tokens, "ID(a)");
+  EXPECT_EQ(TakeReports(), "Insufficient memory\n");
+  // The next read gets a scanner of its own.
+  const std::string text(100 * 1024, 'q');
+  EXPECT_TRUE(Scan("c \"" + text + "\" d") == "ID(c) STRING(\"" + text + "\") ID(d)");
+}
+
+TEST_F(Vrml2Scanner, BufferThatCannotBeCreatedEndsTheInput) {
+  // Drops the scanner first, so that the restart has to create one.
+  Vrml2SetScannerAllocationLimit(64 * 1024);
+  Scan("\"" + std::string(100 * 1024, 'q') + "\"");
+  TakeReports();
+  Vrml2SetScannerAllocationLimit(1000);
+  EXPECT_EQ(Scan("a b"), "");
+  Vrml2SetScannerAllocationLimit(0);
+  EXPECT_EQ(TakeReports(), "Insufficient memory\n");
+  EXPECT_EQ(Scan("a b"), "ID(a) ID(b)");
+}
+
+}  // namespace
