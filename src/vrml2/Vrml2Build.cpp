@@ -18,11 +18,12 @@ namespace {
 
 SFNodeBase* currentRoot = nullptr;
 
-void AddReportQuietly(ReportKind kind, const std::string& text, const std::string& fieldName) {
+void AddReportQuietly(ReportKind kind, std::int32_t line, const std::string& text,
+                      const std::string& fieldName) {
   try {
     ErrorReport report;
     report.kind = kind;
-    report.line = Vrml2LineNumber;
+    report.line = line;
     report.text = text;
     report.fieldName = fieldName;
     TheErrorManager().AddReport(report);
@@ -31,7 +32,7 @@ void AddReportQuietly(ReportKind kind, const std::string& text, const std::strin
 }
 
 void ReportUnsupportedNode(const std::string& typeName) {
-  AddReportQuietly(UnsupportedNode, typeName, std::string());
+  AddReportQuietly(UnsupportedNode, Vrml2LineNumber, typeName, std::string());
 }
 
 // The text of a name value, or the empty text when it is missing.
@@ -112,7 +113,7 @@ void Vrml2SetRoot(SFNodeBase* root) { currentRoot = root; }
 
 void Vrml2SyntaxError() {
   try {
-    AddReportQuietly(Fatal, LoadMessage(kMsgInvalidVrml), std::string());
+    AddReportQuietly(Fatal, 0, LoadMessage(kMsgInvalidVrml), std::string());
   } catch (const std::bad_alloc&) {
   }
 }
@@ -244,7 +245,7 @@ void Vrml2EndUnsupportedField(TypeBase* name) {
   const SFNodeBase* node = NodeStack().Top();
   if (node != nullptr && node->GetType() != NodeTypeId::Unsupported) {
     try {
-      AddReportQuietly(UnsupportedField, GetVrml2NodeTypeName(node->GetType()), TextOf(name));
+      AddReportQuietly(UnsupportedField, Vrml2LineNumber, GetVrml2NodeTypeName(node->GetType()), TextOf(name));
     } catch (const std::bad_alloc&) {
     }
   }
@@ -306,7 +307,7 @@ TypeBase* Vrml2Image(TypeBase* integers) {
     return static_cast<std::uint32_t>(numbers->At(index).Get());
   };
   if (numbers->Count() < 3 || image->Init(unsignedAt(0), unsignedAt(1), unsignedAt(2)) == 0) {
-    AddReportQuietly(Syntax, "Badly Formed SFIMAGE", std::string());
+    AddReportQuietly(Syntax, Vrml2LineNumber, "Badly Formed SFIMAGE", std::string());
   } else {
     for (std::uint32_t i = 3; i < numbers->Count(); ++i) image->SetPixel(i - 3, unsignedAt(i));
   }
