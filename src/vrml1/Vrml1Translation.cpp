@@ -62,6 +62,8 @@ void WearCurrentMaterial(SFNode* shape, const MaterialState& m) {
   shape->AddField("appearance", appearance);
 }
 
+// Null only before the Shape took the geometry: the caller then still owns
+// it. (A geometry the Shape cannot store goes to DiscardedNodes, alive.)
 SFNodeBase* WrapShape(SFNodeBase* geometry, const Vrml1StateStack& state) {
   SFNode* shape = new (std::nothrow) SFNode(NodeTypeId::Shape);
   if (shape == nullptr) return nullptr;
