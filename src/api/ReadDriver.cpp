@@ -92,7 +92,7 @@ void DisposeOfParse(SFNodeBase*& root, std::unique_ptr<QD3DTraverser>& traverser
   traverser.reset();
 }
 
-void ParseAndTraverse(const std::string& path, TextFile& file, std::int32_t version,
+void ParseAndTraverse(const std::string& reportAs, TextFile& file, std::int32_t version,
                       TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
   const std::size_t discardedBefore = DiscardedNodes::Instance().Count();
   SFNodeBase* root = nullptr;
@@ -101,7 +101,7 @@ void ParseAndTraverse(const std::string& path, TextFile& file, std::int32_t vers
     const bool parsed = Parse(file, version, &root);
     ForgetParseState();
     if (!parsed) {
-      ReportNotVrml(path);
+      ReportNotVrml(reportAs);
     } else if (root != nullptr) {
       traverser.reset(new QD3DTraverser(root, &ReadChain::Instance()));
       traverser->Traverse(&displayGroup, &lightGroup);
@@ -121,33 +121,39 @@ public:
   ReadDepthScope& operator=(const ReadDepthScope&) = delete;
 };
 
-}  // namespace
-
-void ReadAndBuild(const std::string& path, std::int32_t version, TQ3GroupObject displayGroup,
-                  TQ3GroupObject lightGroup) {
+// ReadAndBuild, opening the file by one name and reporting it by another.
+void ReadFile(const std::string& openAs, const std::string& reportAs, std::int32_t version,
+              TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
   const ReadDepthScope depth;
-  if (readObserver != nullptr) readObserver(path, version);
+  if (readObserver != nullptr) readObserver(openAs, version);
   try {
-    std::unique_ptr<TextFile> file = TextFile::Open(path.c_str());
+    std::unique_ptr<TextFile> file = TextFile::Open(openAs.c_str());
     if (!file || file->HasError()) {
-      ReportInaccessible(path);
+      ReportInaccessible(reportAs);
       return;
     }
-    ParseAndTraverse(path, *file, version, displayGroup, lightGroup);
+    ParseAndTraverse(reportAs, *file, version, displayGroup, lightGroup);
   } catch (...) {
     // Only the report of a missing file can throw here, for want of memory.
   }
 }
 
-void ReadRecognisedFile(const std::string& path, std::int32_t version,
+}  // namespace
+
+void ReadAndBuild(const std::string& path, std::int32_t version, TQ3GroupObject displayGroup,
+                  TQ3GroupObject lightGroup) {
+  ReadFile(path, path, version, displayGroup, lightGroup);
+}
+
+void ReadRecognisedFile(const std::string& path, const std::string& openAs, std::int32_t version,
                         TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
   try {
-    ReadChain::Entry mainFile(ReadChain::Instance(), path);
+    ReadChain::Entry mainFile(ReadChain::Instance(), openAs);
     // The tables serve the whole read, inline files included.
     if (version == static_cast<std::int32_t>(ReadMode::Vrml1)) FillVrml1Prototypes();
     if (version == static_cast<std::int32_t>(ReadMode::Vrml2)) FillVrml2Prototypes();
     SetReadMode(version);
-    ReadAndBuild(path, version, displayGroup, lightGroup);
+    ReadFile(openAs, path, version, displayGroup, lightGroup);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   }

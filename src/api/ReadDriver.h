@@ -19,7 +19,8 @@ std::int32_t GetReadMode();
 
 // Fills the prototype tables of version (0 VRML 1.0, 1 VRML 2.0), reads the
 // file with ReadAndBuild, then leaves the mode Idle and the tables empty.
-void ReadRecognisedFile(const std::string& path, std::int32_t version,
+// path names the file in reports; openAs opens it from the current directory.
+void ReadRecognisedFile(const std::string& path, const std::string& openAs, std::int32_t version,
                         TQ3GroupObject displayGroup, TQ3GroupObject lightGroup);
 
 // Parses path and traverses its tree into the groups. Reports every failure
@@ -28,8 +29,8 @@ void ReadRecognisedFile(const std::string& path, std::int32_t version,
 void ReadAndBuild(const std::string& path, std::int32_t version,
                   TQ3GroupObject displayGroup, TQ3GroupObject lightGroup);
 
-// Test seam: called as ReadAndBuild starts, with its path and version, so
-// tests can see what the read saw (its current directory, the inline chain).
+// Test seam: called as each file's read starts, with the name it opens and its
+// version, so tests can see what the read saw (its current directory, the chain).
 using ReadObserver = void (*)(const std::string& path, std::int32_t version);
 void SetReadObserver(ReadObserver observer);
 

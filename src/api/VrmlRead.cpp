@@ -3,6 +3,7 @@
 // and is restored on every path that changed it.
 #include "VrmlRead.h"
 
+#include <filesystem>
 #include <mutex>
 #include <string>
 
@@ -36,11 +37,19 @@ bool GroupsAreUsable(TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
 // ignored (relative names then resolve against the host's directory).
 class FileDirectoryScope {
 public:
-  explicit FileDirectoryScope(const std::string& path) {
+  explicit FileDirectoryScope(const std::string& path) : openAs_(path) {
     saved_ = ReadCurrentDirectory(before_);
     const std::string directory = DirectoryPart(path);
-    if (!directory.empty()) ChangeCurrentDirectory(directory);
+    if (!directory.empty() && ChangeCurrentDirectory(directory) &&
+        std::filesystem::path(path).is_relative()) {
+      // Relative to the directory just entered, the host's name would point
+      // one level too deep ("sub/a.wrl" inside "sub/"); the file's own name
+      // still names it.
+      openAs_ = path.substr(directory.size());
+    }
   }
+  // The name that opens the file from the directory now current.
+  const std::string& OpenAs() const { return openAs_; }
   ~FileDirectoryScope() {
     if (saved_) ChangeCurrentDirectory(before_);
   }
@@ -48,16 +57,18 @@ public:
   FileDirectoryScope& operator=(const FileDirectoryScope&) = delete;
 
 private:
+  std::string openAs_;
   std::string before_;
   bool saved_ = false;
 };
 
-// Detects the version of path and reads it; every failure becomes a report.
-void DetectAndRead(const std::string& path, TQ3GroupObject displayGroup,
-                   TQ3GroupObject lightGroup) {
-  const std::int32_t version = DetectVrmlVersion(path.c_str(), kAcceptAny);
+// Detects the version of the file and reads it; every failure becomes a
+// report, which names the file as the host did.
+void DetectAndRead(const std::string& path, const std::string& openAs,
+                   TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+  const std::int32_t version = DetectVrmlVersion(openAs.c_str(), kAcceptAny);
   if (version == kDetectedVrml1 || version == kDetectedVrml2) {
-    ReadRecognisedFile(path, version, displayGroup, lightGroup);
+    ReadRecognisedFile(path, openAs, version, displayGroup, lightGroup);
   } else {
     ReportNotVrml(path);
   }
@@ -76,7 +87,7 @@ void ReadVrmlFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject 
     TheErrorManager().ClearReports();
     const std::string file = path != nullptr ? path : "";
     const FileDirectoryScope directory(file);
-    DetectAndRead(file, displayGroup, lightGroup);
+    DetectAndRead(file, directory.OpenAs(), displayGroup, lightGroup);
     AddDefaultLights(lightGroup);
   } catch (...) {
     // Only memory can run out at this level (a path copy); the host's

@@ -97,6 +97,32 @@ TEST_F(Driver, PathWithoutDirectoryLeavesTheHostsDirectory) {
   EXPECT_EQ(after, dir.Path());
 }
 
+// Inside its own directory, "sub/a.wrl" is "a.wrl": that is what is opened,
+// and what stands on the chain.
+TEST_F(Driver, RelativePathIsOpenedByItsNameInsideItsDirectory) {
+  ScratchDir dir;
+  dir.Write("sub/a.wrl", "#VRML V2.0 utf8\n");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.Path());
+  Read("sub/a.wrl");
+  fs::current_path(before);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_EQ(seen[0].path, "a.wrl");
+  EXPECT_EQ(seen[0].directory, dir.Path() / "sub");
+  EXPECT_FALSE(seen[0].mayReadItself);
+  EXPECT_EQ(TheErrorManager().GetReportCount(), 0);
+}
+
+TEST_F(Driver, MainFileGoneIsReportedByTheHostsName) {
+  ScratchDir dir;
+  ReadRecognisedFile("sub/gone.wrl", (dir.Path() / "gone.wrl").string(), 1, groups_->scene,
+                     groups_->lights);
+  std::string text;
+  TheErrorManager().BuildReportText(text);
+  EXPECT_EQ(text, "File 'sub/gone.wrl' does not exist or is inaccessible.\n");
+  EXPECT_EQ(GetReadMode(), static_cast<std::int32_t>(ReadMode::Idle));
+}
+
 TEST_F(Driver, ReadModeIsTheFilesVersionDuringTheReadAndIdleAfter) {
   ScratchDir dir;
   Read(dir.Write("one.wrl", "#VRML V1.0 ascii\n"));

@@ -120,6 +120,28 @@ TEST_F(Reading, InlineResolvesBesideTheMainFile) {
   Q3Object_Dispose(nested);
 }
 
+// A relative name with a directory, and its inline beside it, read from the
+// host's directory: the read must not look for "sub/sub/a.wrl".
+TEST_F(Reading, RelativePathWithADirectoryReads) {
+  ScratchDir dir;
+  dir.Write("sub/a.wrl", "#VRML V2.0 utf8\nShape { geometry Box {} }\nInline { url \"b.wrl\" }\n");
+  dir.Write("sub/b.wrl", Boxes(1));
+  dir.Write("sub/notes.txt", "text");
+  const fs::path before = fs::current_path();
+  fs::current_path(dir.Path());
+  VRMLRead("sub/a.wrl", scene_, lights_);
+  const std::string reports = ReportText();
+  const std::vector<TQ3ObjectType> types = TypesIn(scene_);
+  VRMLRead("sub/notes.txt", scene_, lights_);
+  const std::string notVrml = ReportText();
+  const fs::path after = fs::current_path();
+  fs::current_path(before);
+  EXPECT_EQ(reports, "");
+  EXPECT_EQ(types, (std::vector<TQ3ObjectType>{kQ3GeometryTypeBox, kQ3GroupTypeDisplay}));
+  EXPECT_EQ(notVrml.substr(0, 22), "File 'sub/notes.txt' i");
+  EXPECT_EQ(after, dir.Path());
+}
+
 struct CycleCase {
   const char* name;
   std::vector<std::pair<const char*, const char*>> files;  // name, contents
