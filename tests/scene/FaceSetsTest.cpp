@@ -229,7 +229,9 @@ TEST_F(FaceSetTest, BackToBackFacesAreNeverSmoothed) {
 
 // ---- SplitFaces ------------------------------------------------------------------
 
-TEST(SplitFacesTest, CutsAtNegativesAndDropsMissingPoints) {
+class SplitFacesTest : public SceneTest {};
+
+TEST_F(SplitFacesTest, CutsAtNegativesAndDropsMissingPoints) {
   std::unique_ptr<TypeBase> points(Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
   std::unique_ptr<TypeBase> indices(Ints({0, 1, 7, 2, -1, -5, 2, 3, 1, -1}));
   FaceList faces;

@@ -132,7 +132,9 @@ private:
 
 // ---- Urls ------------------------------------------------------------------------
 
-TEST(InlineUrlTest, NormalisesToALocalPath) {
+class InlineUrlTest : public SceneTest {};
+
+TEST_F(InlineUrlTest, NormalisesToALocalPath) {
   const struct {
     const char* url;
     const char* path;
