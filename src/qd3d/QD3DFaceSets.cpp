@@ -1,8 +1,7 @@
-// The IndexedFaceSet builder, SplitFaces and SmoothEdge. Cost stays
-// proportional to the number of corners: each vertex's corner normal is
-// summed once over its own edges and reused for all its corners (the same
-// sum, so the same numbers). Nothing here reports or throws: a face set that
-// runs out of memory or objects stops where it is, keeping what it added.
+// The IndexedFaceSet builder, SplitFaces and SmoothEdge. Cost stays linear in
+// the corners: each vertex's smooth-edge sum is taken once and reused for all
+// its corners (the same sum, so the same numbers). Nothing here reports or
+// throws: a set that runs out stops where it is, keeping what it added.
 #include "QD3DFaceSets.h"
 
 #include <cmath>

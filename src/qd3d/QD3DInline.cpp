@@ -1,9 +1,7 @@
-// Inline nodes: the url resolution and TraverseInline, which has the
-// InlineReader read the file into groups of its own, nests the display group
-// at the node's place and moves the file's lights into this traverser's light
-// group with the matrix in force at the node. A file that is already being
-// read up the chain is refused like a url that does not open, so a file that
-// includes itself ends.
+// Inline nodes: url resolution, and TraverseInline, which has the InlineReader
+// read the file into groups of its own, nests the display group at the node
+// and moves the file's lights here with the matrix in force. A file already
+// being read up the chain counts as one that does not open, so self-inclusion ends.
 #include "QD3DInline.h"
 
 #include <cctype>

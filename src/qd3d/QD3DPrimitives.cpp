@@ -1,8 +1,7 @@
 // The Shape handler and the primitive builders: a Shape gets an Appearance
 // with a Material (the traverser's defaults where the file gives none), and
-// Box, Sphere, Cone and Cylinder become QuickDraw 3D solids centred on the
-// origin with their axis along y. Point, line and face sets are built in
-// their own files; materials in QD3DAppearance.
+// Box, Sphere, Cone and Cylinder become solids centred on the origin along y.
+// Point, line and face sets have their own files; materials QD3DAppearance.
 #include "QD3DPrimitives.h"
 
 #include <new>

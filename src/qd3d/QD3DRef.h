@@ -1,8 +1,7 @@
 // QD3DRef: the one owner of a QuickDraw 3D reference inside the importer.
-// Adopting takes over a reference the caller already holds (what every `_New`,
-// `Q3Object_Duplicate` and the getters documented as "a new reference" give);
-// retaining takes a reference of its own. Either way the destructor releases it,
-// so no path can forget a Q3Object_Dispose. Groups keep their own references.
+// Adopt takes over a reference the caller holds (a `_New`, a Duplicate, a
+// getter that hands out a new reference); Retain takes one of its own. The
+// destructor releases it, so no path can forget a Q3Object_Dispose.
 #ifndef TESSARO_QD3DREF_H
 #define TESSARO_QD3DREF_H
 

@@ -1,8 +1,7 @@
 // QD3DTraverser: walks one node tree into the host's display group and light
-// group. The core (this header's QD3DTraverser.cpp) owns the walk, the group
-// stack and the matrices; the handlers of the other node kinds live in their
-// own files (QD3DInline, QD3DLights, QD3DPrimitives, QD3DLineSets,
-// QD3DFaceSets). Reading inline files is left to the InlineReader.
+// group. QD3DTraverser.cpp owns the walk, the group stack and the matrices;
+// the other node kinds' handlers live in QD3DInline, QD3DLights,
+// QD3DPrimitives, QD3DLineSets and QD3DFaceSets. Files are read by the InlineReader.
 #ifndef TESSARO_QD3DTRAVERSER_H
 #define TESSARO_QD3DTRAVERSER_H
 
