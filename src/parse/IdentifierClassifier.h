@@ -18,13 +18,17 @@ public:
   IdentifierClassifier& operator=(const IdentifierClassifier&) = delete;
 
   // The token code of name, with innermost the top of NodeStack (null when
-  // no node is open).
-  int Classify(SFNodeBase* innermost, const std::string& name) const;
+  // no node is open). A version whose tables answer all three questions in
+  // one look-up may override it, keeping the order.
+  virtual int Classify(SFNodeBase* innermost, const std::string& name) const;
 
 protected:
   // The typed field-name token of name in node, if node's type has it.
   virtual bool FieldToken(SFNodeBase& node, const std::string& name, int& token) const = 0;
   virtual bool IsNodeType(const std::string& name) const = 0;
+
+  int IdentifierToken() const { return identifierToken_; }
+  int NodeTypeToken() const { return nodeTypeToken_; }
 
 private:
   int identifierToken_;

@@ -81,18 +81,30 @@ void Vrml2IdentifierTable::Rebuild() {
   }
 }
 
+int Vrml2IdentifierTable::FieldTokenOf(const Entry& entry, std::int32_t type) {
+  if (type < 0 || type >= kNodeTypeCount) return 0;
+  return entry.fieldTokens[static_cast<std::size_t>(type)];
+}
+
+int Vrml2IdentifierTable::Classify(SFNodeBase* innermost, const std::string& name) const {
+  const auto found = entries_.find(name);
+  if (found == entries_.end()) return IdentifierToken();
+  const Entry& entry = found->second;
+  const int field = innermost != nullptr ? FieldTokenOf(entry, innermost->GetType()) : 0;
+  if (field != 0) return field;
+  return entry.nodeType ? NodeTypeToken() : IdentifierToken();
+}
+
 bool Vrml2IdentifierTable::FieldToken(SFNodeBase& node, const std::string& name, int& token) const {
-  const std::int32_t type = node.GetType();
-  if (type < 0 || type >= kNodeTypeCount) return false;
-  const auto entry = entries_.find(name);
-  if (entry == entries_.end()) return false;
-  token = entry->second.fieldTokens[static_cast<std::size_t>(type)];
+  const auto found = entries_.find(name);
+  if (found == entries_.end()) return false;
+  token = FieldTokenOf(found->second, node.GetType());
   return token != 0;
 }
 
 bool Vrml2IdentifierTable::IsNodeType(const std::string& name) const {
-  const auto entry = entries_.find(name);
-  return entry != entries_.end() && entry->second.nodeType;
+  const auto found = entries_.find(name);
+  return found != entries_.end() && found->second.nodeType;
 }
 
 Vrml2IdentifierTable& Vrml2Identifiers() {

@@ -28,6 +28,9 @@ public:
   // read. May throw std::bad_alloc (the table is then empty).
   void Rebuild();
 
+  // One look-up per identifier, in the order of the base class.
+  int Classify(SFNodeBase* innermost, const std::string& name) const override;
+
 protected:
   bool FieldToken(SFNodeBase& node, const std::string& name, int& token) const override;
   bool IsNodeType(const std::string& name) const override;
@@ -37,6 +40,9 @@ private:
     std::array<std::int16_t, kNodeTypeCount> fieldTokens{};  // 0: not a field
     bool nodeType = false;
   };
+  // The field token of entry in a node of type (0: none).
+  static int FieldTokenOf(const Entry& entry, std::int32_t type);
+
   std::unordered_map<std::string, Entry> entries_;
 };
 

@@ -14,6 +14,8 @@
 #include "TextFile.h"
 #include "Vrml2Fixture.h"
 #include "Vrml2Reader.h"
+#include "PrototypeTable.h"
+#include "Vrml2Identifiers.h"
 #include "Vrml2Scanner.h"
 
 namespace {
@@ -181,6 +183,23 @@ TEST_P(Vrml2FieldNames, ClassifiedAgainstTheInnermostNode) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Vrml2FieldNames, ::testing::ValuesIn(kFieldClasses));
+
+// The scanner's table against the rule it caches, for every field of every
+// prototype.
+TEST_F(Vrml2Scanner, EveryPrototypeFieldScansAsVrml2FieldTokenSays) {
+  for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
+    const NodeTypeId type = static_cast<NodeTypeId>(id);
+    const FieldCollection* prototype = GetPrototype(type);
+    for (std::size_t i = 0; i < prototype->Count(); ++i) {
+      const std::string& name = prototype->GetName(i);
+      int token = 260;
+      Vrml2FieldToken(type, name, token);
+      ASSERT_TRUE(token == 260 || (token >= 301 && token <= 320)) << token;
+      const std::string kind = token == 260 ? "ID" : std::string(kFieldTypes[token - 301]) + "_FIELD";
+      EXPECT_EQ(Scan(name, type), kind + "(" + name + ")") << GetVrml2NodeTypeName(id);
+    }
+  }
+}
 
 TEST_F(Vrml2Scanner, FieldNameIsAFieldTokenWhereverItStands) {
   EXPECT_EQ(Scan("DEF translation USE translation", NodeTypeId::Transform),
