@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 class ScratchDir {
 public:
@@ -15,7 +16,7 @@ public:
     static std::atomic<int> serial{0};
     const testing::TestInfo* test = testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string("tessaro-") + (test ? test->name() : "test") + "-" +
-                       std::to_string(serial++);
+                       std::to_string(::getpid()) + "-" + std::to_string(serial++);
     for (char& c : name) {
       if (c == '/') c = '_';
     }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <ostream>
 #include <sstream>
+#include <unistd.h>
 
 #include "ErrorManager.h"
 #include "ParseStack.h"
@@ -59,7 +60,8 @@ protected:
   std::vector<Token> Scan(const std::string& text, SFNodeBase* innermost = nullptr) {
     NodeStack().Clear();
     if (innermost != nullptr) NodeStack().Push(innermost);
-    const std::string path = testing::TempDir() + "tessaro-vrml1-scan.wrl";
+    // One file per process: CTest runs many of these tests at once.
+    const std::string path = testing::TempDir() + "tessaro-vrml1-scan-" + std::to_string(::getpid()) + ".wrl";
     {
       std::ofstream out(path, std::ios::binary);
       out << text;
