@@ -26,7 +26,7 @@
  * same holds for the placeholders of PROTO (opened after the name, before
  * "[", closed after "}") and EXTERNPROTO (closed after its url list). Any
  * rule added beside these must keep those states free of other items; the
- * scanner tests catch a state that starts to read ahead.
+ * grammar cases named Timing... catch a state that starts to read ahead.
  *
  * Conflicts: an unknown field's value is one item of at most four numbers
  * (number, sfvec2fValue, sfvec3fValue, sfrotationValue), so after one, two
