@@ -32,6 +32,15 @@ SCENEGUARD_API long SCENEGUARD_CALL SceneGuard_Depth(void);
 
 #ifdef __cplusplus
 }
+
+// Holds one guarded section open while it lives, so that every path closes it.
+class SceneGuardSection {
+public:
+  SceneGuardSection() { SceneGuard_Open(); }
+  ~SceneGuardSection() { SceneGuard_Close(); }
+  SceneGuardSection(const SceneGuardSection&) = delete;
+  SceneGuardSection& operator=(const SceneGuardSection&) = delete;
+};
 #endif
 
 #endif

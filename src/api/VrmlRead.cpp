@@ -17,17 +17,8 @@
 
 namespace {
 
-// Holds a guarded section open while it lives.
-class GuardedSection {
-public:
-  GuardedSection() { SceneGuard_Open(); }
-  ~GuardedSection() { SceneGuard_Close(); }
-  GuardedSection(const GuardedSection&) = delete;
-  GuardedSection& operator=(const GuardedSection&) = delete;
-};
-
 bool GroupsAreUsable(TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
-  const GuardedSection section;
+  const SceneGuardSection section;
   return displayGroup != nullptr && Q3Group_GetType(displayGroup) == kQ3GroupTypeDisplay &&
          lightGroup != nullptr && Q3Group_GetType(lightGroup) == kQ3GroupTypeLight;
 }

@@ -84,7 +84,7 @@ std::string NormaliseInlineUrl(const std::string& url) {
   std::string text = url;
   for (char& c : text) {
     if (IsSeparator(c)) {
-      c = kInlinePathSeparator;
+      c = kPathSeparator;
     }
   }
   if (HasFilePrefix(text)) {
@@ -94,12 +94,12 @@ std::string NormaliseInlineUrl(const std::string& url) {
   path.reserve(text.size());
   for (char c : text) {
     // Leading separators go, and a run of them becomes one.
-    if (c == kInlinePathSeparator && (path.empty() || path.back() == kInlinePathSeparator)) {
+    if (c == kPathSeparator && (path.empty() || path.back() == kPathSeparator)) {
       continue;
     }
     path.push_back(c);
   }
-  while (!path.empty() && path.back() == kInlinePathSeparator) {
+  while (!path.empty() && path.back() == kPathSeparator) {
     path.pop_back();
   }
   return path;

@@ -9,15 +9,10 @@
 
 #include "ErrorManager.h"
 #include "FieldValues.h"
+#include "FilePath.h"
 
 class InlineReader;
 
-// The platform's path separator; on POSIX both slashes count as separators.
-#if defined(_WIN32)
-constexpr char kInlinePathSeparator = '\\';
-#else
-constexpr char kInlinePathSeparator = '/';
-#endif
 
 // One url as a local path: separators unified, a "file:" prefix (any case)
 // removed, leading and trailing separators removed, runs of them made one.

@@ -13,15 +13,6 @@
 
 namespace {
 
-// One guarded section around a traversal, closed on every path.
-class GuardedSection {
-public:
-  GuardedSection() { SceneGuard_Open(); }
-  ~GuardedSection() { SceneGuard_Close(); }
-  GuardedSection(const GuardedSection&) = delete;
-  GuardedSection& operator=(const GuardedSection&) = delete;
-};
-
 // Reporting must not let a second failure escape Traverse.
 void ReportTraversalFailure(bool outOfMemory) noexcept {
   try {
@@ -80,7 +71,7 @@ QD3DTraverser::QD3DTraverser(SFNodeBase* rootNode, InlineReader* inlineReader)
 QD3DTraverser::~QD3DTraverser() = default;
 
 void QD3DTraverser::Traverse(TQ3GroupObject* displayGroup, TQ3GroupObject* lightGroupHandle) {
-  GuardedSection section;
+  SceneGuardSection section;
   try {
     CheckGroup(displayGroup, kQ3GroupTypeDisplay);
     CheckGroup(lightGroupHandle, kQ3GroupTypeLight);
