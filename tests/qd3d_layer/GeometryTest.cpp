@@ -2,6 +2,10 @@
 // holds which reference when geometry data is created, read back and emptied.
 #include "LayerTest.h"
 
+#include <algorithm>
+#include <iterator>
+#include <vector>
+
 namespace {
 
 using AttributeSetTest = LayerTest;
@@ -71,6 +75,37 @@ TEST_F(AttributeSetTest, EnumerationGivesHeldTypesInAscendingOrder) {
   EXPECT_EQ(type, kQ3AttributeTypeNone);
   Q3Object_Dispose(empty);
   Q3Object_Dispose(set);
+}
+
+// The normal and the material types are stored apart: every type keeps its
+// own value whatever else the set holds, in either order of adding.
+TEST_F(AttributeSetTest, EveryTypeKeepsItsValueBesideAllOthers) {
+  const TQ3AttributeType kTypes[] = {kQ3AttributeTypeNormal,        kQ3AttributeTypeAmbientCoefficient,
+                                     kQ3AttributeTypeDiffuseColor,   kQ3AttributeTypeSpecularColor,
+                                     kQ3AttributeTypeSpecularControl, kQ3AttributeTypeTransparencyColor};
+  for (bool normalFirst : {true, false}) {
+    TQ3AttributeSet set = Q3AttributeSet_New();
+    std::vector<TQ3AttributeType> order(std::begin(kTypes), std::end(kTypes));
+    if (!normalFirst) std::reverse(order.begin(), order.end());
+    for (TQ3AttributeType type : order) {
+      const float base = static_cast<float>(type) * 10.0f;
+      const float data[3] = {base + 1, base + 2, base + 3};
+      ASSERT_EQ(Q3AttributeSet_Add(set, type, data), kQ3Success) << type;
+    }
+    TQ3AttributeSet copy = Q3Object_Duplicate(set);
+    for (TQ3AttributeSet held : {set, copy}) {
+      for (TQ3AttributeType type : kTypes) {
+        float data[3] = {};
+        ASSERT_EQ(Q3AttributeSet_Get(held, type, data), kQ3Success) << type;
+        const float base = static_cast<float>(type) * 10.0f;
+        EXPECT_EQ(data[0], base + 1) << type;
+        const bool triple = type != kQ3AttributeTypeAmbientCoefficient && type != kQ3AttributeTypeSpecularControl;
+        EXPECT_EQ(data[2], triple ? base + 3 : 0.0f) << type << ": only its own size is copied out";
+      }
+    }
+    Q3Object_Dispose(copy);
+    Q3Object_Dispose(set);
+  }
 }
 
 TEST_F(AttributeSetTest, DuplicateIsIndependent) {
