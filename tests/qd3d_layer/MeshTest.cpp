@@ -175,6 +175,44 @@ TEST_F(MeshTest, PlaneEquationFollowsTheRightHandRule) {
   }
 }
 
+// Planes are kept once computed: asking again, after the mesh has grown past
+// several reallocations, gives the same answers, and a face without a plane
+// still fails without touching the caller's plane.
+TEST_F(MeshTest, PlaneEquationsAnswerTheSameAsTheMeshGrows) {
+  TQ3MeshVertex a = Vertex(0, 0, 2), b = Vertex(1, 0, 2), c = Vertex(0, 1, 2), d = Vertex(2, 2, 2);
+  TQ3MeshFace flat = Face({a, b, c});
+  TQ3MeshFace degenerate = Face({a, a, a});
+  TQ3PlaneEquation first{};
+  ASSERT_EQ(Q3Mesh_GetFacePlaneEquation(mesh_, flat, &first), kQ3Success);
+  TQ3PlaneEquation untouched{{7, 7, 7}, 7};
+  ASSERT_EQ(Q3Mesh_GetFacePlaneEquation(mesh_, degenerate, &untouched), kQ3Failure);
+
+  std::vector<TQ3MeshFace> later;
+  for (int i = 0; i < 1000; ++i) {
+    TQ3MeshVertex top = Vertex(1, 0, static_cast<float>(i + 3));  // above b
+    later.push_back(Face({b, d, top}));
+  }
+  TQ3PlaneEquation again{};
+  ASSERT_EQ(Q3Mesh_GetFacePlaneEquation(mesh_, flat, &again), kQ3Success);
+  EXPECT_EQ(again.normal.x, first.normal.x);
+  EXPECT_EQ(again.normal.y, first.normal.y);
+  EXPECT_EQ(again.normal.z, first.normal.z);
+  EXPECT_EQ(again.constant, first.constant);
+  EXPECT_EQ(Q3Mesh_GetFacePlaneEquation(mesh_, degenerate, &untouched), kQ3Failure);
+  EXPECT_EQ(untouched.normal.x, 7.0f);
+  EXPECT_EQ(untouched.constant, 7.0f);
+  for (TQ3MeshFace face : {later.front(), later.back(), later.front()}) {
+    TQ3PlaneEquation plane{};
+    ASSERT_EQ(Q3Mesh_GetFacePlaneEquation(mesh_, face, &plane), kQ3Success);
+    EXPECT_GT(plane.normal.x * plane.normal.x + plane.normal.y * plane.normal.y, 0.99f)
+        << "each later face is vertical, through b and d";
+  }
+  TQ3PlaneEquation lastPlane{}, lastAgain{};
+  Q3Mesh_GetFacePlaneEquation(mesh_, later.back(), &lastPlane);
+  Q3Mesh_GetFacePlaneEquation(mesh_, later.back(), &lastAgain);
+  EXPECT_EQ(lastPlane.constant, lastAgain.constant);
+}
+
 TEST_F(MeshTest, DegenerateFacesDoNotBreakTheMesh) {
   TQ3MeshVertex a = Vertex(0, 0, 0), b = Vertex(1, 0, 0), c = Vertex(0, 1, 0);
   TQ3MeshFace back = Face({a, b, a});

@@ -77,6 +77,22 @@ bool Mesh::AddFace(const TQ3MeshVertex* corners, TQ3Uns32 count, TQ3AttributeSet
 }
 
 bool Mesh::PlaneOf(TQ3Uns32 face, TQ3PlaneEquation& plane) const {
+  if (face < planes_.size() && planes_[face].state != PlaneState::Unknown) {
+    if (planes_[face].state == PlaneState::None) return false;  // plane left as it was
+    plane = planes_[face].plane;
+    return true;
+  }
+  const bool found = ComputePlane(face, plane);
+  try {
+    if (planes_.size() < faces.size()) planes_.resize(faces.size(), CachedPlane{{}, PlaneState::Unknown});
+  } catch (...) {
+    return found;  // not kept; asked again, it is computed again
+  }
+  planes_[face] = CachedPlane{found ? plane : TQ3PlaneEquation{}, found ? PlaneState::Known : PlaneState::None};
+  return found;
+}
+
+bool Mesh::ComputePlane(TQ3Uns32 face, TQ3PlaneEquation& plane) const {
   const Face& f = faces[face];
   const TQ3Point3D& base = vertices[cornerVertex[f.firstCorner]].point;
   // Newell's sums over the corners taken relative to the first, which keeps

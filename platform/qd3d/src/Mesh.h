@@ -69,6 +69,8 @@ struct Mesh final : Geometry {
   bool AddFace(const TQ3MeshVertex* corners, TQ3Uns32 count, TQ3AttributeSet attributeSet);
   // The link to follow from edge e on vertex v's list.
   TQ3Uns32 NextAt(TQ3Uns32 e, TQ3Uns32 v) const;
+  // Computed on first demand and kept: a face's corners and their points
+  // never change once the face is made.
   bool PlaneOf(TQ3Uns32 face, TQ3PlaneEquation& plane) const;
 
   std::vector<Vertex> vertices;
@@ -78,9 +80,17 @@ struct Mesh final : Geometry {
   std::vector<TQ3Uns32> cornerEdge;  // corner i's edge runs to corner i + 1
 
 private:
+  enum class PlaneState : TQ3Uns32 { Unknown, Known, None };
+  struct CachedPlane {
+    TQ3PlaneEquation plane;
+    PlaneState state;
+  };
+
   void Link(TQ3Uns32 e, TQ3Uns32 slot);
+  bool ComputePlane(TQ3Uns32 face, TQ3PlaneEquation& plane) const;
 
   OpenEdgeTable openEdges_;
+  mutable std::vector<CachedPlane> planes_;  // by face; may be shorter than faces
 };
 
 }  // namespace q3
