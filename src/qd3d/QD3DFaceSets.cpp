@@ -6,8 +6,8 @@
 
 #include <cmath>
 #include <new>
-#include <unordered_map>
 
+#include "MeshVertexIndex.h"
 #include "QD3DAppearance.h"
 #include "QD3DFieldAccess.h"
 #include "QD3DRef.h"
@@ -87,31 +87,43 @@ bool ReadFaceSetFields(SFNodeBase* faceSet, FaceSetFields& fields) {
   return fields.points != nullptr;
 }
 
-// One call's scratch mesh and the polygons made from it.
+// One call's scratch mesh and the polygons made from it. The mesh answers
+// everything the polygons need (corners in order, face and corner normals)
+// before the first polygon is made, and goes then: the host's polygons and
+// the mesh with its smooth-edge sets are never all in memory at once.
 class FaceSetBuilder {
 public:
   FaceSetBuilder(const FaceSetFields& fields, TQ3GroupObject group)
       : fields_(fields), group_(group), smooth_(fields.normal->GetType() == NodeTypeId::Null) {}
 
   // Stops quietly at the first failure that the mesh cannot go on from.
-  void Build(const FaceList& faces, SFNodeBase* appearance);
+  // faces is emptied once the mesh has them.
+  void Build(FaceList& faces, SFNodeBase* appearance);
 
 private:
-  // Per point: the normalised sum of the smooth edges' normals at its vertex,
-  // once computed; a vertex without smooth edges takes each face's own.
+  // What a corner's normal is when its vertex has no smooth edge: the face's
+  // own (normalised, (1, 0, 0) unless of unit length) for each face there.
   struct VertexNormal {
-    bool computed = false;
     bool ownFaceNormal = false;
     TQ3Vector3D normal;
+  };
+  // One polygon to make: its corners are corners_[first, first + count).
+  struct PolygonCorners {
+    std::uint32_t first;
+    std::uint32_t count;
+    TQ3Vector3D faceNormal;  // the corners' normal where their vertex has no smooth edge
   };
 
   bool MakeVertices();
   void MakeFaces(const FaceList& faces);
   void SmoothEdges();
-  bool MakePolygons(SFNodeBase* appearance);
-  bool MakePolygon(TQ3MeshFace face, const QD3DRef& polygonAttributes,
+  void ComputeVertexNormals();
+  void ClearEdgeNormals();
+  // False when the walk over the mesh's faces had to stop.
+  bool GatherPolygons();
+  void MakePolygons(SFNodeBase* appearance);
+  void MakePolygon(const PolygonCorners& polygon, const QD3DRef& polygonAttributes,
                    TQ3GeneralPolygonShapeHint hint);
-  TQ3Vector3D CornerNormal(TQ3MeshVertex vertex, const TQ3Vector3D& faceNormal);
   TQ3Vector3D SumOfSmoothEdges(TQ3MeshVertex vertex);
 
   const FaceSetFields& fields_;
@@ -119,26 +131,38 @@ private:
   bool smooth_;
   QD3DRef mesh_;
   std::vector<TQ3MeshVertex> vertices_;  // by point index
-  std::unordered_map<TQ3MeshVertex, std::uint32_t> pointOf_;
-  std::vector<VertexNormal> vertexNormals_;
+  MeshVertexIndex pointIndexOf_;
+  std::vector<VertexNormal> vertexNormals_;  // by point index, when smooth_
+  std::vector<PolygonCorners> polygons_;     // in the mesh's face order
+  std::vector<std::uint32_t> corners_;       // point indices, in each face's corner order
+  // Scratch of one polygon, reused.
+  std::vector<TQ3Vertex3D> polygonVertices_;
+  std::vector<QD3DRef> cornerAttributes_;
 };
 
-void FaceSetBuilder::Build(const FaceList& faces, SFNodeBase* appearance) {
+void FaceSetBuilder::Build(FaceList& faces, SFNodeBase* appearance) {
   mesh_ = QD3DRef::Adopt(Q3Mesh_New());
   if (!mesh_ || !MakeVertices()) {
     return;
   }
+  pointIndexOf_.Learn(vertices_);
   MakeFaces(faces);
+  faces = FaceList();
   if (smooth_) {
     SmoothEdges();
+    ComputeVertexNormals();
+    ClearEdgeNormals();
   }
+  // After a stop, the faces gathered before it are still made.
+  GatherPolygons();
+  mesh_.Reset();
+  vertices_ = std::vector<TQ3MeshVertex>();
   MakePolygons(appearance);
 }
 
 bool FaceSetBuilder::MakeVertices() {
   const std::uint32_t count = fields_.points->Count();
   vertices_.resize(count);
-  pointOf_.reserve(count);
   DelayedUpdates batch(mesh_.Get());
   // Every point becomes a vertex, used by a face or not.
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -150,7 +174,6 @@ bool FaceSetBuilder::MakeVertices() {
     if (vertices_[i] == nullptr) {
       return false;
     }
-    pointOf_.emplace(vertices_[i], i);
   }
   return true;
 }
@@ -181,80 +204,109 @@ void FaceSetBuilder::SmoothEdges() {
   }
 }
 
-bool FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
+// Each vertex's sum is taken once, whatever number of corners it has; a
+// vertex no face uses has no edges and costs nothing more.
+void FaceSetBuilder::ComputeVertexNormals() {
+  vertexNormals_.resize(vertices_.size());
+  for (std::size_t i = 0; i < vertices_.size(); ++i) {
+    const TQ3Vector3D sum = SumOfSmoothEdges(vertices_[i]);
+    VertexNormal& cached = vertexNormals_[i];
+    cached.ownFaceNormal = IsNearZero(sum);
+    Q3Vector3D_Normalize(&sum, &cached.normal);
+    if (!IsUnitLength(cached.normal)) {
+      cached.normal = XAxis();
+    }
+  }
+}
+
+// The sums are all taken: the edges' sets have served.
+void FaceSetBuilder::ClearEdgeNormals() {
+  TQ3MeshIterator iterator;
+  for (TQ3MeshEdge edge = Q3Mesh_FirstMeshEdge(mesh_.Get(), &iterator); edge != nullptr;
+       edge = Q3Mesh_NextMeshEdge(&iterator)) {
+    Q3Mesh_SetEdgeAttributeSet(mesh_.Get(), edge, nullptr);
+  }
+}
+
+bool FaceSetBuilder::GatherPolygons() {
+  TQ3Uns32 faceCount = 0;
+  if (Q3Mesh_GetNumFaces(mesh_.Get(), &faceCount) == kQ3Success) {
+    polygons_.reserve(faceCount);
+  }
+  TQ3MeshIterator faceIterator;
+  for (TQ3MeshFace face = Q3Mesh_FirstMeshFace(mesh_.Get(), &faceIterator); face != nullptr;
+       face = Q3Mesh_NextMeshFace(&faceIterator)) {
+    TQ3Uns32 count = 0;
+    if (Q3Mesh_GetFaceNumVertices(mesh_.Get(), face, &count) != kQ3Success) {
+      return false;
+    }
+    PolygonCorners polygon{static_cast<std::uint32_t>(corners_.size()), 0, XAxis()};
+    TQ3PlaneEquation plane;
+    if (Q3Mesh_GetFacePlaneEquation(mesh_.Get(), face, &plane) == kQ3Success) {
+      Q3Vector3D_Normalize(&plane.normal, &polygon.faceNormal);
+      if (!IsUnitLength(polygon.faceNormal)) {
+        polygon.faceNormal = XAxis();
+      }
+    }
+    TQ3MeshIterator cornerIterator;
+    for (TQ3MeshVertex vertex = Q3Mesh_FirstFaceVertex(mesh_.Get(), face, &cornerIterator);
+         vertex != nullptr && polygon.count < count; vertex = Q3Mesh_NextFaceVertex(&cornerIterator)) {
+      std::uint32_t point = 0;
+      if (!pointIndexOf_.Find(vertex, point)) {
+        return false;  // not a vertex of ours: the mesh cannot be trusted further
+      }
+      corners_.push_back(point);
+      ++polygon.count;
+    }
+    polygons_.push_back(polygon);
+  }
+  return true;
+}
+
+void FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
   // With a Color node the polygons carry neither its colours nor the material.
   const QD3DRef polygonAttributes = fields_.color->GetType() == NodeTypeId::Null
                                         ? MakeAppearanceAttributes(appearance, false)
                                         : QD3DRef();
   const TQ3GeneralPolygonShapeHint hint =
       fields_.convex ? kQ3GeneralPolygonShapeHintConvex : kQ3GeneralPolygonShapeHintConcave;
-  if (smooth_) {
-    vertexNormals_.resize(vertices_.size());
+  for (const PolygonCorners& polygon : polygons_) {
+    MakePolygon(polygon, polygonAttributes, hint);
   }
-  TQ3MeshIterator iterator;
-  for (TQ3MeshFace face = Q3Mesh_FirstMeshFace(mesh_.Get(), &iterator); face != nullptr;
-       face = Q3Mesh_NextMeshFace(&iterator)) {
-    if (!MakePolygon(face, polygonAttributes, hint)) {
-      return false;
-    }
-  }
-  return true;
 }
 
-bool FaceSetBuilder::MakePolygon(TQ3MeshFace face, const QD3DRef& polygonAttributes,
+void FaceSetBuilder::MakePolygon(const PolygonCorners& polygon, const QD3DRef& polygonAttributes,
                                  TQ3GeneralPolygonShapeHint hint) {
-  TQ3Uns32 count = 0;
-  if (Q3Mesh_GetFaceNumVertices(mesh_.Get(), face, &count) != kQ3Success) {
-    return false;
-  }
-  std::vector<TQ3Vertex3D> corners(count);
-  std::vector<QD3DRef> cornerAttributes(count);
-  TQ3PlaneEquation plane;
-  const TQ3Vector3D faceNormal =
-      Q3Mesh_GetFacePlaneEquation(mesh_.Get(), face, &plane) == kQ3Success ? plane.normal : XAxis();
-  TQ3MeshIterator iterator;
-  TQ3Uns32 c = 0;
-  for (TQ3MeshVertex vertex = Q3Mesh_FirstFaceVertex(mesh_.Get(), face, &iterator);
-       vertex != nullptr && c < count; vertex = Q3Mesh_NextFaceVertex(&iterator), ++c) {
-    Q3Point3D_Set(&corners[c].point, 0.0f, 0.0f, 0.0f);
-    Q3Mesh_GetVertexCoordinates(mesh_.Get(), vertex, &corners[c].point);
-    cornerAttributes[c] = QD3DRef::Adopt(Q3AttributeSet_New());
-    if (smooth_ && cornerAttributes[c]) {
-      const TQ3Vector3D normal = CornerNormal(vertex, faceNormal);
-      Q3AttributeSet_Add(cornerAttributes[c].Get(), kQ3AttributeTypeNormal, &normal);
+  polygonVertices_.resize(polygon.count);
+  cornerAttributes_.resize(polygon.count);
+  for (std::uint32_t c = 0; c < polygon.count; ++c) {
+    const std::uint32_t index = corners_[polygon.first + c];
+    const SFVec3f& point = fields_.points->At(index);
+    Q3Point3D_Set(&polygonVertices_[c].point, point.GetComponent(0), point.GetComponent(1),
+                  point.GetComponent(2));
+    cornerAttributes_[c] = QD3DRef::Adopt(Q3AttributeSet_New());
+    if (smooth_ && cornerAttributes_[c]) {
+      const VertexNormal& atVertex = vertexNormals_[index];
+      const TQ3Vector3D& normal = atVertex.ownFaceNormal ? polygon.faceNormal : atVertex.normal;
+      Q3AttributeSet_Add(cornerAttributes_[c].Get(), kQ3AttributeTypeNormal, &normal);
     }
-    corners[c].attributeSet = cornerAttributes[c].Get();
+    polygonVertices_[c].attributeSet = cornerAttributes_[c].Get();
   }
   TQ3GeneralPolygonContourData contour;
-  contour.numVertices = c;
-  contour.vertices = corners.data();
+  contour.numVertices = polygon.count;
+  contour.vertices = polygonVertices_.data();
   TQ3GeneralPolygonData data;
   data.numContours = 1;
   data.contours = &contour;
   data.shapeHint = hint;
   data.generalPolygonAttributeSet = polygonAttributes.Get();
-  QD3DRef polygon = QD3DRef::Adopt(Q3GeneralPolygon_New(&data));
-  if (polygon) {
-    Q3Group_AddObject(group_, polygon.Get());
+  QD3DRef made = QD3DRef::Adopt(Q3GeneralPolygon_New(&data));
+  if (made) {
+    Q3Group_AddObject(group_, made.Get());
   }
-  return true;
-}
-
-TQ3Vector3D FaceSetBuilder::CornerNormal(TQ3MeshVertex vertex, const TQ3Vector3D& faceNormal) {
-  const auto point = pointOf_.find(vertex);
-  VertexNormal scratch;
-  VertexNormal& cached = point != pointOf_.end() ? vertexNormals_[point->second] : scratch;
-  if (!cached.computed) {
-    const TQ3Vector3D sum = SumOfSmoothEdges(vertex);
-    cached.ownFaceNormal = IsNearZero(sum);
-    Q3Vector3D_Normalize(&sum, &cached.normal);
-    cached.computed = true;
+  for (QD3DRef& set : cornerAttributes_) {
+    set.Reset();
   }
-  TQ3Vector3D normal = cached.normal;
-  if (cached.ownFaceNormal) {
-    Q3Vector3D_Normalize(&faceNormal, &normal);
-  }
-  return IsUnitLength(normal) ? normal : XAxis();
 }
 
 TQ3Vector3D FaceSetBuilder::SumOfSmoothEdges(TQ3MeshVertex vertex) {
@@ -290,7 +342,7 @@ bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& face
     for (std::uint32_t i = 0; i < coordIndex.Count(); ++i) {
       const std::int32_t index = coordIndex.At(i).Get();
       if (index < 0) {
-        faces.firsts_.push_back(faces.indices_.size());
+        faces.firsts_.push_back(static_cast<std::uint32_t>(faces.indices_.size()));
       } else if (static_cast<std::uint32_t>(index) < points.Count()) {
         faces.indices_.push_back(index);
       }

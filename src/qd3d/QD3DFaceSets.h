@@ -25,7 +25,7 @@ private:
   }
   friend bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces);
   std::vector<std::int32_t> indices_;
-  std::vector<std::size_t> firsts_;  // where each face's indices start
+  std::vector<std::uint32_t> firsts_;  // where each face's indices start
 };
 
 // Cuts coordIndex at every negative entry (so a list ending in one has an
