@@ -1,13 +1,13 @@
 // MFBaseValue<T>: the multi-valued fields, a list of T held by value in the
 // order added. Used for MFString, MFFloat, MFColor, MFVec3f, MFInt32 (also
 // VRML 1's MFLong and bit masks), MFVec2f and MFRotation. Node lists are
-// MFBaseRef (MFBaseRef.h).
+// MFBaseRef (MFBaseRef.h). Elements live in a SegmentedList; integers, the
+// longest lists of most files, are kept as bare 32-bit numbers.
 #ifndef TESSARO_MFBASEVALUE_H
 #define TESSARO_MFBASEVALUE_H
 
+#include <cstdint>
 #include <new>
-#include <stdexcept>
-#include <vector>
 
 #include "SFFloat.h"
 #include "SFIntBase.h"
@@ -15,17 +15,39 @@
 #include "SFString.h"
 #include "SFTripleBase.h"
 #include "SFVec2f.h"
+#include "SegmentedList.h"
 #include "TypeBase.h"
+
+// How a list keeps its elements: as the value objects themselves, or, for
+// a class whose whole state is one plain number, as that number (Load then
+// makes the object again, so At gives a copy instead of a reference).
+template <class T>
+struct MFElementStorage {
+  using Stored = T;
+  static const T& Load(const Stored& stored) { return stored; }
+  static const Stored& Keep(const T& value) { return value; }
+};
+template <>
+struct MFElementStorage<SFInt32> {
+  using Stored = std::int32_t;
+  static SFInt32 Load(Stored stored) { return SFInt32(stored); }
+  static Stored Keep(const SFInt32& value) { return value.Get(); }
+};
 
 template <class T>
 class MFBaseValue : public TypeBase {
+  using Storage = MFElementStorage<T>;
+
 public:
   MFBaseValue() = default;
+  // Both may throw std::bad_alloc; an assignment that does leaves the list as it was.
+  MFBaseValue(const MFBaseValue&) = default;
+  MFBaseValue& operator=(const MFBaseValue&) = default;
 
   // Appends a copy. False, and the list unchanged, when memory ran out.
   bool Add(const T& value) {
     try {
-      elements_.push_back(value);
+      elements_.PushBack(Storage::Keep(value));
     } catch (const std::bad_alloc&) {
       return false;
     }
@@ -33,33 +55,31 @@ public:
   }
   // A copy of element index; outside 0..Count()-1 a default-constructed T.
   T Get(std::int32_t index) const {
-    if (index < 0 || static_cast<std::size_t>(index) >= elements_.size()) {
+    if (index < 0 || static_cast<std::uint32_t>(index) >= elements_.Size()) {
       return T();
     }
-    return elements_[static_cast<std::size_t>(index)];
+    return Storage::Load(elements_[static_cast<std::uint32_t>(index)]);
   }
-  std::uint32_t Count() const { return static_cast<std::uint32_t>(elements_.size()); }
+  std::uint32_t Count() const { return elements_.Size(); }
 
-  // Element access without a copy, for the geometry builders' long lists;
-  // index must be below Count().
-  const T& At(std::uint32_t index) const { return elements_[index]; }
+  // Element access without a copy (for MFInt32, a copy of the number), for
+  // the geometry builders' long lists; index must be below Count().
+  decltype(auto) At(std::uint32_t index) const { return Storage::Load(elements_[index]); }
   // Room for count elements in all; false when memory ran out.
   bool Reserve(std::uint32_t count) {
     try {
-      elements_.reserve(count);
+      elements_.Reserve(count);
     } catch (const std::bad_alloc&) {
-      return false;
-    } catch (const std::length_error&) {
       return false;
     }
     return true;
   }
-  void Clear() { elements_.clear(); }
+  void Clear() { elements_.Clear(); }
 
   ValueClass GetValueClass() const override;
 
 private:
-  std::vector<T> elements_;
+  SegmentedList<typename Storage::Stored> elements_;
 };
 
 template <class T>

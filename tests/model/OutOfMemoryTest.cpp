@@ -188,6 +188,25 @@ TEST_F(OutOfMemoryTest, ListsReportFailedGrowth) {
   EXPECT_EQ(1u, DiscardedNodes::Instance().Count());
 }
 
+TEST_F(OutOfMemoryTest, ListThatCannotTakeANewBlockKeepsItsElements) {
+  MFInt32 list;
+  for (std::int32_t i = 0; i < 8; ++i) ASSERT_TRUE(list.Add(SFInt32(i)));  // the first block, full
+  FailAfter(0);
+  EXPECT_FALSE(list.Add(SFInt32(8)));
+  MFInt32 bigger;
+  for (std::int32_t i = 0; i < 3; ++i) bigger.Add(SFInt32(100 + i));
+  StopFailing();
+  FailAfter(0);
+  EXPECT_THROW(bigger = list, std::bad_alloc);
+  StopFailing();
+  ASSERT_EQ(list.Count(), 8u);
+  for (std::int32_t i = 0; i < 8; ++i) EXPECT_EQ(list.At(static_cast<std::uint32_t>(i)).Get(), i);
+  ASSERT_EQ(bigger.Count(), 3u) << "a failed assignment leaves the list as it was";
+  EXPECT_EQ(bigger.At(2).Get(), 102);
+  EXPECT_TRUE(list.Add(SFInt32(8)));
+  EXPECT_EQ(list.At(8).Get(), 8);
+}
+
 TEST_F(OutOfMemoryTest, FieldThatCannotBeStoredIsGivenUp) {
   FieldCollection fields;
   auto* radius = new SFFloat(1);

@@ -1,0 +1,94 @@
+// The multi-valued lists' block storage: every element where it was put,
+// across block boundaries, through copies, assignment, Reserve and Clear.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "FieldValues.h"
+
+namespace {
+
+// Sizes around the first block's growth, the block boundaries (1024, 2048,
+// 4096) and well past them.
+const std::uint32_t kSizes[] = {0, 1, 2, 3, 1023, 1024, 1025, 2047, 2048, 2049, 4097, 100000};
+
+std::string Word(std::uint32_t i) { return "word number " + std::to_string(i) + " is long enough for the heap"; }
+
+MFInt32 Numbers(std::uint32_t count) {
+  MFInt32 list;
+  for (std::uint32_t i = 0; i < count; ++i) EXPECT_TRUE(list.Add(SFInt32(static_cast<std::int32_t>(i * 7 - 3))));
+  return list;
+}
+
+void ExpectNumbers(const MFInt32& list, std::uint32_t count) {
+  ASSERT_EQ(list.Count(), count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    ASSERT_EQ(list.At(i).Get(), static_cast<std::int32_t>(i * 7 - 3)) << i;
+    ASSERT_EQ(list.Get(static_cast<std::int32_t>(i)).Get(), static_cast<std::int32_t>(i * 7 - 3)) << i;
+  }
+  EXPECT_EQ(list.Get(static_cast<std::int32_t>(count)).Get(), 0);
+}
+
+TEST(SegmentedList, EveryElementStaysWhereItWasPut) {
+  for (std::uint32_t count : kSizes) {
+    SCOPED_TRACE(count);
+    ExpectNumbers(Numbers(count), count);
+
+    MFString words;
+    for (std::uint32_t i = 0; i < count; ++i) ASSERT_TRUE(words.Add(SFString(Word(i))));
+    ASSERT_EQ(words.Count(), count);
+    for (std::uint32_t i = 0; i < count; ++i) ASSERT_EQ(words.At(i).GetText(), Word(i)) << i;
+
+    MFVec3f points;
+    ASSERT_TRUE(points.Reserve(count));
+    for (std::uint32_t i = 0; i < count; ++i) points.Add(SFVec3f(static_cast<float>(i), 1.0f, -1.0f));
+    for (std::uint32_t i = 0; i < count; ++i) ASSERT_EQ(points.At(i), SFVec3f(static_cast<float>(i), 1.0f, -1.0f));
+  }
+}
+
+TEST(SegmentedList, ElementsPastTheFirstBlockKeepTheirAddress) {
+  MFVec3f points;
+  for (int i = 0; i < 1024; ++i) points.Add(SFVec3f(0, 0, 0));
+  points.Add(SFVec3f(1, 2, 3));
+  const SFVec3f* placed = &points.At(1024);
+  for (int i = 0; i < 100000; ++i) points.Add(SFVec3f(0, 0, 0));
+  EXPECT_EQ(placed, &points.At(1024));
+  EXPECT_EQ(*placed, SFVec3f(1, 2, 3));
+}
+
+TEST(SegmentedList, CopiesAndAssignmentsAreIndependent) {
+  for (std::uint32_t count : kSizes) {
+    SCOPED_TRACE(count);
+    MFInt32 original = Numbers(count);
+    MFInt32 copy(original);
+    MFInt32 assigned = Numbers(3);
+    assigned = original;
+    original.Add(SFInt32(99));
+    ExpectNumbers(copy, count);
+    ExpectNumbers(assigned, count);
+    const MFInt32& same = assigned;
+    assigned = same;
+    ExpectNumbers(assigned, count);
+
+    MFString words;
+    for (std::uint32_t i = 0; i < count; ++i) words.Add(SFString(Word(i)));
+    MFString wordCopy(words);
+    words.Clear();
+    ASSERT_EQ(wordCopy.Count(), count);
+    for (std::uint32_t i = 0; i < count; ++i) ASSERT_EQ(wordCopy.At(i).GetText(), Word(i));
+  }
+}
+
+TEST(SegmentedList, ClearEmptiesAndTheListCanGrowAgain) {
+  MFInt32 list = Numbers(100);
+  list.Clear();
+  EXPECT_EQ(list.Count(), 0u);
+  EXPECT_EQ(list.Get(0).Get(), 0);
+  for (std::uint32_t i = 0; i < 30; ++i) list.Add(SFInt32(static_cast<std::int32_t>(i * 7 - 3)));
+  ExpectNumbers(list, 30);
+  EXPECT_TRUE(list.Reserve(0));
+  EXPECT_TRUE(list.Reserve(10));
+  ExpectNumbers(list, 30);
+}
+
+}  // namespace
