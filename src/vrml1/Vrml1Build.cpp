@@ -24,6 +24,10 @@ namespace {
 
 SFNodeBase* root = nullptr;
 
+// The name of an unknown field whose report waits for the token after its
+// value; null when none waits.
+std::unique_ptr<SFString> waitingField;
+
 const std::string& Text(const SFString* name) {
   static const std::string empty;
   return name != nullptr ? name->GetText() : empty;
@@ -256,12 +260,22 @@ bool Vrml1SetField(SFString* name, TypeBase* value) {
   return true;
 }
 
-void Vrml1UnknownField(SFString* name) {
+void Vrml1UnknownField(SFString* name, bool nextTokenRead) {
+  std::unique_ptr<SFString> owned(name);
   SFNodeBase* node = NodeStack().Top();
-  if (node != nullptr && node->GetType() != NodeTypeId::Unsupported) {
-    AddLineReport(UnsupportedField, std::string(), Text(name));
+  if (node == nullptr || node->GetType() == NodeTypeId::Unsupported) return;
+  Vrml1ReportWaitingField();
+  if (nextTokenRead || owned == nullptr) {
+    AddLineReport(UnsupportedField, std::string(), Text(owned.get()));
+  } else {
+    waitingField = std::move(owned);
   }
-  delete name;
+}
+
+void Vrml1ReportWaitingField() {
+  if (waitingField == nullptr) return;
+  const std::unique_ptr<SFString> field = std::move(waitingField);
+  AddLineReport(UnsupportedField, std::string(), field->GetText());
 }
 
 void Vrml1Drop(TypeBase* a, TypeBase* b, TypeBase* c, TypeBase* d) { DestroyAll(a, b, c, d); }

@@ -39,8 +39,13 @@ void Vrml1DropStatement(Vrml1Statement statement);
 
 // A field of the innermost open node whose value syntax its type chose.
 bool Vrml1SetField(SFString* name, TypeBase* value);
-// A field the node does not know, reported for nodes of a known type.
-void Vrml1UnknownField(SFString* name);
+// A field the node does not know, reported for nodes of a known type with
+// the line of the token after its value. When the parser ended the value
+// without reading that token (nextTokenRead false), the report waits for it.
+void Vrml1UnknownField(SFString* name, bool nextTokenRead);
+// Makes the report that waits for a token, once the token has been read (or
+// the parse has ended).
+void Vrml1ReportWaitingField();
 // Values parsed only to be dropped.
 void Vrml1Drop(TypeBase* a, TypeBase* b = nullptr, TypeBase* c = nullptr, TypeBase* d = nullptr);
 

@@ -23,7 +23,9 @@
  * mid-rule action right after its "{" and closed by the rule's action right
  * after its "}". The states after "{" and after "}" hold one reduction and
  * nothing else, so bison reduces them without reading the next token: the
- * word after a brace is read with the stacks already changed.
+ * word after a brace is read with the stacks already changed. An unknown
+ * field is reported with the line of the token after its value; where the
+ * rule is reduced before that token is read, the report waits for it.
  *
  * Stack: bison's own, 200 entries growing to 10000. An open node whose
  * elements are not yet begun holds three entries (its type, "{", the opening
@@ -50,6 +52,12 @@ namespace {
 int vrml1yylex(VRML1YYSTYPE* value);
 void vrml1yyerror(const char* message) { Vrml1SyntaxError(message); }
 }  // namespace
+
+// In an action: whether the parser has read the token after the rule. It
+// reduces a rule that ends in a string, a boolean or a closing bracket,
+// parenthesis or brace without it; an unread token is bison's empty code,
+// the only negative one.
+#define NEXT_TOKEN_READ (yychar >= 0)
 }
 
 %union {
@@ -203,7 +211,7 @@ knownField    : TOK_V1_SFBOOL_FIELD sfBool            { if (!Vrml1SetField($1, $
  * numbers in a row outside brackets (the next token shows where they end),
  * any values inside brackets, no nested brackets. A braced body here is read
  * like any body, against the innermost open node. */
-unknownField  : name anyValue                         { Vrml1UnknownField($1); }
+unknownField  : name anyValue                         { Vrml1UnknownField($1, NEXT_TOKEN_READ); }
               ;
 
 anyValue      : anyItem
@@ -411,6 +419,7 @@ namespace {
 // Hands the token's value object over to the parser.
 int vrml1yylex(VRML1YYSTYPE* value) {
   const int token = Vrml1NextToken();
+  Vrml1ReportWaitingField();
   TypeBase* object = Vrml1TokenValue;
   switch (token) {
     case TOK_INT32:

@@ -21,6 +21,7 @@ namespace {
 // Empties what the parse used, also when a failure leaves it by exception.
 struct ParseScope {
   ~ParseScope() {
+    Vrml1ReportWaitingField();
     NodeStack().Clear();
     GroupStack().Clear();
     Vrml1DefScope().ResetScopes();

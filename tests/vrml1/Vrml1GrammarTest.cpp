@@ -186,6 +186,23 @@ TEST_F(Vrml1Grammar, UnknownFieldsAreDroppedAndReportedForKnownNodesOnly) {
   }
 }
 
+// Whatever the value ends with, the report names the line of the token that
+// follows it, here the "}" on the next line (the parser needs that token to
+// end a run of numbers, but not to end a string or a bracketed list).
+TEST_F(Vrml1Grammar, AnUnknownFieldIsReportedWithTheLineOfTheTokenAfterItsValue) {
+  const char* const values[] = {"1 2", "\"s\"", "TRUE", "[ 1 ]", "[ ]", "( A | B )", "( )", "A", "A { }"};
+  for (const char* value : values) {
+    const std::string body = std::string("Separator {\n  x ") + value + "\n}";
+    EXPECT_EQ(Parse(body), 0) << body;
+    EXPECT_EQ(Reports(), UnknownField(4)) << body;
+    TheErrorManager().ClearReports();
+  }
+  // The report comes before those that the next token itself brings.
+  EXPECT_EQ(Parse("Separator { x \"s\"\nFoo { } y \"t\"\n" + std::string(51, '9') + " }"), 1);
+  EXPECT_EQ(Reports(), UnknownField(3) + Unsupported(3, "Foo") + Line(4, LoadMessage(kMsgBadInteger)) +
+                           UnknownField(4) + SyntaxError());
+}
+
 // A braced body in an unknown field's value is read against the innermost
 // open node: its fields go to that node, its nodes are placed.
 TEST_F(Vrml1Grammar, ABracedValueIsReadLikeABody) {
