@@ -285,6 +285,71 @@ TEST_F(GeometryTest, GeneralPolygonCopiesContoursAndHoldsEverySet) {
   EXPECT_EQ(Live(), 0u);
 }
 
+// A polygon keeps the vertices it was made with in its own block; data set
+// later may be larger (kept elsewhere), smaller, its own vertices again, or
+// split into contours, and copies hold just what the original holds.
+TEST_F(GeometryTest, GeneralPolygonTakesNewDataOfAnySize) {
+  TQ3AttributeSet a = DiffuseSet(1, 0, 0);
+  TQ3AttributeSet b = DiffuseSet(0, 1, 0);
+  std::vector<TQ3Vertex3D> corners;
+  for (int i = 0; i < 9; ++i) corners.push_back({{static_cast<float>(i), 0, 0}, i % 2 == 0 ? a : b});
+  auto data = [&](std::vector<TQ3GeneralPolygonContourData>& contours) {
+    return TQ3GeneralPolygonData{static_cast<TQ3Uns32>(contours.size()), contours.data(),
+                                 kQ3GeneralPolygonShapeHintConvex, nullptr};
+  };
+  auto readBack = [](TQ3GeometryObject polygon) {
+    std::vector<std::vector<float>> contours;
+    TQ3GeneralPolygonData out{};
+    EXPECT_EQ(Q3GeneralPolygon_GetData(polygon, &out), kQ3Success);
+    for (TQ3Uns32 c = 0; c < out.numContours; ++c) {
+      contours.emplace_back();
+      for (TQ3Uns32 v = 0; v < out.contours[c].numVertices; ++v) contours.back().push_back(out.contours[c].vertices[v].point.x);
+    }
+    Q3GeneralPolygon_EmptyData(&out);
+    return contours;
+  };
+  using Contours = std::vector<std::vector<float>>;
+
+  std::vector<TQ3GeneralPolygonContourData> three{{3, corners.data()}};
+  TQ3GeneralPolygonData small = data(three);
+  TQ3GeometryObject polygon = Q3GeneralPolygon_New(&small);
+  ASSERT_NE(polygon, nullptr);
+  EXPECT_EQ(readBack(polygon), (Contours{{0, 1, 2}}));
+
+  std::vector<TQ3GeneralPolygonContourData> nine{{9, corners.data()}};
+  TQ3GeneralPolygonData large = data(nine);
+  ASSERT_EQ(Q3GeneralPolygon_SetData(polygon, &large), kQ3Success);
+  EXPECT_EQ(readBack(polygon), (Contours{{0, 1, 2, 3, 4, 5, 6, 7, 8}}));
+  EXPECT_EQ(Q3Debug_GetReferenceCount(a), 6u);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(b), 5u);
+
+  TQ3GeometryObject copy = Q3Object_Duplicate(polygon);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(a), 11u);
+
+  std::vector<TQ3GeneralPolygonContourData> split{{3, corners.data() + 6}, {4, corners.data()}};
+  TQ3GeneralPolygonData twoContours = data(split);
+  ASSERT_EQ(Q3GeneralPolygon_SetData(polygon, &twoContours), kQ3Success);
+  EXPECT_EQ(readBack(polygon), (Contours{{6, 7, 8}, {0, 1, 2, 3}}));
+  EXPECT_EQ(readBack(copy), (Contours{{0, 1, 2, 3, 4, 5, 6, 7, 8}}));
+
+  // Its own vertices, read back and given again, back into the room.
+  TQ3GeneralPolygonData own{};
+  ASSERT_EQ(Q3GeneralPolygon_GetData(copy, &own), kQ3Success);
+  own.contours[0].numVertices = 3;
+  ASSERT_EQ(Q3GeneralPolygon_SetData(copy, &own), kQ3Success);
+  own.contours[0].numVertices = 9;  // so that emptying releases all it holds
+  Q3GeneralPolygon_EmptyData(&own);
+  EXPECT_EQ(readBack(copy), (Contours{{0, 1, 2}}));
+  ASSERT_EQ(Q3GeneralPolygon_SetData(polygon, &small), kQ3Success);
+  EXPECT_EQ(readBack(polygon), (Contours{{0, 1, 2}}));
+  EXPECT_EQ(Q3Debug_GetReferenceCount(a), 5u) << "two sets of a in each polygon, and ours";
+  EXPECT_EQ(Q3Debug_GetReferenceCount(b), 3u);
+
+  for (TQ3Object object : {polygon, copy, a, b}) Q3Object_Dispose(object);
+  EXPECT_EQ(Live(), 0u);
+}
+
 TEST_F(GeometryTest, GeneralPolygonRefusesDataWithoutAProperContour) {
   TQ3Vertex3D corners[3] = {{{0, 0, 0}, nullptr}, {{1, 0, 0}, nullptr}, {{0, 1, 0}, nullptr}};
   TQ3GeneralPolygonContourData two{2, corners};

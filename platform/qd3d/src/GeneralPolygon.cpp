@@ -3,27 +3,56 @@
 // only), so a refused _New or _SetData changes nothing.
 #include "GeneralPolygon.h"
 
+#include <algorithm>
+#include <new>
 #include <utility>
 
 namespace q3 {
 
+GeneralPolygon::GeneralPolygon(TQ3Uns32 vertexRoom) : Geometry(kType), vertices(Room()), room(vertexRoom) {}
+
+void* GeneralPolygon::operator new(std::size_t size, TQ3Uns32 vertexRoom) {
+  return ::operator new(size + sizeof(TQ3Vertex3D) * std::size_t{vertexRoom});
+}
+
+GeneralPolygon* GeneralPolygon::New(TQ3Uns32 vertexRoom) {
+  if (!MayCreate()) return nullptr;
+  try {
+    return new (vertexRoom) GeneralPolygon(vertexRoom);
+  } catch (...) {
+    return nullptr;
+  }
+}
+
+GeneralPolygon::~GeneralPolygon() {
+  if (vertices != Room()) delete[] vertices;
+  delete[] contourLengths;
+}
+
 Object* GeneralPolygon::Clone() const {
-  auto* copy = new GeneralPolygon(*this);
+  // Sized to the vertices alone: a copy never needs more room than that.
+  GeneralPolygon* copy = new (vertexCount) GeneralPolygon(vertexCount);
+  try {
+    if (contourLengths != nullptr) {
+      copy->contourLengths = new TQ3Uns32[contourCount];
+      std::copy(contourLengths, contourLengths + contourCount, copy->contourLengths);
+    }
+  } catch (...) {
+    delete copy;
+    throw;
+  }
+  std::copy(vertices, vertices + vertexCount, copy->vertices);
+  copy->vertexCount = vertexCount;
+  copy->contourCount = contourCount;
+  copy->shapeHint = shapeHint;
+  copy->attributeSet = attributeSet;
   RetainReferences(*copy);
   return copy;
 }
 
 void GeneralPolygon::VisitReferences(ReferenceVisitor& visitor) {
-  for (TQ3Vertex3D& vertex : vertices) visitor.Visit(vertex.attributeSet);
+  for (TQ3Uns32 v = 0; v < vertexCount; ++v) visitor.Visit(vertices[v].attributeSet);
   visitor.Visit(attributeSet);
-}
-
-TQ3Uns32 GeneralPolygon::ContourCount() const {
-  return contourLengths.empty() ? 1 : static_cast<TQ3Uns32>(contourLengths.size());
-}
-
-TQ3Uns32 GeneralPolygon::ContourLength(TQ3Uns32 contour) const {
-  return contourLengths.empty() ? static_cast<TQ3Uns32>(vertices.size()) : contourLengths[contour];
 }
 
 namespace {
@@ -44,33 +73,75 @@ bool Valid(const TQ3GeneralPolygonData& data) {
   return true;
 }
 
+std::size_t VertexTotal(const TQ3GeneralPolygonData& data) {
+  std::size_t total = 0;
+  for (TQ3Uns32 c = 0; c < data.numContours; ++c) total += data.contours[c].numVertices;
+  return total;
+}
+
+// Copies the contours' vertices one after the other to target, retaining
+// their sets, and their lengths to lengths when not null.
+void CopyContours(const TQ3GeneralPolygonData& data, TQ3Vertex3D* target, TQ3Uns32* lengths) {
+  for (TQ3Uns32 c = 0; c < data.numContours; ++c) {
+    const TQ3GeneralPolygonContourData& contour = data.contours[c];
+    target = std::copy(contour.vertices, contour.vertices + contour.numVertices, target);
+    if (lengths != nullptr) lengths[c] = contour.numVertices;
+  }
+}
+
+void RetainSets(TQ3Vertex3D* vertices, std::size_t count) {
+  for (std::size_t v = 0; v < count; ++v) Retain(vertices[v].attributeSet);
+}
+
+// A polygon just made, with room for all of the data's vertices.
+bool Initialise(GeneralPolygon& polygon, const TQ3GeneralPolygonData& data, TQ3Uns32 total) {
+  if (data.numContours > 1) {
+    polygon.contourLengths = new (std::nothrow) TQ3Uns32[data.numContours];
+    if (polygon.contourLengths == nullptr) return false;
+  }
+  CopyContours(data, polygon.vertices, polygon.contourLengths);
+  RetainSets(polygon.vertices, total);
+  polygon.vertexCount = total;
+  polygon.contourCount = data.numContours;
+  polygon.shapeHint = data.shapeHint;
+  polygon.attributeSet = Retain(data.generalPolygonAttributeSet);
+  return true;
+}
+
 // Builds the new contents aside and swaps them in: the old references are
 // released only once the new ones are held, so passing the polygon's own
-// sets is safe, and a failure leaves the polygon as it was.
+// sets is safe, and a failure leaves the polygon as it was. Vertices that
+// fit the polygon's room move there from the staging array.
 bool Assign(GeneralPolygon& polygon, const TQ3GeneralPolygonData& data) {
   if (!Valid(data)) return false;
-  std::vector<TQ3Vertex3D> vertices;
-  std::vector<TQ3Uns32> lengths;
-  try {
-    std::size_t total = 0;
-    for (TQ3Uns32 c = 0; c < data.numContours; ++c) total += data.contours[c].numVertices;
-    vertices.reserve(total);
-    if (data.numContours > 1) lengths.reserve(data.numContours);
-    for (TQ3Uns32 c = 0; c < data.numContours; ++c) {
-      const TQ3GeneralPolygonContourData& contour = data.contours[c];
-      vertices.insert(vertices.end(), contour.vertices, contour.vertices + contour.numVertices);
-      if (data.numContours > 1) lengths.push_back(contour.numVertices);
-    }
-  } catch (...) {
+  const std::size_t total = VertexTotal(data);
+  if (total > 0xFFFFFFFFu) return false;
+  TQ3Vertex3D* staged = new (std::nothrow) TQ3Vertex3D[total];
+  TQ3Uns32* lengths = data.numContours > 1 ? new (std::nothrow) TQ3Uns32[data.numContours] : nullptr;
+  if (staged == nullptr || (data.numContours > 1 && lengths == nullptr)) {
+    delete[] staged;
+    delete[] lengths;
     return false;
   }
-  for (TQ3Vertex3D& vertex : vertices) Retain(vertex.attributeSet);
+  CopyContours(data, staged, lengths);
+  RetainSets(staged, total);
   TQ3AttributeSet set = Retain(data.generalPolygonAttributeSet);
-  vertices.swap(polygon.vertices);
-  lengths.swap(polygon.contourLengths);
+  // Every new reference is held: the old ones may go now, whatever they share.
+  for (TQ3Uns32 v = 0; v < polygon.vertexCount; ++v) Release(polygon.vertices[v].attributeSet);
+  if (polygon.vertices != polygon.Room()) delete[] polygon.vertices;
+  if (total <= polygon.room) {
+    std::copy(staged, staged + total, polygon.Room());
+    delete[] staged;
+    polygon.vertices = polygon.Room();
+  } else {
+    polygon.vertices = staged;
+  }
+  delete[] polygon.contourLengths;
+  polygon.contourLengths = lengths;
+  polygon.vertexCount = static_cast<TQ3Uns32>(total);
+  polygon.contourCount = data.numContours;
   std::swap(set, polygon.attributeSet);
   polygon.shapeHint = data.shapeHint;
-  for (TQ3Vertex3D& vertex : vertices) Release(vertex.attributeSet);
   Release(set);
   return true;
 }
@@ -126,8 +197,10 @@ extern "C" {
 
 QD3D_API TQ3GeometryObject QD3D_CALL Q3GeneralPolygon_New(const TQ3GeneralPolygonData* data) {
   if (data == nullptr || !q3::Valid(*data)) return nullptr;
-  GeneralPolygon* polygon = q3::Create<GeneralPolygon>();
-  if (polygon != nullptr && !q3::Assign(*polygon, *data)) {
+  const std::size_t total = q3::VertexTotal(*data);
+  if (total > 0xFFFFFFFFu) return nullptr;
+  GeneralPolygon* polygon = GeneralPolygon::New(static_cast<TQ3Uns32>(total));
+  if (polygon != nullptr && !q3::Initialise(*polygon, *data, static_cast<TQ3Uns32>(total))) {
     q3::Release(polygon);
     return nullptr;
   }

@@ -1,12 +1,13 @@
 // General polygons: one or more contours of vertices. The vertices of all
-// contours sit in one array; only a polygon of several contours keeps the
-// contour lengths, so the common single contour costs one heap block.
+// contours sit in one array, inside the polygon's own heap block when there
+// is room (always for the data it was made with); only a polygon of several
+// contours keeps the contour lengths. The common polygon costs one heap block.
 #ifndef TESSARO_QD3D_GENERALPOLYGON_H
 #define TESSARO_QD3D_GENERALPOLYGON_H
 
-#include "Geometry.h"
+#include <cstddef>
 
-#include <vector>
+#include "Geometry.h"
 
 namespace q3 {
 
@@ -14,21 +15,40 @@ struct GeneralPolygon final : Geometry {
   using Data = TQ3GeneralPolygonData;
   static constexpr TQ3ObjectType kType = kQ3GeometryTypeGeneralPolygon;
 
-  GeneralPolygon() : Geometry(kType) {}
-  GeneralPolygon(const GeneralPolygon&) = default;
+  // A polygon with room for `room` vertices inside its block; null when the
+  // hook or the allocator refuses.
+  static GeneralPolygon* New(TQ3Uns32 room);
+  ~GeneralPolygon() override;
+  GeneralPolygon(const GeneralPolygon&) = delete;
+  GeneralPolygon& operator=(const GeneralPolygon&) = delete;
+  // The block is the polygon and its vertex room together.
+  static void operator delete(void* block) { ::operator delete(block); }
 
   Object* Clone() const override;
   void VisitReferences(ReferenceVisitor& visitor) override;
   TQ3AttributeSet MainSet() const override { return attributeSet; }
 
-  TQ3Uns32 ContourCount() const;
-  TQ3Uns32 ContourLength(TQ3Uns32 contour) const;
+  TQ3Uns32 ContourCount() const { return contourCount; }
+  TQ3Uns32 ContourLength(TQ3Uns32 contour) const {
+    return contourLengths == nullptr ? vertexCount : contourLengths[contour];
+  }
+  TQ3Vertex3D* Room() { return reinterpret_cast<TQ3Vertex3D*>(this + 1); }
 
-  std::vector<TQ3Vertex3D> vertices;
-  std::vector<TQ3Uns32> contourLengths;  // empty for a single contour
+  TQ3Vertex3D* vertices;  // Room(), or a heap array when the data outgrew it
+  TQ3Uns32* contourLengths = nullptr;  // null for a single contour
+  TQ3Uns32 vertexCount = 0;
+  TQ3Uns32 contourCount = 1;
+  TQ3Uns32 room;
   TQ3GeneralPolygonShapeHint shapeHint = kQ3GeneralPolygonShapeHintComplex;
   TQ3AttributeSet attributeSet = nullptr;
+
+private:
+  explicit GeneralPolygon(TQ3Uns32 vertexRoom);
+  static void* operator new(std::size_t size, TQ3Uns32 vertexRoom);
+  static void operator delete(void* block, TQ3Uns32) { ::operator delete(block); }
 };
+
+static_assert(sizeof(GeneralPolygon) % alignof(TQ3Vertex3D) == 0, "the vertex room follows aligned");
 
 }  // namespace q3
 
