@@ -106,6 +106,10 @@ void ParseAndTraverse(const std::string& reportAs, TextFile& file, std::int32_t 
       traverser.reset(new QD3DTraverser(root, &ReadChain::Instance()));
       traverser->Traverse(&displayGroup, &lightGroup);
     }
+  } catch (const std::bad_alloc&) {
+    // The readers and Traverse report their own; this is the driver's own
+    // allocation (the traverser), which would otherwise lose the scene silently.
+    ReportOutOfMemory();
   } catch (...) {
     // What went wrong was reported where it happened; the read ends here.
   }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "DiscardedNodes.h"
+#include "ErrorManager.h"
 #include "PlacedNodeMap.h"
 #include "ValueDestruction.h"
 
@@ -23,14 +24,17 @@ std::uint32_t MFBaseRef<T>::Add(T node) {
   }
   // Recorded first: a node in a list but missing from the map could be
   // placed a second time. Out of memory it is then kept until the read
-  // ends, as no list holds it.
+  // ends, as no list holds it. A refusal for want of memory is reported
+  // here: the count returned cannot tell it from a node placed before.
   if (!placed.Insert(node)) {
+    ReportOutOfMemory();
     return Count();
   }
   try {
     elements_.push_back(node);
   } catch (const std::bad_alloc&) {
     DiscardedNodes::Instance().Keep(node);
+    ReportOutOfMemory();
   }
   return Count();
 }

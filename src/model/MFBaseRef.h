@@ -21,7 +21,8 @@ public:
   // Appends node and records it in the PlacedNodeMap, unless the map holds
   // it already (then the list is unchanged and the node stays with its first
   // list). Returns the count after the call. Null is ignored. When memory
-  // runs out the node is not appended and DiscardedNodes keeps it.
+  // runs out the node is not appended, DiscardedNodes keeps it and
+  // insufficient memory is reported.
   std::uint32_t Add(T node);
   std::uint32_t Count() const { return static_cast<std::uint32_t>(elements_.size()); }
   // Index below Count().

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "DiscardedNodes.h"
+#include "ErrorManager.h"
 #include "MFBaseRef.h"
 #include "PlacedNodeMap.h"
 
@@ -37,10 +38,11 @@ void SFNode::AddChild(SFNodeBase* child) {
     if (created == nullptr || !fields_.AddField("children", created, 0) ||
         !fields_.GetField("children", children)) {
       // Out of memory: the child is not placed, so nobody else owns it
-      // unless it was placed before.
+      // unless it was placed before. Said here, since callers cannot tell.
       if (!PlacedNodeMap::Instance().Contains(child)) {
         DiscardedNodes::Instance().Keep(child);
       }
+      ReportOutOfMemory();
       return;
     }
   }

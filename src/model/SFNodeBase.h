@@ -23,7 +23,8 @@ public:
   virtual NodeTypeId GetType() const = 0;
   // Appends child to the "children" field (creating it), unless the child is
   // already placed in a node list during this read; then sets the child's
-  // parent in either case. Null is ignored.
+  // parent in either case. Null is ignored. Out of memory the child is not
+  // placed and insufficient memory is reported.
   virtual void AddChild(SFNodeBase* child) = 0;
   virtual void SetParent(SFNodeBase* parent) = 0;
   virtual SFNodeBase* GetParent() const = 0;
