@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "InlineReader.h"
 #include "QD3DFieldAccess.h"
@@ -33,7 +35,12 @@ bool HasFilePrefix(const std::string& text) {
   return true;
 }
 
+// A directory is no file to read, though POSIX lets fopen open one.
 bool Opens(const std::string& path) {
+  std::error_code error;
+  if (std::filesystem::is_directory(path, error)) {
+    return false;
+  }
   std::FILE* stream = std::fopen(path.c_str(), "r");
   if (stream == nullptr) {
     return false;

@@ -162,11 +162,14 @@ protected:
 };
 
 TEST_F(InlineTest, ResolvesTheFirstUrlThatOpensReportingThoseBefore) {
-  std::unique_ptr<TypeBase> urls(Strings({"http://www.example.com/a.wrl", "missing.wrl", "FILE:sub//b.wrl", "a.wrl"}));
+  // A directory names no file, even where fopen would open it.
+  std::unique_ptr<TypeBase> urls(
+      Strings({"http://www.example.com/a.wrl", "missing.wrl", "sub", "models/", "FILE:sub//b.wrl", "a.wrl"}));
   std::string path;
   EXPECT_EQ(ResolveInlineUrl(*static_cast<MFString*>(urls.get()), path, &TheErrorManager()), 1);
   EXPECT_EQ(path, "sub/b.wrl");
-  EXPECT_EQ(Reports(), NotOpened("http://www.example.com/a.wrl") + NotOpened("missing.wrl"));
+  EXPECT_EQ(Reports(), NotOpened("http://www.example.com/a.wrl") + NotOpened("missing.wrl") + NotOpened("sub") +
+                           NotOpened("models/"));
 }
 
 TEST_F(InlineTest, ResolvingNothingReportsEveryUrlOrNothingForAnEmptyList) {
