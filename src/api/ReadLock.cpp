@@ -2,9 +2,13 @@
 // thread-safe, so two first reads on two threads cannot race to create it.
 #include "ReadLock.h"
 
+#include <new>
+
 std::recursive_mutex& ReadLock() {
-  // Never destroyed, so a host thread that still reads while the process
-  // exits finds it alive.
-  static std::recursive_mutex* lock = new std::recursive_mutex;
+  // Built in static storage and never destroyed: a host thread that still
+  // reads while the process exits finds it alive, and taking it for the
+  // first time cannot run out of memory.
+  alignas(std::recursive_mutex) static unsigned char storage[sizeof(std::recursive_mutex)];
+  static std::recursive_mutex* lock = new (storage) std::recursive_mutex;
   return *lock;
 }

@@ -4,7 +4,7 @@
 #include "VrmlDetection.h"
 
 #include <cstring>
-#include <string>
+#include <memory>
 
 #include "AsciiCase.h"
 #include "TextFile.h"
@@ -17,31 +17,32 @@ constexpr char kVrml1Header[] = "#VRML V1.0 ASCII";
 constexpr char kVrml2Header[] = "#VRML V2.0 UTF8";
 constexpr char kVrml2Prefix[] = "#VRML V2.0 ";  // any header of 2.0 that goes on after a space
 
-// The first characters of the file, line ends as text mode gives them. Empty
-// when the file cannot be opened or read.
-std::string ReadSample(const char* path) {
-  std::string sample;
+// The first characters of the file into sample, NUL-terminated, line ends
+// as text mode gives them; empty when the file cannot be opened or read.
+// Nothing here allocates, so detection cannot throw out of the exports.
+void ReadSample(const char* path, char (&sample)[kSampleSize + 1]) {
+  std::size_t size = 0;
   std::unique_ptr<TextFile> file = TextFile::Open(path);
-  if (!file || file->HasError()) return sample;
-  int c = file->GetChar();
-  while (sample.size() < kSampleSize && c != -1) {
-    sample += static_cast<char>(c);
-    c = file->GetChar();
+  if (file && !file->HasError()) {
+    for (int c = file->GetChar(); size < kSampleSize && c != -1; c = file->GetChar()) {
+      sample[size++] = static_cast<char>(c);
+    }
   }
-  return sample;
+  sample[size] = '\0';
 }
 
-// The sample is compared as a C string would be: a NUL byte in the file ends it.
-bool StartsWith(const std::string& sample, const char* header) {
-  return std::strncmp(sample.c_str(), header, std::strlen(header)) == 0;
+// The sample is compared as a C string: a NUL byte in the file ends it.
+bool StartsWith(const char* sample, const char* header) {
+  return std::strncmp(sample, header, std::strlen(header)) == 0;
 }
 
 }  // namespace
 
 std::int32_t DetectVrmlVersion(const char* path, std::int32_t accepted) {
   if (accepted == kAcceptNone || path == nullptr) return kDetectedNone;
-  std::string sample = ReadSample(path);
-  AsciiUpperInPlace(sample);
+  char sample[kSampleSize + 1] = {};
+  ReadSample(path, sample);
+  for (char& c : sample) c = AsciiUpper(c);
   if ((accepted == kAcceptVrml1 || accepted == kAcceptAny) && StartsWith(sample, kVrml1Header)) {
     return kDetectedVrml1;
   }

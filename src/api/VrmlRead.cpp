@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <mutex>
+#include <new>
 #include <string>
 
 #include "DefaultLights.h"
@@ -28,16 +29,17 @@ bool GroupsAreUsable(TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
 // ignored (relative names then resolve against the host's directory).
 class FileDirectoryScope {
 public:
+  // Whatever can run out of memory comes before the change: a constructor
+  // that threw after it would leave the host in the file's directory.
   explicit FileDirectoryScope(const std::string& path) : openAs_(path) {
     saved_ = ReadCurrentDirectory(before_);
     const std::string directory = DirectoryPart(path);
-    if (!directory.empty() && ChangeCurrentDirectory(directory) &&
-        std::filesystem::path(path).is_relative()) {
-      // Relative to the directory just entered, the host's name would point
-      // one level too deep ("sub/a.wrl" inside "sub/"); the file's own name
-      // still names it.
-      openAs_ = path.substr(directory.size());
-    }
+    if (directory.empty()) return;
+    // Relative to the directory about to be entered, the host's name would
+    // point one level too deep ("sub/a.wrl" inside "sub/"); the file's own
+    // name still names it.
+    std::string inside = std::filesystem::path(path).is_relative() ? path.substr(directory.size()) : path;
+    if (ChangeCurrentDirectory(directory)) openAs_.swap(inside);
   }
   // The name that opens the file from the directory now current.
   const std::string& OpenAs() const { return openAs_; }
@@ -65,6 +67,19 @@ void DetectAndRead(const std::string& path, const std::string& openAs,
   }
 }
 
+// The read from inside the file's directory. Running out of memory on the
+// way (the path's copies, detection) is reported here, so that the default
+// lights still follow.
+void ReadFromItsDirectory(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+  try {
+    const std::string file = path != nullptr ? path : "";
+    const FileDirectoryScope directory(file);
+    DetectAndRead(file, directory.OpenAs(), displayGroup, lightGroup);
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+  }
+}
+
 }  // namespace
 
 void ReadVrmlFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
@@ -76,12 +91,10 @@ void ReadVrmlFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject 
       return;
     }
     TheErrorManager().ClearReports();
-    const std::string file = path != nullptr ? path : "";
-    const FileDirectoryScope directory(file);
-    DetectAndRead(file, directory.OpenAs(), displayGroup, lightGroup);
+    ReadFromItsDirectory(path, displayGroup, lightGroup);
     AddDefaultLights(lightGroup);
   } catch (...) {
-    // Only memory can run out at this level (a path copy); the host's
-    // call must return all the same.
+    // Taking the lock can fail (a system error); the host's call returns
+    // all the same.
   }
 }
