@@ -70,10 +70,16 @@ std::size_t CharacterSource::Translate(char* bytes, std::size_t count) {
   for (; i < count; ++i) {
     const unsigned char byte = static_cast<unsigned char>(bytes[i]);
     if (pendingContinuation_ != 0) {
-      // The bytes after a lead byte are dropped unexamined, whatever they
-      // hold, also a line feed or a quote.
-      --pendingContinuation_;
-    } else if (byte < 0x80) {
+      if ((byte & 0xC0) == 0x80) {
+        --pendingContinuation_;
+        continue;
+      }
+      // Not a continuation: the sequence ends short, and this byte is read
+      // as itself. A Latin-1 letter thus never takes the line feed or the
+      // quote after it, which would end a comment or a string elsewhere.
+      pendingContinuation_ = 0;
+    }
+    if (byte < 0x80) {
       bytes[kept++] = byte == '\r' ? '\n' : static_cast<char>(byte);
     } else if (encoding_ == Encoding::Bytes) {
       bytes[kept++] = static_cast<char>(byte);

@@ -35,7 +35,8 @@ private:
 
   TextFile* stream_ = nullptr;
   Encoding encoding_;
-  // Bytes of a UTF-8 sequence still to drop; a sequence may span two reads.
+  // Continuation bytes of a UTF-8 sequence still to drop; a sequence may
+  // span two reads.
   unsigned pendingContinuation_ = 0;
 };
 

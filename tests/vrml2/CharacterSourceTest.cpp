@@ -24,6 +24,11 @@ std::string ReadAll(const std::string& text, CharacterSource::Encoding encoding,
   return out;
 }
 
+// Each lead byte followed by as many continuation bytes as it announces.
+const std::string kLeadLengths = std::string("\xC0\x80") + "\xDF\xBF" + "\xE0\x80\x80" + "\xF0\x80\x80\x80" +
+                                 "\xF8\x80\x80\x80\x80" + "\xFC\x80\x80\x80\x80\x80" +
+                                 "\xFF\xBF\xBF\xBF\xBF\xBF" + "x";
+
 struct SourceCase {
   const char* name;
   std::string bytes;
@@ -37,14 +42,12 @@ const SourceCase kCases[] = {
     {"Ascii", "a b\tc\n", "a b\tc\n", "a b\tc\n"},
     {"LoneReturns", "a\rb\r\nc\r", "a\nb\nc\n", "a\nb\nc\n"},
     {"TwoByteSequence", "caf\xC3\xA9!", "caf_!", "caf\xC3\xA9!"},
-    {"LeadLengths",
-     std::string("\xC0") + "1" + "\xDF" + "1" + "\xE0" + "12" + "\xF0" + "123" + "\xF8" + "1234" + "\xFC" + "12345" +
-         "\xFF" + "12345" + "x",
-     "_______x",
-     std::string("\xC0") + "1" + "\xDF" + "1" + "\xE0" + "12" + "\xF0" + "123" + "\xF8" + "1234" + "\xFC" + "12345" +
-         "\xFF" + "12345" + "x"},
+    {"LeadLengths", kLeadLengths, "_______x", kLeadLengths},
     {"StrayContinuationBytes", "\x80\xBF" "a", "__a", "\x80\xBF" "a"},
-    {"ContinuationsDroppedUnexamined", "\xE2\n\"x", "_x", "\xE2\n\"x"},
+    // A byte that cannot continue a sequence ends it and is read as itself:
+    // a Latin-1 letter must not swallow the line feed or quote after it.
+    {"SequenceCutShortByLineFeedAndQuote", "\xE2\n\"x\xE9\"", "_\n\"x_\"", "\xE2\n\"x\xE9\""},
+    {"SequenceCutShortByLeadByte", "\xE2\xC3\xA9" "a", "__a", "\xE2\xC3\xA9" "a"},
     {"SequenceCutByEndOfFile", "ab\xF0\x9F", "ab_", "ab\xF0\x9F"},
     {"NulPasses", std::string("a\0b", 3), std::string("a\0b", 3), std::string("a\0b", 3)},
 };
@@ -64,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CharacterSourceCases, ::testing::ValuesIn(kCases
 TEST(CharacterSource, FillTakesAllTheRoomOffered) {
   std::string text(100000, 'x');
   text[50000] = '\xC3';  // the fast path stops at it, the rest still fills
+  text[50001] = '\xA9';
   TempFile file(text);
   std::unique_ptr<TextFile> stream = TextFile::Open(file.Path().c_str());
   CharacterSource source(CharacterSource::Encoding::Utf8AsUnderscores);
@@ -71,7 +75,7 @@ TEST(CharacterSource, FillTakesAllTheRoomOffered) {
   std::string buffer(60000, '\0');
   EXPECT_EQ(source.Fill(&buffer[0], buffer.size()), 60000u);
   EXPECT_EQ(buffer[50000], '_');
-  EXPECT_EQ(buffer[50001], 'x');  // the byte after the lead was dropped
+  EXPECT_EQ(buffer[50001], 'x');  // the continuation byte was dropped
   EXPECT_EQ(source.Fill(&buffer[0], buffer.size()), 100000u - 60001u);
   EXPECT_EQ(source.Fill(&buffer[0], buffer.size()), 0u);
 }

@@ -164,6 +164,12 @@ const GrammarCase kCases[] = {
      ""},
     {"ChildrenWithoutBrackets", "Group { children Shape { } }", 0,
      "Group{children=[Group{children=[Shape{}]}]}", ""},
+    // Latin-1 letters in a file that says utf8: each is one underscore, and
+    // the line feed ending the comment and the closing quote still count.
+    {"Latin1LettersEndNoCommentOrString",
+     "# caf\xE9\nShape { geometry Box { } }\nWorldInfo { title \"caf\xE9\" }\nFoo { }", 0,
+     "Group{children=[Shape{geometry=Box{}} WorldInfo{title=String(\"caf_\")} Unsupported{}]}",
+     NodeReport(5, "Foo")},
     {"EndOfInputInsideNode", "Group { children [ Shape {", 1, "Group{}", kSyntaxError},
     {"StrayClosingBrace", "Shape { } }", 1, "Group{children=[Shape{}]}", kSyntaxError},
 };

@@ -123,7 +123,7 @@ const TokenCase kLexemes[] = {
     {"CommentToEndOfFile", "a # comment", "ID(a)"},
     {"Utf8InNameAndString", "caf\xC3\xA9 \"caf\xC3\xA9\" x\xA9y", "ID(caf_) STRING(\"caf_\") ID(x_y)"},
     {"Utf8FourBytes", "\xF0\x9F\x98\x80z \xFF\x80\x80\x80\x80\x80z", "ID(_z) ID(_z)"},
-    {"Utf8LeadSwallowsQuote", "\xC3\"a\"", "ID(_a)"},
+    {"Utf8LeadCutShortByQuote", "\xC3\"a\"", "ID(_) STRING(\"a\")"},
     {"LongInteger", "x " + std::string(51, '7') + " y", "ID(x)",
      "Line 1:  Syntax error:  Badly formed integer.\n"},
     {"LongFloat", "x\n1." + std::string(49, '5') + " y", "ID(x)",
@@ -214,8 +214,8 @@ TEST_F(Vrml2Scanner, StringCountsItsLinesWhenReturned) {
   EXPECT_EQ(Scan("a \"x\ny\nz\" b\nc", NodeTypeId::Null, true), "ID(a)@1 STRING(\"x\ny\nz\")@3 ID(b)@3 ID(c)@4");
 }
 
-TEST_F(Vrml2Scanner, Utf8SequenceSwallowsLineFeedUnexamined) {
-  EXPECT_EQ(Scan("\xC3\na\nb", NodeTypeId::Null, true), "ID(_a)@1 ID(b)@2");
+TEST_F(Vrml2Scanner, Utf8SequenceCutShortByLineFeedKeepsTheLine) {
+  EXPECT_EQ(Scan("\xC3\na\nb", NodeTypeId::Null, true), "ID(_)@1 ID(a)@2 ID(b)@3");
 }
 
 TEST_F(Vrml2Scanner, RestartDropsWhatWasBuffered) {
