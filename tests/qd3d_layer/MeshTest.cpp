@@ -316,6 +316,49 @@ TEST_F(MeshTest, ManyFacesOnOnePairShareItsEdgesTwoByTwo) {
   EXPECT_EQ(edges, 2u * kFaces + kFaces / 2 + 1 + 500);
 }
 
+// Parts are stored in blocks past the first thousand: a large mesh answers
+// for every part, and its copy holds the same parts and sets.
+TEST_F(MeshTest, DuplicateOfALargeMeshKeepsEveryPart) {
+  constexpr int kFaces = 5000;
+  TQ3AttributeSet set = Q3AttributeSet_New();
+  TQ3MeshVertex hub = Vertex(0, 0, 0);
+  std::vector<TQ3MeshVertex> rim;
+  for (int i = 0; i <= kFaces; ++i) rim.push_back(Vertex(static_cast<float>(i), 1, static_cast<float>(i % 7)));
+  for (int i = 0; i < kFaces; ++i) ASSERT_NE(Face({hub, rim[i], rim[i + 1]}), nullptr);
+  std::vector<TQ3MeshEdge> edges = Edges();
+  ASSERT_EQ(edges.size(), 2u * kFaces + 1);
+  for (std::size_t e = 0; e < edges.size(); e += 7) Q3Mesh_SetEdgeAttributeSet(mesh_, edges[e], set);
+
+  TQ3GeometryObject copy = Q3Object_Duplicate(mesh_);
+  ASSERT_NE(copy, nullptr);
+  for (TQ3GeometryObject mesh : {mesh_, copy}) {
+    TQ3MeshIterator it;
+    std::size_t faces = 0;
+    for (TQ3MeshFace f = Q3Mesh_FirstMeshFace(mesh, &it); f != nullptr; f = Q3Mesh_NextMeshFace(&it), ++faces) {
+      TQ3MeshIterator corners;
+      TQ3MeshVertex first = Q3Mesh_FirstFaceVertex(mesh, f, &corners);
+      TQ3MeshVertex second = Q3Mesh_NextFaceVertex(&corners);
+      ASSERT_EQ(first, hub);
+      ASSERT_EQ(second, rim[faces]);
+      TQ3Point3D point{};
+      ASSERT_EQ(Q3Mesh_GetVertexCoordinates(mesh, second, &point), kQ3Success);
+      ASSERT_EQ(point.x, static_cast<float>(faces));
+      ASSERT_EQ(point.z, static_cast<float>(faces % 7));
+    }
+    EXPECT_EQ(faces, static_cast<std::size_t>(kFaces));
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+      TQ3AttributeSet held = nullptr;
+      ASSERT_EQ(Q3Mesh_GetEdgeAttributeSet(mesh, edges[e], &held), kQ3Success);
+      ASSERT_EQ(held, e % 7 == 0 ? set : nullptr) << e;
+      if (held != nullptr) Q3Object_Dispose(held);
+    }
+  }
+  const TQ3Uns32 setEdges = (2u * kFaces + 1 + 6) / 7;
+  EXPECT_EQ(Q3Debug_GetReferenceCount(set), 1u + 2u * setEdges);
+  Q3Object_Dispose(copy);
+  Q3Object_Dispose(set);
+}
+
 TEST_F(MeshTest, DuplicateCopiesTheWholeMesh) {
   TQ3AttributeSet set = Q3AttributeSet_New();
   TQ3MeshVertex a = Vertex(0, 0, 0), b = Vertex(1, 0, 0), c = Vertex(0, 1, 0);

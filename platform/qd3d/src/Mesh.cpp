@@ -3,20 +3,11 @@
 // unordered vertex pair while it has a free side; a third face gets a new one.
 #include "Mesh.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace q3 {
 
 namespace {
-
-// Grows geometrically, so that reserving before every face stays amortised
-// constant time while later push_backs cannot throw.
-template <class T>
-void MakeRoom(std::vector<T>& v, std::size_t extra) {
-  if (v.capacity() - v.size() >= extra) return;
-  v.reserve(std::max(v.size() + extra, v.capacity() * 2));
-}
 
 bool IsSetOrNull(TQ3AttributeSet set) { return set == nullptr || IsA(set, kQ3SetTypeAttribute); }
 
@@ -29,9 +20,9 @@ Object* Mesh::Clone() const {
 }
 
 void Mesh::VisitReferences(ReferenceVisitor& visitor) {
-  for (Vertex& v : vertices) visitor.Visit(v.attributeSet);
-  for (Face& f : faces) visitor.Visit(f.attributeSet);
-  for (Edge& e : edges) visitor.Visit(e.attributeSet);
+  vertices.ForEach([&visitor](Vertex& v) { visitor.Visit(v.attributeSet); });
+  faces.ForEach([&visitor](Face& f) { visitor.Visit(f.attributeSet); });
+  edges.ForEach([&visitor](Edge& e) { visitor.Visit(e.attributeSet); });
 }
 
 TQ3Uns32 Mesh::NextAt(TQ3Uns32 e, TQ3Uns32 v) const {
@@ -47,10 +38,11 @@ void Mesh::Link(TQ3Uns32 e, TQ3Uns32 slot) {
 
 bool Mesh::AddFace(const TQ3MeshVertex* corners, TQ3Uns32 count, TQ3AttributeSet attributeSet) {
   try {
-    MakeRoom(faces, 1);
-    MakeRoom(cornerVertex, count);
-    MakeRoom(cornerEdge, count);
-    MakeRoom(edges, count);
+    // Room first, so that the pushes below cannot throw.
+    faces.Reserve(1);
+    cornerVertex.Reserve(count);
+    cornerEdge.Reserve(count);
+    edges.Reserve(count);
     openEdges_.Reserve(count);
   } catch (...) {
     return false;
@@ -84,7 +76,7 @@ bool Mesh::PlaneOf(TQ3Uns32 face, TQ3PlaneEquation& plane) const {
   }
   const bool found = ComputePlane(face, plane);
   try {
-    if (planes_.size() < faces.size()) planes_.resize(faces.size(), CachedPlane{{}, PlaneState::Unknown});
+    planes_.GrowTo(faces.size(), CachedPlane{{}, PlaneState::Unknown});
   } catch (...) {
     return found;  // not kept; asked again, it is computed again
   }

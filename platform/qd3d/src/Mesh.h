@@ -1,16 +1,15 @@
-// The mesh: vertices, faces and the edges between them in contiguous
-// arrays, with per-vertex edge lists so that walking a vertex's edges costs
+// The mesh: vertices, faces and the edges between them in block arrays, with per-vertex edge lists so that walking a vertex's edges costs
 // its degree, and a table of open edges so that finding a twin costs O(1).
 // Parts are addressed by index; the C handles are those indexes plus one.
 #ifndef TESSARO_QD3D_MESH_H
 #define TESSARO_QD3D_MESH_H
 
+#include "BlockArray.h"
 #include "Geometry.h"
 #include "OpenEdgeTable.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 namespace q3 {
 
@@ -73,11 +72,11 @@ struct Mesh final : Geometry {
   // never change once the face is made.
   bool PlaneOf(TQ3Uns32 face, TQ3PlaneEquation& plane) const;
 
-  std::vector<Vertex> vertices;
-  std::vector<Face> faces;
-  std::vector<Edge> edges;
-  std::vector<TQ3Uns32> cornerVertex;
-  std::vector<TQ3Uns32> cornerEdge;  // corner i's edge runs to corner i + 1
+  BlockArray<Vertex> vertices;
+  BlockArray<Face> faces;
+  BlockArray<Edge> edges;
+  BlockArray<TQ3Uns32> cornerVertex;
+  BlockArray<TQ3Uns32> cornerEdge;  // corner i's edge runs to corner i + 1
 
 private:
   enum class PlaneState : TQ3Uns32 { Unknown, Known, None };
@@ -90,7 +89,7 @@ private:
   bool ComputePlane(TQ3Uns32 face, TQ3PlaneEquation& plane) const;
 
   OpenEdgeTable openEdges_;
-  mutable std::vector<CachedPlane> planes_;  // by face; may be shorter than faces
+  mutable BlockArray<CachedPlane> planes_;  // by face; may be shorter than faces
 };
 
 }  // namespace q3
