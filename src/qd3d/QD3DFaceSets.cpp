@@ -7,7 +7,7 @@
 #include <cmath>
 #include <new>
 
-#include "MeshVertexIndex.h"
+#include "MeshHandleIndex.h"
 #include "QD3DAppearance.h"
 #include "QD3DFieldAccess.h"
 #include "QD3DRef.h"
@@ -87,10 +87,31 @@ bool ReadFaceSetFields(SFNodeBase* faceSet, FaceSetFields& fields) {
   return fields.points != nullptr;
 }
 
+// The crease test and the smooth normal of an edge whose faces have the
+// normalised plane normals n1 and n2; false when the edge stays sharp.
+bool SmoothNormalBetween(const TQ3Vector3D& n1, const TQ3Vector3D& n2, float creaseAngle, TQ3Vector3D& smooth) {
+  float d = Q3Vector3D_Dot(&n1, &n2);
+  if (d < -1.0f) d = -1.0f;
+  if (d > 1.0f) d = 1.0f;
+  if (!(std::acos(static_cast<double>(d)) < static_cast<double>(creaseAngle))) {
+    return false;
+  }
+  TQ3Vector3D sum;
+  Q3Vector3D_Add(&n1, &n2, &sum);
+  if (IsNearZero(sum)) {
+    return false;  // back to back
+  }
+  Q3Vector3D_Normalize(&sum, &smooth);
+  return IsUnitLength(smooth);
+}
+
 // One call's scratch mesh and the polygons made from it. The mesh answers
 // everything the polygons need (corners in order, face and corner normals)
 // before the first polygon is made, and goes then: the host's polygons and
-// the mesh with its smooth-edge sets are never all in memory at once.
+// the mesh are never all in memory at once. The smoothing is SmoothEdge's,
+// with each face's normalised normal taken once and each smooth normal kept
+// by edge here rather than in an attribute set on the edge: the same
+// numbers, without an object per edge.
 class FaceSetBuilder {
 public:
   FaceSetBuilder(const FaceSetFields& fields, TQ3GroupObject group)
@@ -101,6 +122,14 @@ public:
   void Build(FaceList& faces, SFNodeBase* appearance);
 
 private:
+  struct FaceNormal {
+    bool hasPlane;
+    TQ3Vector3D normal;  // the plane's normal, normalised
+  };
+  struct EdgeNormal {
+    bool smooth;
+    TQ3Vector3D normal;
+  };
   // What a corner's normal is when its vertex has no smooth edge: the face's
   // own (normalised, (1, 0, 0) unless of unit length) for each face there.
   struct VertexNormal {
@@ -116,22 +145,27 @@ private:
 
   bool MakeVertices();
   void MakeFaces(const FaceList& faces);
+  void LearnFaces();
   void SmoothEdges();
+  EdgeNormal SmoothNormalOf(TQ3MeshEdge edge) const;
   void ComputeVertexNormals();
-  void ClearEdgeNormals();
+  TQ3Vector3D SumOfSmoothEdges(TQ3MeshVertex vertex) const;
   // False when the walk over the mesh's faces had to stop.
   bool GatherPolygons();
   void MakePolygons(SFNodeBase* appearance);
   void MakePolygon(const PolygonCorners& polygon, const QD3DRef& polygonAttributes,
                    TQ3GeneralPolygonShapeHint hint);
-  TQ3Vector3D SumOfSmoothEdges(TQ3MeshVertex vertex);
 
   const FaceSetFields& fields_;
   TQ3GroupObject group_;
   bool smooth_;
   QD3DRef mesh_;
   std::vector<TQ3MeshVertex> vertices_;  // by point index
-  MeshVertexIndex pointIndexOf_;
+  MeshHandleIndex<TQ3MeshVertex> pointOf_;
+  MeshHandleIndex<TQ3MeshFace> faceOf_;  // in the mesh's face order
+  MeshHandleIndex<TQ3MeshEdge> edgeOf_;  // in the mesh's edge order
+  std::vector<FaceNormal> faceNormals_;
+  std::vector<EdgeNormal> edgeNormals_;
   std::vector<VertexNormal> vertexNormals_;  // by point index, when smooth_
   std::vector<PolygonCorners> polygons_;     // in the mesh's face order
   std::vector<std::uint32_t> corners_;       // point indices, in each face's corner order
@@ -145,18 +179,20 @@ void FaceSetBuilder::Build(FaceList& faces, SFNodeBase* appearance) {
   if (!mesh_ || !MakeVertices()) {
     return;
   }
-  pointIndexOf_.Learn(vertices_);
   MakeFaces(faces);
+  corners_.reserve(faces.IndexCount());
   faces = FaceList();
+  LearnFaces();
   if (smooth_) {
     SmoothEdges();
     ComputeVertexNormals();
-    ClearEdgeNormals();
+    edgeNormals_ = std::vector<EdgeNormal>();
   }
   // After a stop, the faces gathered before it are still made.
   GatherPolygons();
   mesh_.Reset();
   vertices_ = std::vector<TQ3MeshVertex>();
+  faceNormals_ = std::vector<FaceNormal>();
   MakePolygons(appearance);
 }
 
@@ -174,6 +210,7 @@ bool FaceSetBuilder::MakeVertices() {
     if (vertices_[i] == nullptr) {
       return false;
     }
+    pointOf_.Add(vertices_[i]);
   }
   return true;
 }
@@ -195,13 +232,53 @@ void FaceSetBuilder::MakeFaces(const FaceList& faces) {
   }
 }
 
+void FaceSetBuilder::LearnFaces() {
+  TQ3Uns32 count = 0;
+  if (Q3Mesh_GetNumFaces(mesh_.Get(), &count) == kQ3Success) {
+    faceNormals_.reserve(count);
+  }
+  TQ3MeshIterator iterator;
+  for (TQ3MeshFace face = Q3Mesh_FirstMeshFace(mesh_.Get(), &iterator); face != nullptr;
+       face = Q3Mesh_NextMeshFace(&iterator)) {
+    FaceNormal normal{false, XAxis()};
+    TQ3PlaneEquation plane;
+    if (Q3Mesh_GetFacePlaneEquation(mesh_.Get(), face, &plane) == kQ3Success) {
+      normal.hasPlane = true;
+      Q3Vector3D_Normalize(&plane.normal, &normal.normal);
+    }
+    faceOf_.Add(face);
+    faceNormals_.push_back(normal);
+  }
+}
+
 void FaceSetBuilder::SmoothEdges() {
+  TQ3Uns32 count = 0;
+  if (Q3Mesh_GetNumEdges(mesh_.Get(), &count) == kQ3Success) {
+    edgeNormals_.reserve(count);
+  }
   DelayedUpdates batch(mesh_.Get());
   TQ3MeshIterator iterator;
   for (TQ3MeshEdge edge = Q3Mesh_FirstMeshEdge(mesh_.Get(), &iterator); edge != nullptr;
        edge = Q3Mesh_NextMeshEdge(&iterator)) {
-    SmoothEdge(mesh_.Get(), edge, fields_.creaseAngle);
+    edgeOf_.Add(edge);
+    edgeNormals_.push_back(SmoothNormalOf(edge));
   }
+}
+
+FaceSetBuilder::EdgeNormal FaceSetBuilder::SmoothNormalOf(TQ3MeshEdge edge) const {
+  EdgeNormal result{false, XAxis()};
+  TQ3MeshFace face1 = nullptr;
+  TQ3MeshFace face2 = nullptr;
+  std::uint32_t f1 = 0;
+  std::uint32_t f2 = 0;
+  if (Q3Mesh_GetEdgeFaces(mesh_.Get(), edge, &face1, &face2) != kQ3Success || face1 == nullptr ||
+      face2 == nullptr || !faceOf_.Find(face1, f1) || !faceOf_.Find(face2, f2) ||
+      !faceNormals_[f1].hasPlane || !faceNormals_[f2].hasPlane) {
+    return result;
+  }
+  result.smooth = SmoothNormalBetween(faceNormals_[f1].normal, faceNormals_[f2].normal, fields_.creaseAngle,
+                                      result.normal);
+  return result;
 }
 
 // Each vertex's sum is taken once, whatever number of corners it has; a
@@ -219,40 +296,40 @@ void FaceSetBuilder::ComputeVertexNormals() {
   }
 }
 
-// The sums are all taken: the edges' sets have served.
-void FaceSetBuilder::ClearEdgeNormals() {
+TQ3Vector3D FaceSetBuilder::SumOfSmoothEdges(TQ3MeshVertex vertex) const {
+  TQ3Vector3D sum;
+  Q3Vector3D_Set(&sum, 0.0f, 0.0f, 0.0f);
   TQ3MeshIterator iterator;
-  for (TQ3MeshEdge edge = Q3Mesh_FirstMeshEdge(mesh_.Get(), &iterator); edge != nullptr;
-       edge = Q3Mesh_NextMeshEdge(&iterator)) {
-    Q3Mesh_SetEdgeAttributeSet(mesh_.Get(), edge, nullptr);
+  // Every edge at the vertex counts, not only those of the face at hand.
+  for (TQ3MeshEdge edge = Q3Mesh_FirstVertexEdge(mesh_.Get(), vertex, &iterator); edge != nullptr;
+       edge = Q3Mesh_NextVertexEdge(&iterator)) {
+    std::uint32_t e = 0;
+    if (edgeOf_.Find(edge, e) && edgeNormals_[e].smooth) {
+      Q3Vector3D_Add(&sum, &edgeNormals_[e].normal, &sum);
+    }
   }
+  return sum;
 }
 
 bool FaceSetBuilder::GatherPolygons() {
-  TQ3Uns32 faceCount = 0;
-  if (Q3Mesh_GetNumFaces(mesh_.Get(), &faceCount) == kQ3Success) {
-    polygons_.reserve(faceCount);
-  }
+  polygons_.reserve(faceNormals_.size());
   TQ3MeshIterator faceIterator;
   for (TQ3MeshFace face = Q3Mesh_FirstMeshFace(mesh_.Get(), &faceIterator); face != nullptr;
        face = Q3Mesh_NextMeshFace(&faceIterator)) {
     TQ3Uns32 count = 0;
-    if (Q3Mesh_GetFaceNumVertices(mesh_.Get(), face, &count) != kQ3Success) {
+    std::uint32_t f = 0;
+    if (Q3Mesh_GetFaceNumVertices(mesh_.Get(), face, &count) != kQ3Success || !faceOf_.Find(face, f)) {
       return false;
     }
     PolygonCorners polygon{static_cast<std::uint32_t>(corners_.size()), 0, XAxis()};
-    TQ3PlaneEquation plane;
-    if (Q3Mesh_GetFacePlaneEquation(mesh_.Get(), face, &plane) == kQ3Success) {
-      Q3Vector3D_Normalize(&plane.normal, &polygon.faceNormal);
-      if (!IsUnitLength(polygon.faceNormal)) {
-        polygon.faceNormal = XAxis();
-      }
+    if (faceNormals_[f].hasPlane && IsUnitLength(faceNormals_[f].normal)) {
+      polygon.faceNormal = faceNormals_[f].normal;
     }
     TQ3MeshIterator cornerIterator;
     for (TQ3MeshVertex vertex = Q3Mesh_FirstFaceVertex(mesh_.Get(), face, &cornerIterator);
          vertex != nullptr && polygon.count < count; vertex = Q3Mesh_NextFaceVertex(&cornerIterator)) {
       std::uint32_t point = 0;
-      if (!pointIndexOf_.Find(vertex, point)) {
+      if (!pointOf_.Find(vertex, point)) {
         return false;  // not a vertex of ours: the mesh cannot be trusted further
       }
       corners_.push_back(point);
@@ -309,23 +386,6 @@ void FaceSetBuilder::MakePolygon(const PolygonCorners& polygon, const QD3DRef& p
   }
 }
 
-TQ3Vector3D FaceSetBuilder::SumOfSmoothEdges(TQ3MeshVertex vertex) {
-  TQ3Vector3D sum;
-  Q3Vector3D_Set(&sum, 0.0f, 0.0f, 0.0f);
-  TQ3MeshIterator iterator;
-  // Every edge at the vertex counts, not only those of the face at hand.
-  for (TQ3MeshEdge edge = Q3Mesh_FirstVertexEdge(mesh_.Get(), vertex, &iterator); edge != nullptr;
-       edge = Q3Mesh_NextVertexEdge(&iterator)) {
-    QD3DRef set;
-    Q3Mesh_GetEdgeAttributeSet(mesh_.Get(), edge, set.AdoptOut());
-    TQ3Vector3D normal;
-    if (set && Q3AttributeSet_Get(set.Get(), kQ3AttributeTypeNormal, &normal) == kQ3Success) {
-      Q3Vector3D_Add(&sum, &normal, &sum);
-    }
-  }
-  return sum;
-}
-
 }  // namespace
 
 bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces) {
@@ -372,24 +432,13 @@ void SmoothEdge(TQ3GeometryObject mesh, TQ3MeshEdge edge, float creaseAngle) {
   TQ3Vector3D n2;
   Q3Vector3D_Normalize(&plane1.normal, &n1);
   Q3Vector3D_Normalize(&plane2.normal, &n2);
-  float d = Q3Vector3D_Dot(&n1, &n2);
-  if (d < -1.0f) d = -1.0f;
-  if (d > 1.0f) d = 1.0f;
-  if (!(std::acos(static_cast<double>(d)) < static_cast<double>(creaseAngle))) {
-    return;
-  }
-  TQ3Vector3D sum;
-  Q3Vector3D_Add(&n1, &n2, &sum);
-  if (IsNearZero(sum)) {
-    return;  // back to back
-  }
-  Q3Vector3D_Normalize(&sum, &sum);
-  if (!IsUnitLength(sum)) {
+  TQ3Vector3D smooth;
+  if (!SmoothNormalBetween(n1, n2, creaseAngle, smooth)) {
     return;
   }
   QD3DRef set = QD3DRef::Adopt(Q3AttributeSet_New());
   if (set) {
-    Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeNormal, &sum);
+    Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeNormal, &smooth);
     Q3Mesh_SetEdgeAttributeSet(mesh, edge, set.Get());
   }
 }

@@ -16,6 +16,7 @@
 class FaceList {
 public:
   std::size_t Count() const { return firsts_.size(); }
+  std::size_t IndexCount() const { return indices_.size(); }
   std::size_t Size(std::size_t face) const { return End(face) - firsts_[face]; }
   const std::int32_t* Indices(std::size_t face) const { return indices_.data() + firsts_[face]; }
 
