@@ -35,10 +35,12 @@ bool HasFilePrefix(const std::string& text) {
   return true;
 }
 
-// A directory is no file to read, though POSIX lets fopen open one.
+// Only a regular file counts. POSIX lets fopen open a directory, and opening a
+// FIFO or a device such as /dev/stdin would block the read until someone
+// writes to it: a file could name one to hang its host.
 bool Opens(const std::string& path) {
   std::error_code error;
-  if (std::filesystem::is_directory(path, error)) {
+  if (!std::filesystem::is_regular_file(path, error)) {
     return false;
   }
   std::FILE* stream = std::fopen(path.c_str(), "r");

@@ -2,6 +2,7 @@
 // version checks and their reports, the nesting of the inline scene, lights
 // moved into the including scene, files that would include themselves, and
 // failures that end only the inline node.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -171,6 +172,19 @@ TEST_F(InlineTest, ResolvesTheFirstUrlThatOpensReportingThoseBefore) {
   EXPECT_EQ(Reports(), NotOpened("http://www.example.com/a.wrl") + NotOpened("missing.wrl") + NotOpened("sub") +
                            NotOpened("models/"));
 }
+
+#ifndef _WIN32
+// Opening a FIFO blocks until a writer comes: resolving must not even try.
+TEST_F(InlineTest, AFifoOrADeviceIsNoFileToInline) {
+  ASSERT_EQ(::mkfifo("pipe.wrl", 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", "zero.wrl");
+  std::unique_ptr<TypeBase> urls(Strings({"pipe.wrl", "zero.wrl", "a.wrl"}));
+  std::string path;
+  EXPECT_EQ(ResolveInlineUrl(*static_cast<MFString*>(urls.get()), path, &TheErrorManager()), 1);
+  EXPECT_EQ(path, "a.wrl");
+  EXPECT_EQ(Reports(), NotOpened("pipe.wrl") + NotOpened("zero.wrl"));
+}
+#endif
 
 TEST_F(InlineTest, ResolvingNothingReportsEveryUrlOrNothingForAnEmptyList) {
   std::unique_ptr<TypeBase> urls(Strings({"missing.wrl", "sub/missing.wrl"}));
