@@ -87,8 +87,9 @@ void BlockArray<T>::Reserve(std::size_t extra) {
   const std::uint32_t needed = size_ + static_cast<std::uint32_t>(extra);
   if (needed <= capacity_) return;
   if (capacity_ < kFirst) {
-    // Doubling inside the first block, as a vector would.
-    std::uint32_t grown = capacity_ == 0 ? 4 : capacity_ * 2;
+    // Doubling inside the first block, as a vector would, from room for a
+    // small mesh (a cube's corners fill 24).
+    std::uint32_t grown = capacity_ == 0 ? 16 : capacity_ * 2;
     while (grown < needed && grown < kFirst) grown *= 2;
     if (grown > kFirst) grown = kFirst;
     T* block = static_cast<T*>(::operator new(sizeof(T) * grown));

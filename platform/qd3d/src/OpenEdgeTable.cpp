@@ -50,7 +50,8 @@ TQ3Uns32 OpenEdgeTable::Find(TQ3Uns32 a, TQ3Uns32 b) const {
 void OpenEdgeTable::Reserve(std::size_t extra) {
   const std::size_t needed = (count_ + extra) * 2;
   if (needed <= slots_.size()) return;
-  std::size_t capacity = std::max<std::size_t>(slots_.size(), 16);
+  // A small mesh fits the first table whole.
+  std::size_t capacity = std::max<std::size_t>(slots_.size(), 64);
   while (capacity < needed) capacity *= 2;
   Rehash(capacity);
 }
