@@ -19,6 +19,14 @@ public:
   // False for a handle that was not added.
   bool Find(Handle handle, std::uint32_t& index) const;
   std::size_t Size() const { return count_; }
+  // Forgets every handle.
+  void Clear() noexcept {
+    count_ = 0;
+    stride_ = 0;
+    descending_ = false;
+    mapped_ = false;
+    map_.clear();
+  }
 
 private:
   static std::uintptr_t Raw(Handle handle) { return reinterpret_cast<std::uintptr_t>(handle); }

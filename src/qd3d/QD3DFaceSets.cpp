@@ -105,6 +105,80 @@ bool SmoothNormalBetween(const TQ3Vector3D& n1, const TQ3Vector3D& n2, float cre
   return IsUnitLength(smooth);
 }
 
+struct FaceNormal {
+  bool hasPlane;
+  TQ3Vector3D normal;  // the plane's normal, normalised
+};
+struct EdgeNormal {
+  bool smooth;
+  TQ3Vector3D normal;
+};
+// What a corner's normal is when its vertex has no smooth edge: the face's
+// own (normalised, (1, 0, 0) unless of unit length) for each face there.
+struct VertexNormal {
+  bool ownFaceNormal = false;
+  TQ3Vector3D normal;
+};
+// One polygon to make: its corners are corners[first, first + count).
+struct PolygonCorners {
+  std::uint32_t first;
+  std::uint32_t count;
+  TQ3Vector3D faceNormal;  // the corners' normal where their vertex has no smooth edge
+};
+
+// Arrays past this many elements are given back after each face set rather
+// than kept for the next.
+constexpr std::size_t kKeptElements = 4096;
+
+template <class T>
+void Recycle(std::vector<T>& v) noexcept {
+  if (v.capacity() > kKeptElements) {
+    std::vector<T>().swap(v);
+  } else {
+    v.clear();
+  }
+}
+
+}  // namespace
+
+// The arrays of one face set, kept by the traverser from one face set to the
+// next so that a scene of many small sets does not allocate them each time.
+struct FaceSetScratch {
+  FaceList faces;
+  std::vector<TQ3MeshVertex> meshCorners;  // one face's, for Q3Mesh_FaceNew
+  std::vector<TQ3MeshVertex> vertices;     // by point index
+  MeshHandleIndex<TQ3MeshVertex> pointOf;
+  MeshHandleIndex<TQ3MeshFace> faceOf;  // in the mesh's face order
+  MeshHandleIndex<TQ3MeshEdge> edgeOf;  // in the mesh's edge order
+  std::vector<FaceNormal> faceNormals;
+  std::vector<EdgeNormal> edgeNormals;
+  std::vector<VertexNormal> vertexNormals;  // by point index, when smoothing
+  std::vector<PolygonCorners> polygons;     // in the mesh's face order
+  std::vector<std::uint32_t> corners;       // point indices, in each face's corner order
+  std::vector<TQ3Vertex3D> polygonVertices;  // one polygon's
+  std::vector<QD3DRef> cornerAttributes;    // one polygon's
+
+  void Recycle() noexcept {
+    faces.Recycle();
+    ::Recycle(meshCorners);
+    ::Recycle(vertices);
+    pointOf.Clear();
+    faceOf.Clear();
+    edgeOf.Clear();
+    ::Recycle(faceNormals);
+    ::Recycle(edgeNormals);
+    ::Recycle(vertexNormals);
+    ::Recycle(polygons);
+    ::Recycle(corners);
+    ::Recycle(polygonVertices);
+    ::Recycle(cornerAttributes);
+  }
+};
+
+void FaceSetScratchDeleter::operator()(FaceSetScratch* scratch) const { delete scratch; }
+
+namespace {
+
 // One call's scratch mesh and the polygons made from it. The mesh answers
 // everything the polygons need (corners in order, face and corner normals)
 // before the first polygon is made, and goes then: the host's polygons and
@@ -114,37 +188,16 @@ bool SmoothNormalBetween(const TQ3Vector3D& n1, const TQ3Vector3D& n2, float cre
 // numbers, without an object per edge.
 class FaceSetBuilder {
 public:
-  FaceSetBuilder(const FaceSetFields& fields, TQ3GroupObject group)
-      : fields_(fields), group_(group), smooth_(fields.normal->GetType() == NodeTypeId::Null) {}
+  FaceSetBuilder(const FaceSetFields& fields, TQ3GroupObject group, FaceSetScratch& scratch)
+      : fields_(fields), group_(group), smooth_(fields.normal->GetType() == NodeTypeId::Null), s_(scratch) {}
 
   // Stops quietly at the first failure that the mesh cannot go on from.
-  // faces is emptied once the mesh has them.
-  void Build(FaceList& faces, SFNodeBase* appearance);
+  // The scratch's faces are given up once the mesh has them.
+  void Build(SFNodeBase* appearance);
 
 private:
-  struct FaceNormal {
-    bool hasPlane;
-    TQ3Vector3D normal;  // the plane's normal, normalised
-  };
-  struct EdgeNormal {
-    bool smooth;
-    TQ3Vector3D normal;
-  };
-  // What a corner's normal is when its vertex has no smooth edge: the face's
-  // own (normalised, (1, 0, 0) unless of unit length) for each face there.
-  struct VertexNormal {
-    bool ownFaceNormal = false;
-    TQ3Vector3D normal;
-  };
-  // One polygon to make: its corners are corners_[first, first + count).
-  struct PolygonCorners {
-    std::uint32_t first;
-    std::uint32_t count;
-    TQ3Vector3D faceNormal;  // the corners' normal where their vertex has no smooth edge
-  };
-
   bool MakeVertices();
-  void MakeFaces(const FaceList& faces);
+  void MakeFaces();
   void LearnFaces();
   void SmoothEdges();
   EdgeNormal SmoothNormalOf(TQ3MeshEdge edge) const;
@@ -160,45 +213,34 @@ private:
   TQ3GroupObject group_;
   bool smooth_;
   QD3DRef mesh_;
-  std::vector<TQ3MeshVertex> vertices_;  // by point index
-  MeshHandleIndex<TQ3MeshVertex> pointOf_;
-  MeshHandleIndex<TQ3MeshFace> faceOf_;  // in the mesh's face order
-  MeshHandleIndex<TQ3MeshEdge> edgeOf_;  // in the mesh's edge order
-  std::vector<FaceNormal> faceNormals_;
-  std::vector<EdgeNormal> edgeNormals_;
-  std::vector<VertexNormal> vertexNormals_;  // by point index, when smooth_
-  std::vector<PolygonCorners> polygons_;     // in the mesh's face order
-  std::vector<std::uint32_t> corners_;       // point indices, in each face's corner order
-  // Scratch of one polygon, reused.
-  std::vector<TQ3Vertex3D> polygonVertices_;
-  std::vector<QD3DRef> cornerAttributes_;
+  FaceSetScratch& s_;
 };
 
-void FaceSetBuilder::Build(FaceList& faces, SFNodeBase* appearance) {
+void FaceSetBuilder::Build(SFNodeBase* appearance) {
   mesh_ = QD3DRef::Adopt(Q3Mesh_New());
   if (!mesh_ || !MakeVertices()) {
     return;
   }
-  MakeFaces(faces);
-  corners_.reserve(faces.IndexCount());
-  faces = FaceList();
+  MakeFaces();
+  s_.corners.reserve(s_.faces.IndexCount());
+  s_.faces.Recycle();
   LearnFaces();
   if (smooth_) {
     SmoothEdges();
     ComputeVertexNormals();
-    edgeNormals_ = std::vector<EdgeNormal>();
+    Recycle(s_.edgeNormals);
   }
   // After a stop, the faces gathered before it are still made.
   GatherPolygons();
   mesh_.Reset();
-  vertices_ = std::vector<TQ3MeshVertex>();
-  faceNormals_ = std::vector<FaceNormal>();
+  Recycle(s_.vertices);
+  Recycle(s_.faceNormals);
   MakePolygons(appearance);
 }
 
 bool FaceSetBuilder::MakeVertices() {
   const std::uint32_t count = fields_.points->Count();
-  vertices_.resize(count);
+  s_.vertices.resize(count);
   DelayedUpdates batch(mesh_.Get());
   // Every point becomes a vertex, used by a face or not.
   for (std::uint32_t i = 0; i < count; ++i) {
@@ -206,17 +248,18 @@ bool FaceSetBuilder::MakeVertices() {
     const SFVec3f& point = fields_.points->At(i);
     Q3Point3D_Set(&vertex.point, point.GetComponent(0), point.GetComponent(1), point.GetComponent(2));
     vertex.attributeSet = nullptr;
-    vertices_[i] = Q3Mesh_VertexNew(mesh_.Get(), &vertex);
-    if (vertices_[i] == nullptr) {
+    s_.vertices[i] = Q3Mesh_VertexNew(mesh_.Get(), &vertex);
+    if (s_.vertices[i] == nullptr) {
       return false;
     }
-    pointOf_.Add(vertices_[i]);
+    s_.pointOf.Add(s_.vertices[i]);
   }
   return true;
 }
 
-void FaceSetBuilder::MakeFaces(const FaceList& faces) {
-  std::vector<TQ3MeshVertex> corners;
+void FaceSetBuilder::MakeFaces() {
+  const FaceList& faces = s_.faces;
+  std::vector<TQ3MeshVertex>& corners = s_.meshCorners;
   DelayedUpdates batch(mesh_.Get());
   for (std::size_t f = 0; f < faces.Count(); ++f) {
     const std::size_t size = faces.Size(f);
@@ -226,7 +269,7 @@ void FaceSetBuilder::MakeFaces(const FaceList& faces) {
     const std::int32_t* indices = faces.Indices(f);
     corners.resize(size);
     for (std::size_t c = 0; c < size; ++c) {
-      corners[c] = vertices_[static_cast<std::size_t>(indices[c])];
+      corners[c] = s_.vertices[static_cast<std::size_t>(indices[c])];
     }
     Q3Mesh_FaceNew(mesh_.Get(), static_cast<TQ3Uns32>(size), corners.data(), nullptr);
   }
@@ -235,7 +278,7 @@ void FaceSetBuilder::MakeFaces(const FaceList& faces) {
 void FaceSetBuilder::LearnFaces() {
   TQ3Uns32 count = 0;
   if (Q3Mesh_GetNumFaces(mesh_.Get(), &count) == kQ3Success) {
-    faceNormals_.reserve(count);
+    s_.faceNormals.reserve(count);
   }
   TQ3MeshIterator iterator;
   for (TQ3MeshFace face = Q3Mesh_FirstMeshFace(mesh_.Get(), &iterator); face != nullptr;
@@ -246,37 +289,37 @@ void FaceSetBuilder::LearnFaces() {
       normal.hasPlane = true;
       Q3Vector3D_Normalize(&plane.normal, &normal.normal);
     }
-    faceOf_.Add(face);
-    faceNormals_.push_back(normal);
+    s_.faceOf.Add(face);
+    s_.faceNormals.push_back(normal);
   }
 }
 
 void FaceSetBuilder::SmoothEdges() {
   TQ3Uns32 count = 0;
   if (Q3Mesh_GetNumEdges(mesh_.Get(), &count) == kQ3Success) {
-    edgeNormals_.reserve(count);
+    s_.edgeNormals.reserve(count);
   }
   DelayedUpdates batch(mesh_.Get());
   TQ3MeshIterator iterator;
   for (TQ3MeshEdge edge = Q3Mesh_FirstMeshEdge(mesh_.Get(), &iterator); edge != nullptr;
        edge = Q3Mesh_NextMeshEdge(&iterator)) {
-    edgeOf_.Add(edge);
-    edgeNormals_.push_back(SmoothNormalOf(edge));
+    s_.edgeOf.Add(edge);
+    s_.edgeNormals.push_back(SmoothNormalOf(edge));
   }
 }
 
-FaceSetBuilder::EdgeNormal FaceSetBuilder::SmoothNormalOf(TQ3MeshEdge edge) const {
+EdgeNormal FaceSetBuilder::SmoothNormalOf(TQ3MeshEdge edge) const {
   EdgeNormal result{false, XAxis()};
   TQ3MeshFace face1 = nullptr;
   TQ3MeshFace face2 = nullptr;
   std::uint32_t f1 = 0;
   std::uint32_t f2 = 0;
   if (Q3Mesh_GetEdgeFaces(mesh_.Get(), edge, &face1, &face2) != kQ3Success || face1 == nullptr ||
-      face2 == nullptr || !faceOf_.Find(face1, f1) || !faceOf_.Find(face2, f2) ||
-      !faceNormals_[f1].hasPlane || !faceNormals_[f2].hasPlane) {
+      face2 == nullptr || !s_.faceOf.Find(face1, f1) || !s_.faceOf.Find(face2, f2) ||
+      !s_.faceNormals[f1].hasPlane || !s_.faceNormals[f2].hasPlane) {
     return result;
   }
-  result.smooth = SmoothNormalBetween(faceNormals_[f1].normal, faceNormals_[f2].normal, fields_.creaseAngle,
+  result.smooth = SmoothNormalBetween(s_.faceNormals[f1].normal, s_.faceNormals[f2].normal, fields_.creaseAngle,
                                       result.normal);
   return result;
 }
@@ -284,10 +327,10 @@ FaceSetBuilder::EdgeNormal FaceSetBuilder::SmoothNormalOf(TQ3MeshEdge edge) cons
 // Each vertex's sum is taken once, whatever number of corners it has; a
 // vertex no face uses has no edges and costs nothing more.
 void FaceSetBuilder::ComputeVertexNormals() {
-  vertexNormals_.resize(vertices_.size());
-  for (std::size_t i = 0; i < vertices_.size(); ++i) {
-    const TQ3Vector3D sum = SumOfSmoothEdges(vertices_[i]);
-    VertexNormal& cached = vertexNormals_[i];
+  s_.vertexNormals.resize(s_.vertices.size());
+  for (std::size_t i = 0; i < s_.vertices.size(); ++i) {
+    const TQ3Vector3D sum = SumOfSmoothEdges(s_.vertices[i]);
+    VertexNormal& cached = s_.vertexNormals[i];
     cached.ownFaceNormal = IsNearZero(sum);
     Q3Vector3D_Normalize(&sum, &cached.normal);
     if (!IsUnitLength(cached.normal)) {
@@ -304,38 +347,38 @@ TQ3Vector3D FaceSetBuilder::SumOfSmoothEdges(TQ3MeshVertex vertex) const {
   for (TQ3MeshEdge edge = Q3Mesh_FirstVertexEdge(mesh_.Get(), vertex, &iterator); edge != nullptr;
        edge = Q3Mesh_NextVertexEdge(&iterator)) {
     std::uint32_t e = 0;
-    if (edgeOf_.Find(edge, e) && edgeNormals_[e].smooth) {
-      Q3Vector3D_Add(&sum, &edgeNormals_[e].normal, &sum);
+    if (s_.edgeOf.Find(edge, e) && s_.edgeNormals[e].smooth) {
+      Q3Vector3D_Add(&sum, &s_.edgeNormals[e].normal, &sum);
     }
   }
   return sum;
 }
 
 bool FaceSetBuilder::GatherPolygons() {
-  polygons_.reserve(faceNormals_.size());
+  s_.polygons.reserve(s_.faceNormals.size());
   TQ3MeshIterator faceIterator;
   for (TQ3MeshFace face = Q3Mesh_FirstMeshFace(mesh_.Get(), &faceIterator); face != nullptr;
        face = Q3Mesh_NextMeshFace(&faceIterator)) {
     TQ3Uns32 count = 0;
     std::uint32_t f = 0;
-    if (Q3Mesh_GetFaceNumVertices(mesh_.Get(), face, &count) != kQ3Success || !faceOf_.Find(face, f)) {
+    if (Q3Mesh_GetFaceNumVertices(mesh_.Get(), face, &count) != kQ3Success || !s_.faceOf.Find(face, f)) {
       return false;
     }
-    PolygonCorners polygon{static_cast<std::uint32_t>(corners_.size()), 0, XAxis()};
-    if (faceNormals_[f].hasPlane && IsUnitLength(faceNormals_[f].normal)) {
-      polygon.faceNormal = faceNormals_[f].normal;
+    PolygonCorners polygon{static_cast<std::uint32_t>(s_.corners.size()), 0, XAxis()};
+    if (s_.faceNormals[f].hasPlane && IsUnitLength(s_.faceNormals[f].normal)) {
+      polygon.faceNormal = s_.faceNormals[f].normal;
     }
     TQ3MeshIterator cornerIterator;
     for (TQ3MeshVertex vertex = Q3Mesh_FirstFaceVertex(mesh_.Get(), face, &cornerIterator);
          vertex != nullptr && polygon.count < count; vertex = Q3Mesh_NextFaceVertex(&cornerIterator)) {
       std::uint32_t point = 0;
-      if (!pointOf_.Find(vertex, point)) {
+      if (!s_.pointOf.Find(vertex, point)) {
         return false;  // not a vertex of ours: the mesh cannot be trusted further
       }
-      corners_.push_back(point);
+      s_.corners.push_back(point);
       ++polygon.count;
     }
-    polygons_.push_back(polygon);
+    s_.polygons.push_back(polygon);
   }
   return true;
 }
@@ -347,31 +390,31 @@ void FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
                                         : QD3DRef();
   const TQ3GeneralPolygonShapeHint hint =
       fields_.convex ? kQ3GeneralPolygonShapeHintConvex : kQ3GeneralPolygonShapeHintConcave;
-  for (const PolygonCorners& polygon : polygons_) {
+  for (const PolygonCorners& polygon : s_.polygons) {
     MakePolygon(polygon, polygonAttributes, hint);
   }
 }
 
 void FaceSetBuilder::MakePolygon(const PolygonCorners& polygon, const QD3DRef& polygonAttributes,
                                  TQ3GeneralPolygonShapeHint hint) {
-  polygonVertices_.resize(polygon.count);
-  cornerAttributes_.resize(polygon.count);
+  s_.polygonVertices.resize(polygon.count);
+  s_.cornerAttributes.resize(polygon.count);
   for (std::uint32_t c = 0; c < polygon.count; ++c) {
-    const std::uint32_t index = corners_[polygon.first + c];
+    const std::uint32_t index = s_.corners[polygon.first + c];
     const SFVec3f& point = fields_.points->At(index);
-    Q3Point3D_Set(&polygonVertices_[c].point, point.GetComponent(0), point.GetComponent(1),
+    Q3Point3D_Set(&s_.polygonVertices[c].point, point.GetComponent(0), point.GetComponent(1),
                   point.GetComponent(2));
-    cornerAttributes_[c] = QD3DRef::Adopt(Q3AttributeSet_New());
-    if (smooth_ && cornerAttributes_[c]) {
-      const VertexNormal& atVertex = vertexNormals_[index];
+    s_.cornerAttributes[c] = QD3DRef::Adopt(Q3AttributeSet_New());
+    if (smooth_ && s_.cornerAttributes[c]) {
+      const VertexNormal& atVertex = s_.vertexNormals[index];
       const TQ3Vector3D& normal = atVertex.ownFaceNormal ? polygon.faceNormal : atVertex.normal;
-      Q3AttributeSet_Add(cornerAttributes_[c].Get(), kQ3AttributeTypeNormal, &normal);
+      Q3AttributeSet_Add(s_.cornerAttributes[c].Get(), kQ3AttributeTypeNormal, &normal);
     }
-    polygonVertices_[c].attributeSet = cornerAttributes_[c].Get();
+    s_.polygonVertices[c].attributeSet = s_.cornerAttributes[c].Get();
   }
   TQ3GeneralPolygonContourData contour;
   contour.numVertices = polygon.count;
-  contour.vertices = polygonVertices_.data();
+  contour.vertices = s_.polygonVertices.data();
   TQ3GeneralPolygonData data;
   data.numContours = 1;
   data.contours = &contour;
@@ -381,12 +424,17 @@ void FaceSetBuilder::MakePolygon(const PolygonCorners& polygon, const QD3DRef& p
   if (made) {
     Q3Group_AddObject(group_, made.Get());
   }
-  for (QD3DRef& set : cornerAttributes_) {
+  for (QD3DRef& set : s_.cornerAttributes) {
     set.Reset();
   }
 }
 
 }  // namespace
+
+void FaceList::Recycle() noexcept {
+  ::Recycle(indices_);
+  ::Recycle(firsts_);
+}
 
 bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces) {
   faces.indices_.clear();
@@ -449,12 +497,18 @@ void QD3DTraverser::BuildIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appeara
     return;
   }
   try {
-    FaceList faces;
-    if (!SplitFaces(*fields.coordIndex, *fields.points, faces)) {
-      return;
+    if (!faceSetScratch) {
+      faceSetScratch.reset(new FaceSetScratch);
     }
-    FaceSetBuilder builder(fields, CurrentGroup());
-    builder.Build(faces, appearance);
+    // Emptied on every way out: it may hold the last polygon's corner sets.
+    struct Emptied {
+      FaceSetScratch& scratch;
+      ~Emptied() { scratch.Recycle(); }
+    } emptied{*faceSetScratch};
+    if (SplitFaces(*fields.coordIndex, *fields.points, emptied.scratch.faces)) {
+      FaceSetBuilder builder(fields, CurrentGroup(), emptied.scratch);
+      builder.Build(appearance);
+    }
   } catch (const std::bad_alloc&) {
     // Stops here; the polygons already added stay.
   }

@@ -17,6 +17,8 @@ class FaceList {
 public:
   std::size_t Count() const { return firsts_.size(); }
   std::size_t IndexCount() const { return indices_.size(); }
+  // Empties the list; the storage of a small one is kept for the next use.
+  void Recycle() noexcept;
   std::size_t Size(std::size_t face) const { return End(face) - firsts_[face]; }
   const std::int32_t* Indices(std::size_t face) const { return indices_.data() + firsts_[face]; }
 

@@ -6,6 +6,7 @@
 #define TESSARO_QD3DTRAVERSER_H
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "MFBaseRef.h"
@@ -14,6 +15,11 @@
 #include "SFNodeBase.h"
 
 class InlineReader;
+// The face set builder's arrays, kept from one face set to the next (QD3DFaceSets.cpp).
+struct FaceSetScratch;
+struct FaceSetScratchDeleter {
+  void operator()(FaceSetScratch* scratch) const;
+};
 
 // Raised for a state the walk cannot continue from; reported as an internal error.
 class QD3DTRAVERSE_UNEXPECTED_EXCEPTION {};
@@ -99,6 +105,7 @@ private:
   SFNode defaultMaterial;
   InlineReader* reader;
   std::vector<PendingWork> pending;
+  std::unique_ptr<FaceSetScratch, FaceSetScratchDeleter> faceSetScratch;
 };
 
 #endif

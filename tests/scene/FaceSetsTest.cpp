@@ -227,6 +227,33 @@ TEST_F(FaceSetTest, BackToBackFacesAreNeverSmoothed) {
             "convex material\n  (0 1 0) (0 0 -1)\n  (1 0 0) (0 0 -1)\n  (0 0 0) (0 0 -1)\n");
 }
 
+// One traversal builds many face sets with the same scratch arrays: each set
+// must come out as it does alone, whatever was built before it (smooth or
+// flat, larger or smaller, with a Normal node or a failed one).
+class FaceSetSequenceTest : public SceneTest {};
+
+TEST_F(FaceSetSequenceTest, EachFaceSetOfATraversalComesOutAsAlone) {
+  const std::vector<std::function<SFNode*()>> sets = {
+      [] { return Cube(2.0f); },
+      [] { return FoldedTriangles(0.5f); },
+      [] { return FaceSet(SixPoints(), {0, 1, 2}, {{"normal", Node(NodeTypeId::Normal)}}); },
+      [] { return Cube(0.0f); },
+      [] { return FaceSet(Node(NodeTypeId::Coordinate), {0, 1, 2}); },
+      [] { return FoldedTriangles(0.2f); },
+      [] { return Cube(2.0f); },
+  };
+  std::string alone;
+  for (const auto& set : sets) {
+    TraverseAll({ShapeOf(set())});
+    alone += Polygons(scene_);
+  }
+  SFNode* group = Node(NodeTypeId::Group);
+  for (const auto& set : sets) group->AddChild(ShapeOf(set()));
+  TraverseAll({group});
+  EXPECT_EQ(Polygons(scene_), alone);
+  EXPECT_EQ(Reports(), "");
+}
+
 // ---- SplitFaces ------------------------------------------------------------------
 
 class SplitFacesTest : public SceneTest {};
