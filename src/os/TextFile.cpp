@@ -3,7 +3,9 @@
 // the same text-mode stream. Decoding characters is left to the readers.
 #include "TextFile.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -77,9 +79,16 @@ std::size_t TextFile::Read(char* buffer, std::size_t size) {
   Impl& f = *impl_;
   std::size_t count = 0;
   while (count < size && f.Fill()) {
-    while (count < size && f.position < f.length) {
-      const char c = f.block[f.position++];
-      buffer[count++] = c == '\r' ? f.TakeCarriageReturn() : c;
+    // Copied in runs up to the next carriage return, which alone needs a look.
+    const char* from = f.block.data() + f.position;
+    std::size_t run = std::min(size - count, f.length - f.position);
+    if (const void* cr = std::memchr(from, '\r', run)) run = static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+    std::memcpy(buffer + count, from, run);
+    count += run;
+    f.position += run;
+    if (count < size && f.position < f.length && f.block[f.position] == '\r') {
+      ++f.position;
+      buffer[count++] = f.TakeCarriageReturn();
     }
   }
   return count;
