@@ -87,19 +87,30 @@ bool Mesh::PlaneOf(TQ3Uns32 face, TQ3PlaneEquation& plane) const {
 bool Mesh::ComputePlane(TQ3Uns32 face, TQ3PlaneEquation& plane) const {
   const Face& f = faces[face];
   const TQ3Point3D& base = vertices[cornerVertex[f.firstCorner]].point;
+  // Corner c relative to the first, in double precision.
+  auto relative = [&](TQ3Uns32 c, double (&r)[3]) {
+    const TQ3Point3D& p = vertices[cornerVertex[f.firstCorner + c]].point;
+    r[0] = double{p.x} - base.x;
+    r[1] = double{p.y} - base.y;
+    r[2] = double{p.z} - base.z;
+  };
   // Newell's sums over the corners taken relative to the first, which keeps
-  // far-from-origin faces precise; spread scales the zero-area test.
+  // far-from-origin faces precise; spread scales the zero-area test. Each
+  // corner is read once: its successor of one step is its own next step.
   double n[3] = {0.0, 0.0, 0.0};
   double spread = 0.0;
+  double p[3];
+  relative(0, p);
   for (TQ3Uns32 i = 0; i < f.numCorners; ++i) {
-    const TQ3Point3D& p = vertices[cornerVertex[f.firstCorner + i]].point;
-    const TQ3Point3D& q = vertices[cornerVertex[f.firstCorner + (i + 1) % f.numCorners]].point;
-    const double px = double{p.x} - base.x, py = double{p.y} - base.y, pz = double{p.z} - base.z;
-    const double qx = double{q.x} - base.x, qy = double{q.y} - base.y, qz = double{q.z} - base.z;
-    n[0] += (py - qy) * (pz + qz);
-    n[1] += (pz - qz) * (px + qx);
-    n[2] += (px - qx) * (py + qy);
-    spread += px * px + py * py + pz * pz;
+    double q[3];
+    relative(i + 1 < f.numCorners ? i + 1 : 0, q);
+    n[0] += (p[1] - q[1]) * (p[2] + q[2]);
+    n[1] += (p[2] - q[2]) * (p[0] + q[0]);
+    n[2] += (p[0] - q[0]) * (p[1] + q[1]);
+    spread += p[0] * p[0] + p[1] * p[1] + p[2] * p[2];
+    p[0] = q[0];
+    p[1] = q[1];
+    p[2] = q[2];
   }
   const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
   // Written so that NaN coordinates fail too.
