@@ -104,9 +104,9 @@ TQ3ObjectType ParentType(TQ3ObjectType type) {
   }
 }
 
-bool IsA(const Object* object, TQ3ObjectType type) {
+bool DescendsFrom(const Object* object, TQ3ObjectType type) {
   if (object == nullptr || type == kQ3ObjectTypeInvalid) return false;
-  for (TQ3ObjectType t = object->leafType; t != kQ3ObjectTypeInvalid; t = ParentType(t)) {
+  for (TQ3ObjectType t = ParentType(object->leafType); t != kQ3ObjectTypeInvalid; t = ParentType(t)) {
     if (t == type) return true;
   }
   return false;

@@ -49,7 +49,13 @@ using Object = OpaqueTQ3Object;
 
 // The next level up the type hierarchy; 0 above kQ3ObjectTypeShared.
 TQ3ObjectType ParentType(TQ3ObjectType type);
-bool IsA(const Object* object, TQ3ObjectType type);
+// Whether the object's leaf type has type among its ancestors.
+bool DescendsFrom(const Object* object, TQ3ObjectType type);
+// Most checks name the object's own leaf type: no walk up the hierarchy then.
+inline bool IsA(const Object* object, TQ3ObjectType type) {
+  if (object == nullptr || type == kQ3ObjectTypeInvalid) return false;
+  return object->leafType == type || DescendsFrom(object, type);
+}
 // The object's type at the level right under `level` (for example its
 // shape kind under kQ3SharedTypeShape), or 0 if it is not of that level.
 TQ3ObjectType TypeUnder(const Object* object, TQ3ObjectType level);
@@ -71,7 +77,7 @@ void RetainReferences(Object& copy);
 // A checked downcast: null unless the object is of the kind's type.
 template <class Kind>
 Kind* As(TQ3Object object) {
-  return object != nullptr && IsA(object, Kind::kType) ? static_cast<Kind*>(object) : nullptr;
+  return IsA(object, Kind::kType) ? static_cast<Kind*>(object) : nullptr;
 }
 
 // A new object of a kind, or null when the hook or the allocator refuses.
