@@ -316,10 +316,10 @@ TEST_F(MeshTest, ManyFacesOnOnePairShareItsEdgesTwoByTwo) {
   EXPECT_EQ(edges, 2u * kFaces + kFaces / 2 + 1 + 500);
 }
 
-// Parts are stored in blocks past the first thousand: a large mesh answers
+// Parts are stored in blocks of 65536: a mesh past the first block answers
 // for every part, and its copy holds the same parts and sets.
 TEST_F(MeshTest, DuplicateOfALargeMeshKeepsEveryPart) {
-  constexpr int kFaces = 5000;
+  constexpr int kFaces = 70000;
   TQ3AttributeSet set = Q3AttributeSet_New();
   TQ3MeshVertex hub = Vertex(0, 0, 0);
   std::vector<TQ3MeshVertex> rim;

@@ -1,8 +1,9 @@
-// BlockArray<T>: the mesh's growing arrays of plain records. The first 1024
-// records sit in one block that grows like a vector; beyond it come blocks of
-// 1024, 2048, 4096... records that are never moved once written, so that a
-// mesh of millions of faces is built without regrowth copies (each of which
-// also faulted its pages in afresh). Indexes stay below 2^32 - 1.
+// BlockArray<T>: the mesh's growing arrays of plain records, in blocks of
+// 65536 records that are never moved once full. The first block grows like a
+// vector until it is full; after it, blocks are only added, so that a mesh of
+// millions of faces is built without regrowth copies (each of which also
+// faulted its pages in afresh), and record i is blocks[i / 65536][i % 65536]
+// at any size. Indexes stay below 2^32 - 1.
 #ifndef TESSARO_QD3D_BLOCKARRAY_H
 #define TESSARO_QD3D_BLOCKARRAY_H
 
@@ -11,7 +12,6 @@
 #include <cstring>
 #include <new>
 #include <type_traits>
-#include <utility>
 
 namespace q3 {
 
@@ -28,8 +28,8 @@ public:
 
   std::size_t size() const { return size_; }
   bool empty() const { return size_ == 0; }
-  T& operator[](std::size_t index) { return *Place(static_cast<std::uint32_t>(index)); }
-  const T& operator[](std::size_t index) const { return *Place(static_cast<std::uint32_t>(index)); }
+  T& operator[](std::size_t index) { return blocks_[index >> kBits][index & kMask]; }
+  const T& operator[](std::size_t index) const { return blocks_[index >> kBits][index & kMask]; }
 
   // Makes room for extra more records, so that as many push_backs cannot
   // throw. May throw std::bad_alloc (also past 2^32 - 1 records).
@@ -37,7 +37,7 @@ public:
   // May throw std::bad_alloc unless room was reserved.
   void push_back(const T& record) {
     if (size_ == capacity_) Reserve(1);
-    *Place(size_) = record;
+    (*this)[size_] = record;
     ++size_;
   }
   // Grows to count records, the new ones copies of fill. May throw std::bad_alloc.
@@ -49,36 +49,45 @@ public:
   }
 
 private:
-  static constexpr unsigned kFirstBits = 10;
-  static constexpr std::uint32_t kFirst = std::uint32_t{1} << kFirstBits;
-  static constexpr std::size_t kBlocks = 32 - kFirstBits + 1;  // block m >= 1 starts at kFirst << (m - 1)
+  static constexpr unsigned kBits = 16;
+  static constexpr std::uint32_t kBlock = std::uint32_t{1} << kBits;
+  static constexpr std::size_t kMask = kBlock - 1;
 
-  static std::size_t BlockOf(std::uint32_t index, std::uint32_t& offset);
-  static std::uint32_t BlockSize(std::size_t m) { return kFirst << (m - 1); }
-  T* Place(std::uint32_t index) const {
-    if (index < kFirst) return first_ + index;
-    std::uint32_t offset = 0;
-    const std::size_t m = BlockOf(index, offset);
-    return more_[m] + offset;
-  }
+  void GrowFirst(std::uint32_t capacity);
+  void AddBlock();
   void Clear();
 
-  T* first_ = nullptr;
-  T** more_ = nullptr;  // kBlocks block pointers (slot 0 unused), once past kFirst
+  T* first_ = nullptr;    // block 0, and the whole table while there is one block
+  T** blocks_ = &first_;  // the block table: &first_, or a heap array of tableRoom_
+  std::uint32_t blockCount_ = 0;
+  std::uint32_t tableRoom_ = 1;
   std::uint32_t size_ = 0;
   std::uint32_t capacity_ = 0;
 };
 
 template <class T>
-std::size_t BlockArray<T>::BlockOf(std::uint32_t index, std::uint32_t& offset) {
-#if defined(__GNUC__) || defined(__clang__)
-  const unsigned top = 31u - static_cast<unsigned>(__builtin_clz(index));
-#else
-  unsigned top = 0;
-  while ((index >> (top + 1)) != 0) ++top;
-#endif
-  offset = index - (std::uint32_t{1} << top);
-  return top - kFirstBits + 1;
+void BlockArray<T>::GrowFirst(std::uint32_t capacity) {
+  T* block = static_cast<T*>(::operator new(sizeof(T) * capacity));
+  if (size_ != 0) std::memcpy(static_cast<void*>(block), blocks_[0], sizeof(T) * size_);
+  ::operator delete(blocks_[0]);
+  blocks_[0] = block;
+  blockCount_ = 1;
+  capacity_ = capacity;
+}
+
+template <class T>
+void BlockArray<T>::AddBlock() {
+  if (blockCount_ == tableRoom_) {
+    const std::uint32_t room = tableRoom_ * 2;
+    T** table = new T*[room];
+    std::memcpy(table, blocks_, sizeof(T*) * blockCount_);
+    if (blocks_ != &first_) delete[] blocks_;
+    blocks_ = table;
+    tableRoom_ = room;
+  }
+  blocks_[blockCount_] = static_cast<T*>(::operator new(sizeof(T) * kBlock));
+  ++blockCount_;
+  capacity_ = blockCount_ < (std::uint64_t{1} << (32 - kBits)) ? blockCount_ * kBlock : UINT32_MAX;
 }
 
 template <class T>
@@ -86,25 +95,14 @@ void BlockArray<T>::Reserve(std::size_t extra) {
   if (extra > UINT32_MAX - size_) throw std::bad_alloc();
   const std::uint32_t needed = size_ + static_cast<std::uint32_t>(extra);
   if (needed <= capacity_) return;
-  if (capacity_ < kFirst) {
+  if (capacity_ < kBlock) {
     // Doubling inside the first block, as a vector would, from room for a
     // small mesh (a cube's corners fill 24).
     std::uint32_t grown = capacity_ == 0 ? 16 : capacity_ * 2;
-    while (grown < needed && grown < kFirst) grown *= 2;
-    if (grown > kFirst) grown = kFirst;
-    T* block = static_cast<T*>(::operator new(sizeof(T) * grown));
-    if (size_ != 0) std::memcpy(static_cast<void*>(block), first_, sizeof(T) * size_);
-    ::operator delete(first_);
-    first_ = block;
-    capacity_ = grown;
+    while (grown < needed && grown < kBlock) grown *= 2;
+    GrowFirst(grown < kBlock ? grown : kBlock);
   }
-  while (capacity_ < needed) {
-    if (more_ == nullptr) more_ = new T*[kBlocks]();
-    std::uint32_t offset = 0;
-    const std::size_t m = BlockOf(capacity_, offset);
-    more_[m] = static_cast<T*>(::operator new(sizeof(T) * BlockSize(m)));
-    capacity_ = m + 1 < kBlocks ? capacity_ + BlockSize(m) : UINT32_MAX;
-  }
+  while (capacity_ < needed) AddBlock();
 }
 
 template <class T>
@@ -127,13 +125,12 @@ BlockArray<T>::BlockArray(const BlockArray& other) {
 
 template <class T>
 void BlockArray<T>::Clear() {
-  if (more_ != nullptr) {
-    for (std::size_t m = 1; m < kBlocks; ++m) ::operator delete(more_[m]);
-    delete[] more_;
-    more_ = nullptr;
-  }
-  ::operator delete(first_);
+  for (std::uint32_t b = 0; b < blockCount_; ++b) ::operator delete(blocks_[b]);
+  if (blocks_ != &first_) delete[] blocks_;
   first_ = nullptr;
+  blocks_ = &first_;
+  blockCount_ = 0;
+  tableRoom_ = 1;
   size_ = 0;
   capacity_ = 0;
 }
