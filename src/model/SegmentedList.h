@@ -1,9 +1,10 @@
-// SegmentedList<E>: the element storage of the multi-valued fields. The first
-// 1024 elements sit in one block that grows like a vector; beyond it come
-// blocks of 1024, 2048, 4096... elements that are never moved or copied once
-// written, so that a list read one value at a time up to millions costs no
-// regrowth copies of the bulk. A short list costs one heap block and the
-// object no more than a vector. What an element means is left to MFBaseValue.
+// SegmentedList<E>: the element storage of the multi-valued fields, in
+// blocks of 65536 elements that are never moved once full. The first block
+// grows like a vector until it is full; after it, blocks are only added, so
+// that a list read one value at a time up to millions costs no regrowth
+// copies of the bulk, and element i is blocks[i / 65536][i % 65536] at any
+// size. A short list costs one heap block, and the list itself 32 bytes.
+// What an element means is left to MFBaseValue.
 #ifndef TESSARO_SEGMENTEDLIST_H
 #define TESSARO_SEGMENTEDLIST_H
 
@@ -28,16 +29,11 @@ public:
     return *this;
   }
   ~SegmentedList() { Clear(); }
-  void Swap(SegmentedList& other) noexcept {
-    std::swap(first_, other.first_);
-    std::swap(firstCapacity_, other.firstCapacity_);
-    std::swap(size_, other.size_);
-    std::swap(more_, other.more_);
-  }
+  void Swap(SegmentedList& other) noexcept;
 
   std::uint32_t Size() const { return size_; }
   // index below Size().
-  const E& operator[](std::uint32_t index) const { return *Place(index); }
+  const E& operator[](std::uint32_t index) const { return Table()[index >> kBits][index & kMask]; }
   // May throw std::bad_alloc (also past 2^32 - 1 elements); the list is then unchanged.
   void PushBack(const E& element);
   // Makes room for count elements in all. May throw std::bad_alloc.
@@ -45,43 +41,33 @@ public:
   void Clear();  // destroys the elements and gives the blocks back
 
 private:
-  static constexpr unsigned kFirstBits = 10;
-  static constexpr std::uint32_t kFirst = std::uint32_t{1} << kFirstBits;
-  // Block m (from 1) starts at index kFirst << (m - 1) and holds as many.
-  static constexpr std::size_t kMoreBlocks = 32 - kFirstBits + 1;
+  static constexpr unsigned kBits = 16;
+  static constexpr std::uint32_t kBlock = std::uint32_t{1} << kBits;
+  static constexpr std::uint32_t kMask = kBlock - 1;
 
-  static std::size_t BlockOf(std::uint32_t index, std::uint32_t& offset);
-  static std::uint32_t BlockSize(std::size_t m) { return kFirst << (m - 1); }
-  E* Place(std::uint32_t index) const;
+  // The block table: first_ alone while there is one block.
+  E* const* Table() const { return more_ != nullptr ? more_ : &first_; }
+  E** Table() { return more_ != nullptr ? more_ : &first_; }
   void GrowFirst(std::uint32_t capacity);  // may throw std::bad_alloc
-  void AddBlock(std::size_t m);            // may throw std::bad_alloc
+  void AddBlock();                         // may throw std::bad_alloc
   static void DestroyAll(E* elements, std::uint32_t count) noexcept;
 
-  E* first_ = nullptr;  // raw storage of firstCapacity_ elements, at most kFirst
-  std::uint32_t firstCapacity_ = 0;
+  E* first_ = nullptr;  // block 0 (raw storage) while more_ is null
+  E** more_ = nullptr;  // the table of tableRoom_ blocks once there are several
+  std::uint32_t blockCount_ = 0;
+  std::uint32_t tableRoom_ = 0;
   std::uint32_t size_ = 0;
-  E** more_ = nullptr;  // kMoreBlocks block pointers (slot 0 unused), once past kFirst
+  std::uint32_t capacity_ = 0;
 };
 
 template <class E>
-std::size_t SegmentedList<E>::BlockOf(std::uint32_t index, std::uint32_t& offset) {
-  // index is at least kFirst here.
-#if defined(__GNUC__) || defined(__clang__)
-  const unsigned top = 31u - static_cast<unsigned>(__builtin_clz(index));
-#else
-  unsigned top = 0;
-  while ((index >> (top + 1)) != 0) ++top;
-#endif
-  offset = index - (std::uint32_t{1} << top);
-  return top - kFirstBits + 1;
-}
-
-template <class E>
-E* SegmentedList<E>::Place(std::uint32_t index) const {
-  if (index < kFirst) return first_ + index;
-  std::uint32_t offset = 0;
-  const std::size_t m = BlockOf(index, offset);
-  return more_[m] + offset;
+void SegmentedList<E>::Swap(SegmentedList& other) noexcept {
+  std::swap(first_, other.first_);
+  std::swap(more_, other.more_);
+  std::swap(blockCount_, other.blockCount_);
+  std::swap(tableRoom_, other.tableRoom_);
+  std::swap(size_, other.size_);
+  std::swap(capacity_, other.capacity_);
 }
 
 template <class E>
@@ -91,64 +77,64 @@ void SegmentedList<E>::DestroyAll(E* elements, std::uint32_t count) noexcept {
   }
 }
 
+// Only while there is one block, which then holds all size_ elements.
 template <class E>
 void SegmentedList<E>::GrowFirst(std::uint32_t capacity) {
   E* grown = static_cast<E*>(::operator new(sizeof(E) * capacity));
-  const std::uint32_t count = size_ < firstCapacity_ ? size_ : firstCapacity_;
   if constexpr (std::is_trivially_copyable<E>::value) {
-    if (count != 0) std::memcpy(static_cast<void*>(grown), first_, sizeof(E) * count);
+    if (size_ != 0) std::memcpy(static_cast<void*>(grown), first_, sizeof(E) * size_);
   } else {
     std::uint32_t copied = 0;
     try {
-      for (; copied < count; ++copied) new (grown + copied) E(first_[copied]);
+      for (; copied < size_; ++copied) new (grown + copied) E(first_[copied]);
     } catch (...) {
       DestroyAll(grown, copied);
       ::operator delete(grown);
       throw;
     }
-    DestroyAll(first_, count);
+    DestroyAll(first_, size_);
   }
   ::operator delete(first_);
   first_ = grown;
-  firstCapacity_ = capacity;
+  blockCount_ = 1;
+  capacity_ = capacity;
 }
 
 template <class E>
-void SegmentedList<E>::AddBlock(std::size_t m) {
-  if (more_ == nullptr) {
-    more_ = new E*[kMoreBlocks]();
+void SegmentedList<E>::AddBlock() {
+  if (more_ == nullptr || blockCount_ == tableRoom_) {
+    const std::uint32_t room = tableRoom_ < 4 ? 4 : tableRoom_ * 2;
+    E** table = new E*[room];
+    E** old = Table();
+    for (std::uint32_t b = 0; b < blockCount_; ++b) table[b] = old[b];
+    delete[] more_;
+    more_ = table;
+    tableRoom_ = room;
   }
-  more_[m] = static_cast<E*>(::operator new(sizeof(E) * BlockSize(m)));
+  more_[blockCount_] = static_cast<E*>(::operator new(sizeof(E) * kBlock));
+  ++blockCount_;
+  capacity_ = blockCount_ < (std::uint64_t{1} << (32 - kBits)) ? blockCount_ * kBlock : UINT32_MAX;
+}
+
+template <class E>
+void SegmentedList<E>::Reserve(std::uint32_t count) {
+  if (count <= capacity_) return;
+  if (capacity_ < kBlock) GrowFirst(count < kBlock ? count : kBlock);
+  while (capacity_ < count) AddBlock();
 }
 
 template <class E>
 void SegmentedList<E>::PushBack(const E& element) {
   if (size_ == UINT32_MAX) throw std::bad_alloc();
-  E* place = nullptr;
-  if (size_ < kFirst) {
-    if (size_ == firstCapacity_) {
-      GrowFirst(firstCapacity_ == 0 ? 1 : (firstCapacity_ * 2 < kFirst ? firstCapacity_ * 2 : kFirst));
+  if (size_ == capacity_) {
+    if (capacity_ < kBlock) {
+      GrowFirst(capacity_ == 0 ? 1 : (capacity_ * 2 < kBlock ? capacity_ * 2 : kBlock));
+    } else {
+      AddBlock();
     }
-    place = first_ + size_;
-  } else {
-    std::uint32_t offset = 0;
-    const std::size_t m = BlockOf(size_, offset);
-    if (offset == 0 && (more_ == nullptr || more_[m] == nullptr)) AddBlock(m);
-    place = more_[m] + offset;
   }
-  new (place) E(element);
+  new (&Table()[size_ >> kBits][size_ & kMask]) E(element);
   ++size_;
-}
-
-template <class E>
-void SegmentedList<E>::Reserve(std::uint32_t count) {
-  const std::uint32_t inFirst = count < kFirst ? count : kFirst;
-  if (inFirst > firstCapacity_) GrowFirst(inFirst);
-  for (std::uint32_t start = kFirst; start != 0 && start < count; start <<= 1) {
-    std::uint32_t offset = 0;
-    const std::size_t m = BlockOf(start, offset);
-    if (more_ == nullptr || more_[m] == nullptr) AddBlock(m);
-  }
 }
 
 template <class E>
@@ -164,21 +150,20 @@ SegmentedList<E>::SegmentedList(const SegmentedList& other) {
 
 template <class E>
 void SegmentedList<E>::Clear() {
-  DestroyAll(first_, size_ < kFirst ? size_ : kFirst);
-  if (more_ != nullptr) {
-    for (std::size_t m = 1; m < kMoreBlocks; ++m) {
-      if (more_[m] == nullptr) continue;
-      const std::uint32_t start = kFirst << (m - 1);
-      if (size_ > start) DestroyAll(more_[m], size_ - start < BlockSize(m) ? size_ - start : BlockSize(m));
-      ::operator delete(more_[m]);
-    }
-    delete[] more_;
-    more_ = nullptr;
+  E** table = Table();
+  for (std::uint32_t b = 0; b < blockCount_; ++b) {
+    const std::uint32_t start = b * kBlock;
+    const std::uint32_t held = size_ <= start ? 0 : size_ - start < kBlock ? size_ - start : kBlock;
+    DestroyAll(table[b], held);
+    ::operator delete(table[b]);
   }
-  ::operator delete(first_);
+  delete[] more_;
+  more_ = nullptr;
   first_ = nullptr;
-  firstCapacity_ = 0;
+  blockCount_ = 0;
+  tableRoom_ = 0;
   size_ = 0;
+  capacity_ = 0;
 }
 
 #endif

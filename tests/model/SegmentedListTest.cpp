@@ -8,9 +8,9 @@
 
 namespace {
 
-// Sizes around the first block's growth, the block boundaries (1024, 2048,
-// 4096) and well past them.
-const std::uint32_t kSizes[] = {0, 1, 2, 3, 1023, 1024, 1025, 2047, 2048, 2049, 4097, 100000};
+// Sizes around the first block's growth, the block boundaries (65536,
+// 131072) and past them.
+const std::uint32_t kSizes[] = {0, 1, 2, 3, 1023, 1024, 1025, 65535, 65536, 65537, 131073, 140000};
 
 std::string Word(std::uint32_t i) { return "word number " + std::to_string(i) + " is long enough for the heap"; }
 
@@ -46,13 +46,17 @@ TEST(SegmentedList, EveryElementStaysWhereItWasPut) {
   }
 }
 
-TEST(SegmentedList, ElementsPastTheFirstBlockKeepTheirAddress) {
+TEST(SegmentedList, ElementsKeepTheirAddressOnceTheFirstBlockIsFull) {
   MFVec3f points;
-  for (int i = 0; i < 1024; ++i) points.Add(SFVec3f(0, 0, 0));
+  points.Add(SFVec3f(4, 5, 6));
+  for (int i = 1; i < 65536; ++i) points.Add(SFVec3f(0, 0, 0));
   points.Add(SFVec3f(1, 2, 3));
-  const SFVec3f* placed = &points.At(1024);
-  for (int i = 0; i < 100000; ++i) points.Add(SFVec3f(0, 0, 0));
-  EXPECT_EQ(placed, &points.At(1024));
+  const SFVec3f* first = &points.At(0);
+  const SFVec3f* placed = &points.At(65536);
+  for (int i = 0; i < 200000; ++i) points.Add(SFVec3f(0, 0, 0));
+  EXPECT_EQ(first, &points.At(0));
+  EXPECT_EQ(placed, &points.At(65536));
+  EXPECT_EQ(*first, SFVec3f(4, 5, 6));
   EXPECT_EQ(*placed, SFVec3f(1, 2, 3));
 }
 
