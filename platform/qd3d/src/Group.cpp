@@ -83,8 +83,6 @@ QD3D_API TQ3GroupPosition QD3D_CALL Q3Group_AddObject(TQ3GroupObject group, TQ3O
   Group* g = q3::As<Group>(group);
   if (g == nullptr || !g->Accepts(object)) return nullptr;
   try {
-    // Most groups hold a handful: one block for the first eight.
-    if (g->objects.capacity() == 0) g->objects.reserve(8);
     g->objects.push_back(object);
   } catch (...) {
     return nullptr;
