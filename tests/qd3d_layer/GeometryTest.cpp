@@ -77,8 +77,9 @@ TEST_F(AttributeSetTest, EnumerationGivesHeldTypesInAscendingOrder) {
   Q3Object_Dispose(set);
 }
 
-// The normal and the material types are stored apart: every type keeps its
-// own value whatever else the set holds, in either order of adding.
+// The normal and the material types are stored apart, the material ones packed
+// in type order: every type keeps its own value whatever else the set holds,
+// in either order of adding, and after another is cleared.
 TEST_F(AttributeSetTest, EveryTypeKeepsItsValueBesideAllOthers) {
   const TQ3AttributeType kTypes[] = {kQ3AttributeTypeNormal,        kQ3AttributeTypeAmbientCoefficient,
                                      kQ3AttributeTypeDiffuseColor,   kQ3AttributeTypeSpecularColor,
@@ -104,6 +105,26 @@ TEST_F(AttributeSetTest, EveryTypeKeepsItsValueBesideAllOthers) {
       }
     }
     Q3Object_Dispose(copy);
+
+    // Clearing one in the middle leaves the others; adding it again restores it.
+    ASSERT_EQ(Q3AttributeSet_Clear(set, kQ3AttributeTypeDiffuseColor), kQ3Success);
+    float probe[3] = {};
+    EXPECT_EQ(Q3AttributeSet_Get(set, kQ3AttributeTypeDiffuseColor, probe), kQ3Failure);
+    TQ3AttributeSet cleared = Q3Object_Duplicate(set);
+    for (TQ3AttributeSet held : {set, cleared}) {
+      ASSERT_EQ(Q3AttributeSet_Get(held, kQ3AttributeTypeTransparencyColor, probe), kQ3Success);
+      EXPECT_EQ(probe[0], static_cast<float>(kQ3AttributeTypeTransparencyColor) * 10.0f + 1);
+      EXPECT_EQ(probe[2], static_cast<float>(kQ3AttributeTypeTransparencyColor) * 10.0f + 3);
+      ASSERT_EQ(Q3AttributeSet_Get(held, kQ3AttributeTypeAmbientCoefficient, probe), kQ3Success);
+      EXPECT_EQ(probe[0], static_cast<float>(kQ3AttributeTypeAmbientCoefficient) * 10.0f + 1);
+    }
+    const float green[3] = {0, 1, 0};
+    ASSERT_EQ(Q3AttributeSet_Add(cleared, kQ3AttributeTypeDiffuseColor, green), kQ3Success);
+    ASSERT_EQ(Q3AttributeSet_Get(cleared, kQ3AttributeTypeDiffuseColor, probe), kQ3Success);
+    EXPECT_EQ(probe[1], 1.0f);
+    ASSERT_EQ(Q3AttributeSet_Get(cleared, kQ3AttributeTypeSpecularColor, probe), kQ3Success);
+    EXPECT_EQ(probe[0], static_cast<float>(kQ3AttributeTypeSpecularColor) * 10.0f + 1);
+    Q3Object_Dispose(cleared);
     Q3Object_Dispose(set);
   }
 }

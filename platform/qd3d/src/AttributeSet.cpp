@@ -8,63 +8,95 @@
 
 namespace q3 {
 
-AttributeSet::AttributeSet(const AttributeSet& other) : Object(other), held(other.held) {
-  std::copy(other.normal, other.normal + kNormalFloats, normal);
-  if (other.material != nullptr) {
-    material = new float[kMaterialFloats];
-    std::copy(other.material, other.material + kMaterialFloats, material);
-  }
-}
-
-AttributeSet::~AttributeSet() { delete[] material; }
-
 namespace {
 
-struct Slot {
-  bool inMaterial;  // in AttributeSet::material, else AttributeSet::normal
-  int offset;
-  int floats;
-};
-
-// ORDER: by attribute type code, from kFirstType; offsets add up in turn.
+// ORDER: by attribute type code, from kFirstType.
 constexpr TQ3AttributeType kFirstType = kQ3AttributeTypeNormal;
-constexpr Slot kSlots[] = {
-    {false, 0, 3},  // kQ3AttributeTypeNormal: TQ3Vector3D
-    {true, 0, 1},   // kQ3AttributeTypeAmbientCoefficient: float
-    {true, 1, 3},   // kQ3AttributeTypeDiffuseColor: TQ3ColorRGB
-    {true, 4, 3},   // kQ3AttributeTypeSpecularColor: TQ3ColorRGB
-    {true, 7, 1},   // kQ3AttributeTypeSpecularControl: float
-    {true, 8, 3},   // kQ3AttributeTypeTransparencyColor: TQ3ColorRGB
+constexpr int kFloats[] = {
+    3,  // kQ3AttributeTypeNormal: TQ3Vector3D, inline
+    1,  // kQ3AttributeTypeAmbientCoefficient: float
+    3,  // kQ3AttributeTypeDiffuseColor: TQ3ColorRGB
+    3,  // kQ3AttributeTypeSpecularColor: TQ3ColorRGB
+    1,  // kQ3AttributeTypeSpecularControl: float
+    3,  // kQ3AttributeTypeTransparencyColor: TQ3ColorRGB
 };
 constexpr TQ3AttributeType kLastType = kQ3AttributeTypeTransparencyColor;
-static_assert(kLastType - kFirstType + 1 == sizeof kSlots / sizeof kSlots[0], "one slot per type");
-static_assert(kSlots[0].floats == AttributeSet::kNormalFloats, "the normal fills its place");
-static_assert(kSlots[5].offset + kSlots[5].floats == AttributeSet::kMaterialFloats,
-              "the material slots fill the block");
+static_assert(kLastType - kFirstType + 1 == sizeof kFloats / sizeof kFloats[0], "one size per type");
+static_assert(kFloats[0] == AttributeSet::kNormalFloats, "the normal fills its place");
+static_assert(kLastType < 16, "held has a bit for every type");
+// A first material block for diffuse, specular and transparency colours and
+// the specular control: what every material set holds.
+constexpr int kFirstMaterialRoom = 10;
 
 static_assert(sizeof(void*) != 8 || sizeof(AttributeSet) == 40, "a set fits a 48-byte heap block");
 
 bool Known(TQ3AttributeType type) { return type >= kFirstType && type <= kLastType; }
-const Slot& SlotOf(TQ3AttributeType type) { return kSlots[type - kFirstType]; }
-TQ3Uns32 Bit(TQ3AttributeType type) { return TQ3Uns32{1} << type; }
+int FloatsOf(TQ3AttributeType type) { return kFloats[type - kFirstType]; }
+std::uint16_t Bit(TQ3AttributeType type) { return static_cast<std::uint16_t>(1u << type); }
+bool IsMaterial(TQ3AttributeType type) { return type != kQ3AttributeTypeNormal; }
 
-// Where a held type's data lies.
-const float* DataOf(const AttributeSet& set, const Slot& slot) {
-  return (slot.inMaterial ? set.material : set.normal) + slot.offset;
+// Where a material type's values start in the block: after those of every
+// held material type below it.
+int MaterialOffset(const AttributeSet& set, TQ3AttributeType type) {
+  int offset = 0;
+  for (TQ3AttributeType t = kFirstType + 1; t < type; ++t) {
+    if ((set.held & Bit(t)) != 0) offset += FloatsOf(t);
+  }
+  return offset;
 }
 
-// Where type's data goes, allocating the material block if needed; null
-// when it cannot be had.
-float* PlaceFor(AttributeSet& set, const Slot& slot) {
-  if (!slot.inMaterial) return set.normal + slot.offset;
-  if (set.material == nullptr) {
-    set.material = new (std::nothrow) float[AttributeSet::kMaterialFloats]();
-    if (set.material == nullptr) return nullptr;
+int MaterialUsed(const AttributeSet& set) { return MaterialOffset(set, kLastType + 1); }
+
+// Where a held type's data lies.
+const float* DataOf(const AttributeSet& set, TQ3AttributeType type) {
+  return IsMaterial(type) ? set.material + MaterialOffset(set, type) : set.normal;
+}
+
+// Where type's data goes, making room in the material block for a type not
+// held yet (the later types' values move up); null when memory runs out.
+float* PlaceFor(AttributeSet& set, TQ3AttributeType type) {
+  if (!IsMaterial(type)) return set.normal;
+  const int offset = MaterialOffset(set, type);
+  if ((set.held & Bit(type)) != 0) return set.material + offset;
+  const int used = MaterialUsed(set);
+  const int needed = used + FloatsOf(type);
+  if (needed > set.materialRoom) {
+    const int room = needed < kFirstMaterialRoom ? kFirstMaterialRoom : needed;
+    float* block = new (std::nothrow) float[room];
+    if (block == nullptr) return nullptr;
+    if (used != 0) std::memcpy(block, set.material, sizeof(float) * used);
+    delete[] set.material;
+    set.material = block;
+    set.materialRoom = static_cast<std::uint16_t>(room);
   }
-  return set.material + slot.offset;
+  std::memmove(set.material + offset + FloatsOf(type), set.material + offset, sizeof(float) * (used - offset));
+  return set.material + offset;
+}
+
+// Drops type; the later material types' values close the gap.
+void Forget(AttributeSet& set, TQ3AttributeType type) {
+  if ((set.held & Bit(type)) == 0) return;
+  if (IsMaterial(type)) {
+    const int offset = MaterialOffset(set, type);
+    const int end = offset + FloatsOf(type);
+    std::memmove(set.material + offset, set.material + end, sizeof(float) * (MaterialUsed(set) - end));
+  }
+  set.held = static_cast<std::uint16_t>(set.held & ~Bit(type));
 }
 
 }  // namespace
+
+AttributeSet::AttributeSet(const AttributeSet& other) : Object(other), held(other.held) {
+  std::copy(other.normal, other.normal + kNormalFloats, normal);
+  const int used = MaterialUsed(other);
+  if (used != 0) {
+    material = new float[used];
+    materialRoom = static_cast<std::uint16_t>(used);
+    std::copy(other.material, other.material + used, material);
+  }
+}
+
+AttributeSet::~AttributeSet() { delete[] material; }
 
 }  // namespace q3
 
@@ -78,11 +110,10 @@ QD3D_API TQ3Status QD3D_CALL Q3AttributeSet_Add(TQ3AttributeSet attributeSet, TQ
                                                 const void* data) {
   AttributeSet* set = q3::As<AttributeSet>(attributeSet);
   if (set == nullptr || data == nullptr || !q3::Known(type)) return kQ3Failure;
-  const q3::Slot& slot = q3::SlotOf(type);
-  float* place = q3::PlaceFor(*set, slot);
+  float* place = q3::PlaceFor(*set, type);
   if (place == nullptr) return kQ3Failure;
-  std::memcpy(place, data, sizeof(float) * slot.floats);
-  set->held |= q3::Bit(type);
+  std::memcpy(place, data, sizeof(float) * q3::FloatsOf(type));
+  set->held = static_cast<std::uint16_t>(set->held | q3::Bit(type));
   return kQ3Success;
 }
 
@@ -93,15 +124,14 @@ QD3D_API TQ3Boolean QD3D_CALL Q3AttributeSet_Contains(TQ3AttributeSet attributeS
 
 QD3D_API TQ3Status QD3D_CALL Q3AttributeSet_Get(TQ3AttributeSet attributeSet, TQ3AttributeType type, void* data) {
   if (data == nullptr || Q3AttributeSet_Contains(attributeSet, type) != kQ3True) return kQ3Failure;
-  const q3::Slot& slot = q3::SlotOf(type);
-  std::memcpy(data, q3::DataOf(*static_cast<AttributeSet*>(attributeSet), slot), sizeof(float) * slot.floats);
+  std::memcpy(data, q3::DataOf(*static_cast<AttributeSet*>(attributeSet), type), sizeof(float) * q3::FloatsOf(type));
   return kQ3Success;
 }
 
 QD3D_API TQ3Status QD3D_CALL Q3AttributeSet_Clear(TQ3AttributeSet attributeSet, TQ3AttributeType type) {
   AttributeSet* set = q3::As<AttributeSet>(attributeSet);
   if (set == nullptr || !q3::Known(type)) return kQ3Failure;
-  set->held &= ~q3::Bit(type);
+  q3::Forget(*set, type);
   return kQ3Success;
 }
 

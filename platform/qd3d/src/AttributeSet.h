@@ -1,10 +1,13 @@
 // Attribute sets: at most one value of each attribute type. The normal, the
 // one attribute held by the million (every face corner has a set of its
-// own), sits inline; the material types share one block, allocated by the
-// first Add of any of them. Which types exist and where their data goes
-// lives in AttributeSet.cpp's table.
+// own), sits inline; the material types share one block, made by the first
+// Add of any of them, their values packed in type order so that the usual
+// material (four of the five types) fits a 40-byte block. Which types exist
+// and how large their data is lives in AttributeSet.cpp's table.
 #ifndef TESSARO_QD3D_ATTRIBUTESET_H
 #define TESSARO_QD3D_ATTRIBUTESET_H
+
+#include <cstdint>
 
 #include "Object.h"
 
@@ -13,7 +16,6 @@ namespace q3 {
 struct AttributeSet final : Object {
   static constexpr TQ3ObjectType kType = kQ3SetTypeAttribute;
   static constexpr int kNormalFloats = 3;
-  static constexpr int kMaterialFloats = 11;  // the table's other sizes added up
 
   AttributeSet() : Object(kQ3SetTypeAttribute) {}
   // May throw: the material block is copied too.
@@ -23,9 +25,10 @@ struct AttributeSet final : Object {
 
   Object* Clone() const override { return new AttributeSet(*this); }
 
-  TQ3Uns32 held = 0;  // bit t set: type t is held
+  std::uint16_t held = 0;          // bit t set: type t is held
+  std::uint16_t materialRoom = 0;  // floats the material block has room for
   float normal[kNormalFloats] = {};
-  float* material = nullptr;  // kMaterialFloats values, or null until needed
+  float* material = nullptr;  // the held material types' values, in type order
 };
 
 }  // namespace q3
