@@ -119,6 +119,19 @@ void AddUnnumbered(std::int32_t kind, MakeText makeText) {
 }
 }  // namespace
 
+void AddLineReport(ReportKind kind, std::int32_t line, std::string_view text,
+                   std::string_view fieldName) noexcept {
+  try {
+    ErrorReport report;
+    report.kind = kind;
+    report.line = line;
+    report.text.assign(text);
+    report.fieldName.assign(fieldName);
+    TheErrorManager().AddReport(report);
+  } catch (const std::bad_alloc&) {
+  }
+}
+
 void ReportInternalError() {
   AddUnnumbered(Fatal, [] { return LoadMessage(kMsgInternalError); });
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "MessageIds.h"
 
@@ -58,6 +59,11 @@ ErrorManager& TheErrorManager();
 std::string LoadMessage(std::uint32_t id);
 // The text of id with its one %s replaced by argument; empty when not loaded.
 std::string LoadFormattedMessage(std::uint32_t id, const std::string& argument);
+
+// Adds a report with its line. One that cannot be built for lack of memory is
+// dropped: readers report from places that no exception may leave.
+void AddLineReport(ReportKind kind, std::int32_t line, std::string_view text,
+                   std::string_view fieldName = std::string_view()) noexcept;
 
 void ReportInternalError();                   // Fatal, 28672
 void ReportOutOfMemory();                     // Fatal, 28673

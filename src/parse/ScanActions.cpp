@@ -17,12 +17,12 @@
 
 namespace {
 
-void ReportRejected(std::int32_t line, MessageId message) {
-  ErrorReport report;
-  report.kind = Syntax;
-  report.line = line;
-  report.text = LoadMessage(message);
-  TheErrorManager().AddReport(report);
+// Scanners run inside grammar actions, which no exception may leave.
+void ReportRejected(std::int32_t line, MessageId message) noexcept {
+  try {
+    AddLineReport(Syntax, line, LoadMessage(message));
+  } catch (const std::bad_alloc&) {
+  }
 }
 
 // Numbers and booleans come from the value pool: one per token adds up.

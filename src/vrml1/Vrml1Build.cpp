@@ -33,20 +33,6 @@ const std::string& Text(const SFString* name) {
   return name != nullptr ? name->GetText() : empty;
 }
 
-// Nothing may leave an action by exception: bison's stacks would leak. A
-// report that cannot be built for lack of memory is dropped.
-void AddLineReport(ReportKind kind, const std::string& text, const std::string& fieldName) {
-  try {
-    ErrorReport report;
-    report.kind = kind;
-    report.line = Vrml1LineNumber;
-    report.text = text;
-    report.fieldName = fieldName;
-    TheErrorManager().AddReport(report);
-  } catch (const std::bad_alloc&) {
-  }
-}
-
 constexpr Vrml1Statement kStopped = {nullptr, false, false};
 
 template <class... Values>
@@ -152,7 +138,7 @@ Vrml1Statement Vrml1OpenUnknownNode(SFString* typeName) {
   // Once per node: not inside an unknown node, a camera or an Info node.
   SFNodeBase* enclosing = NodeStack().Top();
   if (enclosing != nullptr && enclosing->GetType() != NodeTypeId::Unsupported) {
-    AddLineReport(UnsupportedNode, Text(typeName), std::string());
+    AddLineReport(UnsupportedNode, Vrml1LineNumber, Text(typeName));
   }
   if (!NodeStack().Push(node)) {
     delete node;
@@ -266,7 +252,7 @@ void Vrml1UnknownField(SFString* name, bool nextTokenRead) {
   if (node == nullptr || node->GetType() == NodeTypeId::Unsupported) return;
   Vrml1ReportWaitingField();
   if (nextTokenRead || owned == nullptr) {
-    AddLineReport(UnsupportedField, std::string(), Text(owned.get()));
+    AddLineReport(UnsupportedField, Vrml1LineNumber, "", Text(owned.get()));
   } else {
     waitingField = std::move(owned);
   }
@@ -275,7 +261,7 @@ void Vrml1UnknownField(SFString* name, bool nextTokenRead) {
 void Vrml1ReportWaitingField() {
   if (waitingField == nullptr) return;
   const std::unique_ptr<SFString> field = std::move(waitingField);
-  AddLineReport(UnsupportedField, std::string(), field->GetText());
+  AddLineReport(UnsupportedField, Vrml1LineNumber, "", field->GetText());
 }
 
 void Vrml1Drop(TypeBase* a, TypeBase* b, TypeBase* c, TypeBase* d) { DestroyAll(a, b, c, d); }
@@ -338,7 +324,7 @@ SFImage* Vrml1MakeImage(MFBaseValue<SFInt32>* numbers) {
   const std::uint32_t count = numbers != nullptr ? numbers->Count() : 0;
   auto number = [&](std::uint32_t i) { return static_cast<std::uint32_t>(numbers->At(i).Get()); };
   if (count < 3 || !image->Init(number(0), number(1), number(2))) {
-    AddLineReport(Syntax, "Badly Formed SFIMAGE", std::string());
+    AddLineReport(Syntax, Vrml1LineNumber, "Badly Formed SFIMAGE");
     return image;
   }
   for (std::uint32_t i = 3; i < count; ++i) image->SetPixel(i - 3, number(i));

@@ -18,21 +18,8 @@ namespace {
 
 SFNodeBase* currentRoot = nullptr;
 
-void AddReportQuietly(ReportKind kind, std::int32_t line, const std::string& text,
-                      const std::string& fieldName) {
-  try {
-    ErrorReport report;
-    report.kind = kind;
-    report.line = line;
-    report.text = text;
-    report.fieldName = fieldName;
-    TheErrorManager().AddReport(report);
-  } catch (const std::bad_alloc&) {
-  }
-}
-
 void ReportUnsupportedNode(const std::string& typeName) {
-  AddReportQuietly(UnsupportedNode, Vrml2LineNumber, typeName, std::string());
+  AddLineReport(UnsupportedNode, Vrml2LineNumber, typeName);
 }
 
 // The text of a name value, or the empty text when it is missing.
@@ -113,7 +100,7 @@ void Vrml2SetRoot(SFNodeBase* root) { currentRoot = root; }
 
 void Vrml2SyntaxError() {
   try {
-    AddReportQuietly(Fatal, 0, LoadMessage(kMsgInvalidVrml), std::string());
+    AddLineReport(Fatal, 0, LoadMessage(kMsgInvalidVrml));
   } catch (const std::bad_alloc&) {
   }
 }
@@ -245,7 +232,7 @@ void Vrml2EndUnsupportedField(TypeBase* name) {
   const SFNodeBase* node = NodeStack().Top();
   if (node != nullptr && node->GetType() != NodeTypeId::Unsupported) {
     try {
-      AddReportQuietly(UnsupportedField, Vrml2LineNumber, GetVrml2NodeTypeName(node->GetType()), TextOf(name));
+      AddLineReport(UnsupportedField, Vrml2LineNumber, GetVrml2NodeTypeName(node->GetType()), TextOf(name));
     } catch (const std::bad_alloc&) {
     }
   }
@@ -307,7 +294,7 @@ TypeBase* Vrml2Image(TypeBase* integers) {
     return static_cast<std::uint32_t>(numbers->At(index).Get());
   };
   if (numbers->Count() < 3 || image->Init(unsignedAt(0), unsignedAt(1), unsignedAt(2)) == 0) {
-    AddReportQuietly(Syntax, Vrml2LineNumber, "Badly Formed SFIMAGE", std::string());
+    AddLineReport(Syntax, Vrml2LineNumber, "Badly Formed SFIMAGE");
   } else {
     for (std::uint32_t i = 3; i < numbers->Count(); ++i) image->SetPixel(i - 3, unsignedAt(i));
   }
