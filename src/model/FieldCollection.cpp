@@ -2,7 +2,9 @@
 #include "FieldCollection.h"
 
 #include <functional>
+#include <iterator>
 #include <new>
+#include <unordered_map>
 
 #include "DiscardedNodes.h"
 #include "ValueDestruction.h"
@@ -15,7 +17,54 @@ namespace {
 constexpr std::size_t kIndexedFrom = 16;  // node fields stay below this: a scan is faster there
 
 std::size_t HashName(std::string_view name) { return std::hash<std::string_view>{}(name); }
+
+// ORDER: none needed. The field names of every prototype, both versions, and
+// of the VRML 1 translation's hidden fields. A name missing here still
+// works: its entry then keeps a string of its own.
+const char* const kSharedNames[] = {
+    "ParserBlackBox_bTransformOnly", "ParserBlackBox_strVrml1Type", "ambientColor",
+    "ambientIntensity", "appearance", "attenuation", "avatarSize", "bboxCenter", "bboxSize",
+    "beamWidth", "bottom", "bottomRadius", "ccw", "center", "children", "collide", "color",
+    "colorIndex", "colorPerVertex", "convex", "coord", "coordIndex", "creaseAngle", "cutOffAngle",
+    "depth", "diffuseColor", "direction", "dropOffRate", "emissiveColor", "faceType", "geometry",
+    "headlight", "height", "image", "info", "intensity", "location", "loop", "material",
+    "materialIndex", "matrix", "normal", "normalIndex", "normalPerVertex", "on", "parts", "point",
+    "proxy", "radius", "renderCulling", "repeatS", "repeatT", "rotation", "scale", "scaleFactor",
+    "scaleOrientation", "shapeType", "shininess", "side", "size", "solid", "specularColor", "speed",
+    "startTime", "stopTime", "texCoord", "texCoordIndex", "texture", "textureCoordIndex",
+    "textureTransform", "title", "top", "translation", "transparency", "type", "url", "value",
+    "vector", "vertexOrdering", "visibilityLimit", "width",
+};
+
+// Made once and never destroyed, so that collections destroyed at exit can
+// still tell a shared name from their own.
+struct SharedNames {
+  std::vector<std::string> names;
+  std::unordered_map<std::string_view, const std::string*> byText;
+
+  SharedNames() {
+    names.assign(std::begin(kSharedNames), std::end(kSharedNames));
+    for (const std::string& name : names) byText.emplace(name, &name);
+  }
+};
+
+const SharedNames& Shared() {
+  static const SharedNames* shared = new SharedNames;
+  return *shared;
+}
 }  // namespace
+
+const std::string* FieldCollection::SharedName(std::string_view name) {
+  const SharedNames& shared = Shared();
+  const auto found = shared.byText.find(name);
+  return found != shared.byText.end() ? found->second : nullptr;
+}
+
+bool FieldCollection::IsShared(const std::string* name) {
+  const std::vector<std::string>& names = Shared().names;
+  const std::less<const std::string*> before;  // a total order on any pointers
+  return !before(name, names.data()) && before(name, names.data() + names.size());
+}
 
 std::size_t FieldCollection::Find(std::string_view name) const {
   if (!index_.empty()) {
@@ -23,7 +72,7 @@ std::size_t FieldCollection::Find(std::string_view name) const {
   }
   const std::size_t count = entries_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    if (entries_[i].name == name) {
+    if (*entries_[i].name == name) {
       return i;
     }
   }
@@ -37,7 +86,7 @@ std::size_t FieldCollection::FindIndexed(std::string_view name) const {
     if (held == 0) {
       return entries_.size();
     }
-    if (entries_[held - 1].name == name) {
+    if (*entries_[held - 1].name == name) {
       return held - 1;
     }
   }
@@ -47,8 +96,8 @@ void FieldCollection::RebuildIndex(std::size_t slots) {
   std::vector<std::uint32_t> index(slots, 0);
   const std::size_t mask = slots - 1;
   for (std::size_t i = 0; i < entries_.size(); ++i) {
-    std::size_t slot = HashName(entries_[i].name) & mask;
-    while (index[slot] != 0 && entries_[index[slot] - 1].name != entries_[i].name) {
+    std::size_t slot = HashName(*entries_[i].name) & mask;
+    while (index[slot] != 0 && *entries_[index[slot] - 1].name != *entries_[i].name) {
       slot = (slot + 1) & mask;
     }
     if (index[slot] == 0) {
@@ -75,9 +124,9 @@ void FieldCollection::IndexNewEntry() {
     }
     const Entry& added = entries_.back();
     const std::size_t mask = index_.size() - 1;
-    std::size_t slot = HashName(added.name) & mask;
+    std::size_t slot = HashName(*added.name) & mask;
     while (index_[slot] != 0) {
-      if (entries_[index_[slot] - 1].name == added.name) return;  // not the first of its name
+      if (*entries_[index_[slot] - 1].name == *added.name) return;  // not the first of its name
       slot = (slot + 1) & mask;
     }
     index_[slot] = static_cast<std::uint32_t>(count);
@@ -100,9 +149,14 @@ bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int3
       return true;
     }
   }
+  const std::string* shared = nullptr;
+  std::string* own = nullptr;
   try {
-    entries_.push_back(Entry{std::string(name), value});
+    shared = SharedName(name);
+    if (shared == nullptr) own = new std::string(name);
+    entries_.push_back(Entry{shared != nullptr ? shared : own, value});
   } catch (const std::bad_alloc&) {
+    delete own;
     DiscardValue(value);
     return false;
   }
@@ -127,6 +181,7 @@ void FieldCollection::Clear() {
   index_.clear();
   for (Entry& entry : entries) {
     DestroyValue(entry.value);
+    if (!IsShared(entry.name)) delete entry.name;
   }
 }
 

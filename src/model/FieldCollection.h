@@ -47,14 +47,19 @@ public:
   std::size_t Count() const { return entries_.size(); }
   bool IsEmpty() const { return entries_.empty(); }
   // Entry access in order, index below Count().
-  const std::string& GetName(std::size_t index) const { return entries_[index].name; }
+  const std::string& GetName(std::size_t index) const { return *entries_[index].name; }
   TypeBase* GetValue(std::size_t index) const { return entries_[index].value; }
 
 private:
+  // The name is one of the process's shared field names (FieldCollection.cpp's
+  // table: every prototype field) or, for any other name, a string of the
+  // entry's own: 16 bytes an entry instead of 40 with a string inside.
   struct Entry {
-    std::string name;
+    const std::string* name;
     TypeBase* value;
   };
+  static const std::string* SharedName(std::string_view name);
+  static bool IsShared(const std::string* name);
   // Index of the first entry of that name, or Count().
   std::size_t Find(std::string_view name) const;
   std::size_t FindIndexed(std::string_view name) const;

@@ -84,6 +84,28 @@ TEST_F(NodesTest, LargeCollectionsFindTheFirstEntryOfEachName) {
   EXPECT_EQ(1u, fields.Count());
 }
 
+// Prototype field names are shared by every entry that has them; any other
+// name is kept by its entry. Both kinds answer alike, side by side, in order,
+// in either lookup (scan or index), and go with their collection.
+TEST_F(NodesTest, SharedAndOwnNamesAnswerAlike) {
+  const std::vector<std::string> names = {"radius", "Radius", "radiusX", "ParserBlackBox_strVrml1Type",
+                                          "a name longer than any string kept inline", "children", ""};
+  for (int extra : {0, 40}) {  // 40 more entries: the collection is indexed
+    FieldCollection fields;
+    for (std::size_t i = 0; i < names.size(); ++i) fields.AddField(names[i], new SFFloat(static_cast<float>(i)), 0);
+    for (int i = 0; i < extra; ++i) fields.AddField("more" + std::to_string(i), new SFFloat(-1), 0);
+    ASSERT_EQ(names.size() + static_cast<std::size_t>(extra), fields.Count());
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      EXPECT_EQ(names[i], fields.GetName(i));
+      SFFloat* value = nullptr;
+      ASSERT_EQ(1, fields.GetField(names[i], value)) << names[i];
+      EXPECT_EQ(static_cast<float>(i), value->Get()) << names[i];
+    }
+    TypeBase* missing = nullptr;
+    EXPECT_EQ(0, fields.FindField("radiu", missing));
+  }
+}
+
 TEST_F(NodesTest, LookupsAreExactByNameAndClass) {
   FieldCollection fields;
   fields.AddField("color", new SFColor(1, 0, 0), 1);
