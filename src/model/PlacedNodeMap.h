@@ -1,6 +1,8 @@
-// PlacedNodeMap: the addresses of the nodes placed in a node list during the
-// current read, so that no node is owned by two lists. The read driver
-// empties it after each traversal; nothing else removes entries.
+// PlacedNodeMap: the nodes placed in a node list during the current read, so
+// that no node is owned by two lists. The read driver empties it after each
+// traversal; nothing else removes entries. A node carries the generation of
+// the map that placed it, so the map stores nothing per node and emptying it
+// costs nothing: a node is in at most one map at a time.
 #ifndef TESSARO_PLACEDNODEMAP_H
 #define TESSARO_PLACEDNODEMAP_H
 
@@ -13,25 +15,20 @@ class PlacedNodeMap {
 public:
   static PlacedNodeMap& Instance();
 
-  PlacedNodeMap() = default;
+  PlacedNodeMap();
   PlacedNodeMap(const PlacedNodeMap&) = delete;
   PlacedNodeMap& operator=(const PlacedNodeMap&) = delete;
-  ~PlacedNodeMap();
+  ~PlacedNodeMap() = default;
 
+  // node must be alive (or null).
   bool Contains(const SFNodeBase* node) const;
-  // False only when memory ran out (the node is then not recorded).
+  // Records a live node (null is ignored). Needs no memory: always true.
   bool Insert(const SFNodeBase* node);
   void Clear();
   std::size_t Size() const { return size_; }
 
 private:
-  bool Grow();
-  std::size_t Slot(const SFNodeBase* node) const;
-
-  // Open addressing with linear probing; null marks a free slot and the
-  // capacity is 0 or a power of two kept at most half full.
-  const SFNodeBase** slots_ = nullptr;
-  std::size_t capacity_ = 0;
+  std::uint32_t generation_;
   std::size_t size_ = 0;
 };
 

@@ -42,6 +42,12 @@ protected:
   SFNodeBase& operator=(const SFNodeBase&) = default;
   // Nodes are never set from text.
   std::int32_t ConvertText(const char* text, std::size_t length) override;
+
+private:
+  friend class PlacedNodeMap;
+  // The PlacedNodeMap generation in which the node was placed; 0 for never.
+  // Kept in the node (in what was padding) rather than in a table of nodes.
+  mutable std::uint32_t placedIn_ = 0;
 };
 
 // The node a value stands for: the node itself, or the target of a

@@ -284,6 +284,29 @@ TEST_F(NodesTest, PlacedNodeMapGrowsAndClears) {
   EXPECT_FALSE(map.Contains(nodes[0].get()));
 }
 
+// Membership is a mark in the node: emptying the map forgets every node at
+// once, and nodes placed again after it count afresh.
+TEST_F(NodesTest, PlacedNodeMapStartsAfreshAfterEachClear) {
+  PlacedNodeMap& map = PlacedNodeMap::Instance();
+  SFNode a(NodeTypeId::Box), b(NodeTypeId::Box);
+  for (int round = 0; round < 3; ++round) {
+    SCOPED_TRACE(round);
+    EXPECT_FALSE(map.Contains(&a));
+    EXPECT_FALSE(map.Contains(&b));
+    EXPECT_TRUE(map.Insert(&a));
+    EXPECT_TRUE(map.Insert(&a));
+    EXPECT_TRUE(map.Contains(&a));
+    EXPECT_FALSE(map.Contains(&b));
+    EXPECT_EQ(1u, map.Size());
+    if (round == 1) {
+      EXPECT_TRUE(map.Insert(&b));
+      EXPECT_EQ(2u, map.Size());
+    }
+    map.Clear();
+    EXPECT_EQ(0u, map.Size());
+  }
+}
+
 TEST(NodeTypeNames, LookupsAreExact) {
   NodeTypeId id = NodeTypeId::Null;
   EXPECT_EQ(0, FindVrml2NodeType("transform", id));
