@@ -5,10 +5,39 @@
 
 #include "NumberText.h"
 
+namespace {
+
+// The common token, an optional minus and one to nine decimal digits, read
+// directly: it cannot overflow, and leading zeros mean nothing in decimal.
+bool ShortDecimal(const char* text, std::size_t length, std::int32_t& value) {
+  const bool negative = text[0] == '-';
+  const std::size_t first = negative ? 1 : 0;
+  if (length == first || length - first > 9) {
+    return false;
+  }
+  std::int32_t magnitude = 0;
+  for (std::size_t i = first; i < length; ++i) {
+    const unsigned digit = static_cast<unsigned char>(text[i]) - static_cast<unsigned>('0');
+    if (digit > 9) {
+      return false;
+    }
+    magnitude = magnitude * 10 + static_cast<std::int32_t>(digit);
+  }
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
+}  // namespace
+
 std::int32_t SFInt32::ConvertText(const char* text, std::size_t length) {
   value_ = 0;
   if (length == 0 || length > kMaxNumberText) {
     return 0;
+  }
+  std::int32_t shortValue = 0;
+  if (ShortDecimal(text, length, shortValue)) {
+    value_ = shortValue;
+    return 1;
   }
   std::size_t first = 0;
   while (first < length && (text[first] == ' ' || text[first] == '\t')) {

@@ -38,6 +38,22 @@ TEST(SFInt32, ConvertsDecimalAndHexNeverOctal) {
   }
 }
 
+// Up to nine digits are read on a short path; around its edges the results
+// are those of the general one.
+TEST(SFInt32, ShortAndLongDecimalsAlike) {
+  const IntCase cases[] = {
+      {"123456789", 1, 123456789},   {"-123456789", 1, -123456789}, {"1234567890", 1, 1234567890},
+      {"-1234567890", 1, -1234567890}, {"-0", 1, 0},                {"-007", 1, -7},
+      {"000000009", 1, 9},           {"0000000009", 1, 9},          {"9-", 1, 9},
+      {"1 2", 1, 1},                 {"+5", 1, 5},                  {"--5", 0, 0},
+  };
+  for (const IntCase& c : cases) {
+    SFInt32 value(77);
+    EXPECT_EQ(c.result, value.SetFromText(c.text)) << '"' << c.text << '"';
+    EXPECT_EQ(c.value, value.Get()) << '"' << c.text << '"';
+  }
+}
+
 TEST(SFLong, ConvertsLikePercentI) {
   const IntCase cases[] = {
       {"010", 1, 8},  {"0x10", 1, 16}, {"-0x10", 1, -16}, {"12", 1, 12}, {"-7", 1, -7}, {"08", 1, 0},
