@@ -190,21 +190,24 @@ TEST_F(OutOfMemoryTest, ListsReportFailedGrowth) {
 
 TEST_F(OutOfMemoryTest, ListThatCannotTakeANewBlockKeepsItsElements) {
   MFInt32 list;
-  for (std::int32_t i = 0; i < 8; ++i) ASSERT_TRUE(list.Add(SFInt32(i)));  // the first block, full
+  ASSERT_TRUE(list.Add(SFInt32(0)));
+  // Adds until one needs a new block, which cannot be had.
   FailAfter(0);
-  EXPECT_FALSE(list.Add(SFInt32(8)));
+  std::int32_t next = 1;
+  while (next < 100000 && list.Add(SFInt32(next))) ++next;
+  StopFailing();
+  ASSERT_LT(next, 100000) << "some Add needed memory";
   MFInt32 bigger;
   for (std::int32_t i = 0; i < 3; ++i) bigger.Add(SFInt32(100 + i));
-  StopFailing();
   FailAfter(0);
   EXPECT_THROW(bigger = list, std::bad_alloc);
   StopFailing();
-  ASSERT_EQ(list.Count(), 8u);
-  for (std::int32_t i = 0; i < 8; ++i) EXPECT_EQ(list.At(static_cast<std::uint32_t>(i)).Get(), i);
+  ASSERT_EQ(list.Count(), static_cast<std::uint32_t>(next)) << "the failed Add left the list as it was";
+  for (std::int32_t i = 0; i < next; ++i) EXPECT_EQ(list.At(static_cast<std::uint32_t>(i)).Get(), i);
   ASSERT_EQ(bigger.Count(), 3u) << "a failed assignment leaves the list as it was";
   EXPECT_EQ(bigger.At(2).Get(), 102);
-  EXPECT_TRUE(list.Add(SFInt32(8)));
-  EXPECT_EQ(list.At(8).Get(), 8);
+  EXPECT_TRUE(list.Add(SFInt32(next)));
+  EXPECT_EQ(list.At(static_cast<std::uint32_t>(next)).Get(), next);
 }
 
 TEST_F(OutOfMemoryTest, FieldThatCannotBeStoredIsGivenUp) {
