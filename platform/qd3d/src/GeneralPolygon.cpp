@@ -9,10 +9,10 @@
 
 namespace q3 {
 
-GeneralPolygon::GeneralPolygon(TQ3Uns32 vertexRoom) : Geometry(kType), vertices(Room()), room(vertexRoom) {}
+GeneralPolygon::GeneralPolygon(TQ3Uns32 vertexRoom) : Geometry(kType), store(Room()), room(vertexRoom) {}
 
 void* GeneralPolygon::operator new(std::size_t size, TQ3Uns32 vertexRoom) {
-  return ::operator new(size + sizeof(TQ3Vertex3D) * std::size_t{vertexRoom});
+  return ::operator new(size + kVertexBytes * std::size_t{vertexRoom});
 }
 
 GeneralPolygon* GeneralPolygon::New(TQ3Uns32 vertexRoom) {
@@ -25,7 +25,7 @@ GeneralPolygon* GeneralPolygon::New(TQ3Uns32 vertexRoom) {
 }
 
 GeneralPolygon::~GeneralPolygon() {
-  if (vertices != Room()) delete[] vertices;
+  if (store != Room()) ::operator delete(store);
   delete[] contourLengths;
 }
 
@@ -41,8 +41,9 @@ Object* GeneralPolygon::Clone() const {
     delete copy;
     throw;
   }
-  std::copy(vertices, vertices + vertexCount, copy->vertices);
   copy->vertexCount = vertexCount;
+  std::copy(Sets(), Sets() + vertexCount, copy->Sets());
+  std::copy(Points(), Points() + vertexCount, copy->Points());
   copy->contourCount = contourCount;
   copy->shapeHint = shapeHint;
   copy->attributeSet = attributeSet;
@@ -51,7 +52,8 @@ Object* GeneralPolygon::Clone() const {
 }
 
 void GeneralPolygon::VisitReferences(ReferenceVisitor& visitor) {
-  for (TQ3Uns32 v = 0; v < vertexCount; ++v) visitor.Visit(vertices[v].attributeSet);
+  TQ3AttributeSet* sets = Sets();
+  for (TQ3Uns32 v = 0; v < vertexCount; ++v) visitor.Visit(sets[v]);
   visitor.Visit(attributeSet);
 }
 
@@ -79,8 +81,8 @@ std::size_t VertexTotal(const TQ3GeneralPolygonData& data) {
   return total;
 }
 
-// Copies the contours' vertices one after the other to target, retaining
-// their sets, and their lengths to lengths when not null.
+// Copies the contours' vertices one after the other to target, and their
+// lengths to lengths when not null.
 void CopyContours(const TQ3GeneralPolygonData& data, TQ3Vertex3D* target, TQ3Uns32* lengths) {
   for (TQ3Uns32 c = 0; c < data.numContours; ++c) {
     const TQ3GeneralPolygonContourData& contour = data.contours[c];
@@ -89,8 +91,19 @@ void CopyContours(const TQ3GeneralPolygonData& data, TQ3Vertex3D* target, TQ3Uns
   }
 }
 
-void RetainSets(TQ3Vertex3D* vertices, std::size_t count) {
-  for (std::size_t v = 0; v < count; ++v) Retain(vertices[v].attributeSet);
+// The contours' vertices into the polygon's store, whose capacity is set
+// already; their sets retained.
+void StoreContours(GeneralPolygon& polygon, const TQ3GeneralPolygonData& data) {
+  TQ3AttributeSet* sets = polygon.Sets();
+  TQ3Point3D* points = polygon.Points();
+  std::size_t v = 0;
+  for (TQ3Uns32 c = 0; c < data.numContours; ++c) {
+    const TQ3GeneralPolygonContourData& contour = data.contours[c];
+    for (TQ3Uns32 i = 0; i < contour.numVertices; ++i, ++v) {
+      points[v] = contour.vertices[i].point;
+      sets[v] = Retain(contour.vertices[i].attributeSet);
+    }
+  }
 }
 
 // A polygon just made, with room for all of the data's vertices.
@@ -98,10 +111,10 @@ bool Initialise(GeneralPolygon& polygon, const TQ3GeneralPolygonData& data, TQ3U
   if (data.numContours > 1) {
     polygon.contourLengths = new (std::nothrow) TQ3Uns32[data.numContours];
     if (polygon.contourLengths == nullptr) return false;
+    for (TQ3Uns32 c = 0; c < data.numContours; ++c) polygon.contourLengths[c] = data.contours[c].numVertices;
   }
-  CopyContours(data, polygon.vertices, polygon.contourLengths);
-  RetainSets(polygon.vertices, total);
   polygon.vertexCount = total;
+  StoreContours(polygon, data);
   polygon.contourCount = data.numContours;
   polygon.shapeHint = data.shapeHint;
   polygon.attributeSet = Retain(data.generalPolygonAttributeSet);
@@ -110,35 +123,42 @@ bool Initialise(GeneralPolygon& polygon, const TQ3GeneralPolygonData& data, TQ3U
 
 // Builds the new contents aside and swaps them in: the old references are
 // released only once the new ones are held, so passing the polygon's own
-// sets is safe, and a failure leaves the polygon as it was. Vertices that
-// fit the polygon's room move there from the staging array.
+// sets (or vertices read back from it) is safe, and a failure leaves the
+// polygon as it was. Vertices that fit the polygon's room go there.
 bool Assign(GeneralPolygon& polygon, const TQ3GeneralPolygonData& data) {
   if (!Valid(data)) return false;
   const std::size_t total = VertexTotal(data);
   if (total > 0xFFFFFFFFu) return false;
   TQ3Vertex3D* staged = new (std::nothrow) TQ3Vertex3D[total];
   TQ3Uns32* lengths = data.numContours > 1 ? new (std::nothrow) TQ3Uns32[data.numContours] : nullptr;
-  if (staged == nullptr || (data.numContours > 1 && lengths == nullptr)) {
+  unsigned char* heapStore = nullptr;
+  if (total > polygon.room) {
+    heapStore = static_cast<unsigned char*>(::operator new(GeneralPolygon::kVertexBytes * total, std::nothrow));
+  }
+  if (staged == nullptr || (data.numContours > 1 && lengths == nullptr) || (total > polygon.room && heapStore == nullptr)) {
     delete[] staged;
     delete[] lengths;
+    ::operator delete(heapStore);
     return false;
   }
   CopyContours(data, staged, lengths);
-  RetainSets(staged, total);
+  for (std::size_t v = 0; v < total; ++v) Retain(staged[v].attributeSet);
   TQ3AttributeSet set = Retain(data.generalPolygonAttributeSet);
   // Every new reference is held: the old ones may go now, whatever they share.
-  for (TQ3Uns32 v = 0; v < polygon.vertexCount; ++v) Release(polygon.vertices[v].attributeSet);
-  if (polygon.vertices != polygon.Room()) delete[] polygon.vertices;
-  if (total <= polygon.room) {
-    std::copy(staged, staged + total, polygon.Room());
-    delete[] staged;
-    polygon.vertices = polygon.Room();
-  } else {
-    polygon.vertices = staged;
+  TQ3AttributeSet* oldSets = polygon.Sets();
+  for (TQ3Uns32 v = 0; v < polygon.vertexCount; ++v) Release(oldSets[v]);
+  if (polygon.store != polygon.Room()) ::operator delete(polygon.store);
+  polygon.store = heapStore != nullptr ? heapStore : polygon.Room();
+  polygon.vertexCount = static_cast<TQ3Uns32>(total);
+  TQ3AttributeSet* sets = polygon.Sets();
+  TQ3Point3D* points = polygon.Points();
+  for (std::size_t v = 0; v < total; ++v) {
+    sets[v] = staged[v].attributeSet;
+    points[v] = staged[v].point;
   }
+  delete[] staged;
   delete[] polygon.contourLengths;
   polygon.contourLengths = lengths;
-  polygon.vertexCount = static_cast<TQ3Uns32>(total);
   polygon.contourCount = data.numContours;
   std::swap(set, polygon.attributeSet);
   polygon.shapeHint = data.shapeHint;
@@ -172,8 +192,7 @@ bool Fill(const GeneralPolygon& polygon, TQ3GeneralPolygonData& out) {
       data.contours[c].vertices = new TQ3Vertex3D[length];
       data.contours[c].numVertices = length;
       for (TQ3Uns32 v = 0; v < length; ++v) {
-        data.contours[c].vertices[v] = polygon.vertices[first + v];
-        Retain(data.contours[c].vertices[v].attributeSet);
+        data.contours[c].vertices[v] = TQ3Vertex3D{polygon.Points()[first + v], Retain(polygon.Sets()[first + v])};
       }
       first += length;
     }

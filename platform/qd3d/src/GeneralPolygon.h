@@ -1,5 +1,5 @@
 // General polygons: one or more contours of vertices. The vertices of all
-// contours sit in one array, inside the polygon's own heap block when there
+// contours sit in one store, inside the polygon's own heap block when there
 // is room (always for the data it was made with); only a polygon of several
 // contours keeps the contour lengths. The common polygon costs one heap block.
 #ifndef TESSARO_QD3D_GENERALPOLYGON_H
@@ -14,6 +14,9 @@ namespace q3 {
 struct GeneralPolygon final : Geometry {
   using Data = TQ3GeneralPolygonData;
   static constexpr TQ3ObjectType kType = kQ3GeometryTypeGeneralPolygon;
+  // A vertex is stored as its set (8 bytes) and its point (12 bytes), in two
+  // runs: 20 bytes instead of a padded TQ3Vertex3D's 24.
+  static constexpr std::size_t kVertexBytes = sizeof(TQ3AttributeSet) + sizeof(TQ3Point3D);
 
   // A polygon with room for `room` vertices inside its block; null when the
   // hook or the allocator refuses.
@@ -32,9 +35,17 @@ struct GeneralPolygon final : Geometry {
   TQ3Uns32 ContourLength(TQ3Uns32 contour) const {
     return contourLengths == nullptr ? vertexCount : contourLengths[contour];
   }
-  TQ3Vertex3D* Room() { return reinterpret_cast<TQ3Vertex3D*>(this + 1); }
+  unsigned char* Room() { return reinterpret_cast<unsigned char*>(this + 1); }
+  const unsigned char* Room() const { return reinterpret_cast<const unsigned char*>(this + 1); }
+  // The store holds its sets first, then its points, each run as long as
+  // the store's capacity: room inside the block, the exact count elsewhere.
+  TQ3Uns32 Capacity() const { return store == Room() ? room : vertexCount; }
+  TQ3AttributeSet* Sets() const { return reinterpret_cast<TQ3AttributeSet*>(store); }
+  TQ3Point3D* Points() const {
+    return reinterpret_cast<TQ3Point3D*>(store + sizeof(TQ3AttributeSet) * std::size_t{Capacity()});
+  }
 
-  TQ3Vertex3D* vertices;  // Room(), or a heap array when the data outgrew it
+  unsigned char* store;  // Room(), or a heap block of kVertexBytes * vertexCount
   TQ3Uns32* contourLengths = nullptr;  // null for a single contour
   TQ3Uns32 vertexCount = 0;
   TQ3Uns32 contourCount = 1;
@@ -48,7 +59,9 @@ private:
   static void operator delete(void* block, TQ3Uns32) { ::operator delete(block); }
 };
 
-static_assert(sizeof(GeneralPolygon) % alignof(TQ3Vertex3D) == 0, "the vertex room follows aligned");
+static_assert(sizeof(GeneralPolygon) % alignof(TQ3AttributeSet) == 0, "the vertex room follows aligned");
+static_assert(alignof(TQ3Point3D) <= alignof(TQ3AttributeSet), "points follow sets aligned");
+
 
 }  // namespace q3
 
