@@ -67,7 +67,7 @@ bool FieldCollection::IsShared(const std::string* name) {
 }
 
 std::size_t FieldCollection::Find(std::string_view name) const {
-  if (!index_.empty()) {
+  if (index_) {
     return FindIndexed(name);
   }
   const std::size_t count = entries_.size();
@@ -80,9 +80,10 @@ std::size_t FieldCollection::Find(std::string_view name) const {
 }
 
 std::size_t FieldCollection::FindIndexed(std::string_view name) const {
-  const std::size_t mask = index_.size() - 1;
+  const std::vector<std::uint32_t>& index = *index_;
+  const std::size_t mask = index.size() - 1;
   for (std::size_t slot = HashName(name) & mask;; slot = (slot + 1) & mask) {
-    const std::uint32_t held = index_[slot];
+    const std::uint32_t held = index[slot];
     if (held == 0) {
       return entries_.size();
     }
@@ -104,7 +105,8 @@ void FieldCollection::RebuildIndex(std::size_t slots) {
       index[slot] = static_cast<std::uint32_t>(i + 1);  // later duplicates keep the first
     }
   }
-  index_.swap(index);
+  if (!index_) index_ = std::make_unique<std::vector<std::uint32_t>>();
+  index_->swap(index);
 }
 
 // Called after an append. An index that cannot be allocated is dropped, and
@@ -112,27 +114,27 @@ void FieldCollection::RebuildIndex(std::size_t slots) {
 void FieldCollection::IndexNewEntry() {
   const std::size_t count = entries_.size();
   if (count < kIndexedFrom || count >= UINT32_MAX) {
-    index_.clear();
+    index_.reset();
     return;
   }
   try {
-    if (index_.empty() || count * 2 > index_.size()) {
+    if (!index_ || count * 2 > index_->size()) {
       std::size_t slots = 64;
       while (slots < count * 4) slots *= 2;
       RebuildIndex(slots);
       return;
     }
     const Entry& added = entries_.back();
-    const std::size_t mask = index_.size() - 1;
+    std::vector<std::uint32_t>& index = *index_;
+    const std::size_t mask = index.size() - 1;
     std::size_t slot = HashName(*added.name) & mask;
-    while (index_[slot] != 0) {
-      if (*entries_[index_[slot] - 1].name == *added.name) return;  // not the first of its name
+    while (index[slot] != 0) {
+      if (*entries_[index[slot] - 1].name == *added.name) return;  // not the first of its name
       slot = (slot + 1) & mask;
     }
-    index_[slot] = static_cast<std::uint32_t>(count);
+    index[slot] = static_cast<std::uint32_t>(count);
   } catch (const std::bad_alloc&) {
-    index_.clear();
-    index_.shrink_to_fit();
+    index_.reset();
   }
 }
 
@@ -178,7 +180,7 @@ void FieldCollection::Clear() {
   // half-cleared collection.
   std::vector<Entry> entries;
   entries.swap(entries_);
-  index_.clear();
+  index_.reset();
   for (Entry& entry : entries) {
     DestroyValue(entry.value);
     if (!IsShared(entry.name)) delete entry.name;

@@ -5,6 +5,7 @@
 #define TESSARO_FIELDCOLLECTION_H
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -71,7 +72,8 @@ private:
   // one per name) keep an open-addressing index of each name's first entry,
   // so that lookups stay constant time. Slots hold entry index + 1, 0 is
   // free. The index is either complete or empty; empty means a linear scan.
-  std::vector<std::uint32_t> index_;
+  // Null below that size, so a node's collection carries one pointer for it.
+  std::unique_ptr<std::vector<std::uint32_t>> index_;
 };
 
 namespace field_lookup_detail {

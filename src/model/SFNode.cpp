@@ -13,11 +13,17 @@ SFNode::SFNode(NodeTypeId type) : type_(type) {}
 SFNode::~SFNode() = default;
 
 void SFNode::SetName(const std::string& name) {
-  name_ = name;
+  if (name.empty()) {
+    name_.reset();
+  } else if (name_) {
+    *name_ = name;
+  } else {
+    name_ = std::make_unique<std::string>(name);
+  }
 }
 
 std::string SFNode::GetName() const {
-  return name_;
+  return name_ ? *name_ : std::string();
 }
 
 void SFNode::SetType(NodeTypeId type) {

@@ -4,6 +4,9 @@
 #ifndef TESSARO_SFNODE_H
 #define TESSARO_SFNODE_H
 
+#include <memory>
+#include <string>
+
 #include "SFNodeBase.h"
 
 class SFNode : public SFNodeBase {
@@ -28,7 +31,7 @@ public:
 
 private:
   NodeTypeId type_;
-  std::string name_;
+  std::unique_ptr<std::string> name_;  // null while unnamed, as nearly every node is
   FieldCollection fields_;
   SFNodeBase* parent_ = nullptr;  // not owned
 };

@@ -106,6 +106,18 @@ TEST_F(NodesTest, SharedAndOwnNamesAnswerAlike) {
   }
 }
 
+TEST_F(NodesTest, ANodeKeepsTheNameItIsGiven) {
+  SFNode node(NodeTypeId::Transform);
+  EXPECT_EQ("", node.GetName());
+  for (const std::string name : {"Part1", "a name longer than any string kept inline", "", "Part2"}) {
+    node.SetName(name);
+    EXPECT_EQ(name, node.GetName());
+  }
+  SFNodeRef ref(&node);
+  ref.SetName("Renamed");
+  EXPECT_EQ("Renamed", node.GetName());
+}
+
 TEST_F(NodesTest, LookupsAreExactByNameAndClass) {
   FieldCollection fields;
   fields.AddField("color", new SFColor(1, 0, 0), 1);
