@@ -10,7 +10,7 @@
 #include "BoundValueFields.h"
 #include "CornerFans.h"
 #include "FaceBinding.h"
-#include "MeshHandleIndex.h"
+#include "FaceEdges.h"
 #include "QD3DAppearance.h"
 #include "QD3DFieldAccess.h"
 #include "QD3DRef.h"
@@ -40,18 +40,6 @@ TQ3Vector3D XAxis() {
   Q3Vector3D_Set(&axis, 1.0f, 0.0f, 0.0f);
   return axis;
 }
-
-// Brackets one batch of changes to the mesh.
-class DelayedUpdates {
-public:
-  explicit DelayedUpdates(TQ3GeometryObject mesh) : mesh_(mesh) { Q3Mesh_DelayUpdates(mesh_); }
-  ~DelayedUpdates() { Q3Mesh_ResumeUpdates(mesh_); }
-  DelayedUpdates(const DelayedUpdates&) = delete;
-  DelayedUpdates& operator=(const DelayedUpdates&) = delete;
-
-private:
-  TQ3GeometryObject mesh_;
-};
 
 // What the faces' or corners' own values change: a Color node's colours
 // replace the material's diffuse colour; a VRML 1 face set's materials
@@ -166,6 +154,43 @@ bool SmoothNormalBetween(const TQ3Vector3D& n1, const TQ3Vector3D& n2, float cre
   return IsUnitLength(smooth);
 }
 
+// The normal of the face over corners[0, count) by Newell's sums, in double
+// precision over the corners taken relative to the first, which keeps
+// far-from-origin faces precise; spread scales the zero-area test. False
+// when the face has no plane (no area, or NaN coordinates).
+bool PlaneNormalOf(const MFVec3f& points, const std::uint32_t* corners, std::uint32_t count, TQ3Vector3D& normal) {
+  const SFVec3f& base = points.At(corners[0]);
+  const float baseX = base.GetComponent(0);
+  const float baseY = base.GetComponent(1);
+  const float baseZ = base.GetComponent(2);
+  auto relative = [&](std::uint32_t c, double (&r)[3]) {
+    const SFVec3f& p = points.At(corners[c]);
+    r[0] = double{p.GetComponent(0)} - baseX;
+    r[1] = double{p.GetComponent(1)} - baseY;
+    r[2] = double{p.GetComponent(2)} - baseZ;
+  };
+  double n[3] = {0.0, 0.0, 0.0};
+  double spread = 0.0;
+  double p[3];
+  relative(0, p);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    double q[3];
+    relative(i + 1 < count ? i + 1 : 0, q);
+    n[0] += (p[1] - q[1]) * (p[2] + q[2]);
+    n[1] += (p[2] - q[2]) * (p[0] + q[0]);
+    n[2] += (p[0] - q[0]) * (p[1] + q[1]);
+    spread += p[0] * p[0] + p[1] * p[1] + p[2] * p[2];
+    p[0] = q[0];
+    p[1] = q[1];
+    p[2] = q[2];
+  }
+  const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+  if (!(length > 0.0) || !(length > 1e-12 * spread)) return false;
+  normal = TQ3Vector3D{static_cast<float>(n[0] / length), static_cast<float>(n[1] / length),
+                       static_cast<float>(n[2] / length)};
+  return true;
+}
+
 struct FaceNormal {
   bool hasPlane;
   TQ3Vector3D normal;  // the plane's normal, normalised
@@ -202,7 +227,7 @@ struct PolygonCorners {
 };
 
 // One bound list's value indices: noted per made face (one, or one per
-// corner), then gathered per corner in the mesh's order.
+// corner), then gathered per corner in the faces' order.
 struct BoundIndices {
   std::vector<std::int32_t> made;
   std::vector<std::uint32_t> madeFirst;  // per made face, when per corner
@@ -240,20 +265,15 @@ void Recycle(std::vector<T>& v) noexcept {
 // next so that a scene of many small sets does not allocate them each time.
 struct FaceSetScratch {
   FaceList faces;
-  std::vector<TQ3MeshVertex> meshCorners;  // one face's, for Q3Mesh_FaceNew
-  std::vector<TQ3MeshVertex> vertices;     // by point index
-  MeshHandleIndex<TQ3MeshVertex> pointOf;
-  MeshHandleIndex<TQ3MeshFace> faceOf;  // in the mesh's face order
-  MeshHandleIndex<TQ3MeshEdge> edgeOf;  // in the mesh's edge order
-  std::vector<FaceNormal> faceNormals;
-  std::vector<EdgeNormal> edgeNormals;
+  FaceEdges edges;
+  std::vector<FaceNormal> faceNormals;  // by made face
+  std::vector<EdgeNormal> edgeNormals;  // by edge
   std::vector<VertexNormal> vertexNormals;  // by point index, when smoothing
   std::vector<EdgeCorners> edgeCorners;     // by edge, while fans are joined
   CornerFans fans;                          // by corner, when a vertex is mixed
   std::vector<FanNormal> fanNormals;        // by a fan's representative corner
-  MeshHandleIndex<TQ3MeshFace> madeFaces;   // with bound lists: in the order made
   BoundIndices bound[kBoundLists];
-  std::vector<PolygonCorners> polygons;     // in the mesh's face order
+  std::vector<PolygonCorners> polygons;     // one per made face, in order
   std::vector<std::uint32_t> corners;       // point indices, in each face's corner order
   std::vector<TQ3Vertex3D> polygonVertices;  // one polygon's
   std::vector<QD3DRef> cornerAttributes;    // one polygon's
@@ -261,18 +281,13 @@ struct FaceSetScratch {
 
   void Recycle() noexcept {
     faces.Recycle();
-    ::Recycle(meshCorners);
-    ::Recycle(vertices);
-    pointOf.Clear();
-    faceOf.Clear();
-    edgeOf.Clear();
+    edges.Recycle(kKeptElements);
     ::Recycle(faceNormals);
     ::Recycle(edgeNormals);
     ::Recycle(vertexNormals);
     ::Recycle(edgeCorners);
     fans.Recycle(kKeptElements);
     ::Recycle(fanNormals);
-    madeFaces.Clear();
     for (BoundIndices& list : bound) {
       ::Recycle(list.made);
       ::Recycle(list.madeFirst);
@@ -290,10 +305,10 @@ void FaceSetScratchDeleter::operator()(FaceSetScratch* scratch) const { delete s
 
 namespace {
 
-// One call's scratch mesh and the polygons made from it. The mesh answers
-// everything the polygons need (corners in order, face and corner normals)
-// before the first polygon is made, and goes then: the host's polygons and
-// the mesh are never all in memory at once. Each face's normalised normal is
+// One call's faces, their edges and the polygons made from them. The edges
+// answer everything the polygons need (corners in order, face and corner
+// normals) before the first polygon is made, and go then: the host's polygons
+// and the edges are never all in memory at once. Each face's normalised normal is
 // taken once, and each smooth edge's normal is kept by edge here rather than
 // in an attribute set on the edge: no object per edge.
 //
@@ -313,32 +328,31 @@ public:
   FaceSetBuilder(const FaceSetFields& fields, TQ3GroupObject group, FaceSetScratch& scratch)
       : fields_(fields), group_(group), given_(fields.bindings[kNormalList].IsBound()), s_(scratch) {}
 
-  // Stops quietly at the first failure that the mesh cannot go on from.
-  // The scratch's faces are given up once the mesh has them.
+  // Reports a want of memory before the first face and stops there. The
+  // scratch's faces are given up once their corners are taken.
   void Build(SFNodeBase* appearance);
 
 private:
-  bool MakeVertices();
+  bool MakeRoom();
   void MakeFaces();
   bool AnyBound() const { return fields_.look != FaceLook::Material || given_; }
-  void NoteMadeFace(std::size_t face, TQ3MeshFace made);
+  void NoteMadeFace(std::size_t face);
   void NoteValues(BoundList list, std::size_t face);
   CornerNormalFrom GivenNormal(const PolygonCorners& polygon, std::uint32_t corner, TQ3Vector3D& normal) const;
   QD3DRef CornerAttributes(const PolygonCorners& polygon, std::uint32_t corner);
   void LearnFaces();
   void SmoothEdges();
-  EdgeNormal SmoothNormalOf(TQ3MeshEdge edge) const;
-  // False when the walk over the mesh's faces had to stop.
-  bool GatherPolygons();
-  void GatherValues(TQ3MeshFace face, PolygonCorners& polygon);
+  EdgeNormal SmoothNormalOf(const FaceEdges::Edge& edge) const;
+  void GatherPolygons();
+  void GatherValues(std::uint32_t made, PolygonCorners& polygon);
   bool TouchesAMixedVertex(const PolygonCorners& polygon) const;
-  void JoinFans(TQ3MeshFace face, const PolygonCorners& polygon);
-  void JoinAcross(TQ3MeshEdge edge, std::uint32_t from, std::uint32_t to);
+  void JoinFans(const PolygonCorners& polygon);
+  void JoinAcross(std::uint32_t e, std::uint32_t from, std::uint32_t to);
   void ComputeVertexNormals();
   // With kTellMixed, tells too whether the vertex has smooth and sharp
   // edges; without, mixed is false.
   template <bool kTellMixed>
-  TQ3Vector3D SumOfSmoothEdges(TQ3MeshVertex vertex, bool& mixed) const;
+  TQ3Vector3D SumOfSmoothEdges(std::uint32_t point, bool& mixed) const;
   void ComputeFanNormals();
   void AddSmoothEdgesAt(std::uint32_t point);
   const TQ3Vector3D& CornerNormal(const PolygonCorners& polygon, std::uint32_t corner) const;
@@ -356,22 +370,18 @@ private:
   bool smooth_ = false;     // normals are computed, for all corners or some
   bool anySharp_ = false;  // some edge is sharp: a vertex may be mixed
   bool anyMixed_ = false;  // some vertex is cut into fans
-  QD3DRef mesh_;
   FaceSetScratch& s_;
 };
 
 void FaceSetBuilder::Build(SFNodeBase* appearance) {
-  mesh_ = QD3DRef::Adopt(Q3Mesh_New());
-  // The mesh and its vertices fail only for want of memory.
-  if (!mesh_ || !MakeVertices()) {
+  if (!MakeRoom()) {
     NoteSceneLostToMemory();
     return;
   }
   MakeFaces();
   // Given normals that serve every corner need no smoothing at all.
   smooth_ = !given_ || !allGiven_;
-  const std::size_t cornerCount = s_.faces.IndexCount();
-  s_.corners.reserve(cornerCount);
+  const std::size_t cornerCount = s_.corners.size();
   s_.faces.Recycle();
   LearnFaces();
   if (smooth_) {
@@ -382,65 +392,66 @@ void FaceSetBuilder::Build(SFNodeBase* appearance) {
     s_.fans.Reset(cornerCount);
     s_.edgeCorners.assign(s_.edgeNormals.size(), EdgeCorners{kNoCorner, kNoCorner});
   }
-  // After a stop, the faces gathered before it are still made.
   GatherPolygons();
   if (anyMixed_) {
     ComputeFanNormals();
   }
   Recycle(s_.edgeNormals);
   Recycle(s_.edgeCorners);
-  mesh_.Reset();
-  Recycle(s_.vertices);
+  s_.edges.Recycle(kKeptElements);
   Recycle(s_.faceNormals);
   MakePolygons(appearance);
 }
 
-bool FaceSetBuilder::MakeVertices() {
-  const std::uint32_t count = fields_.points->Count();
-  s_.vertices.resize(count);
-  DelayedUpdates batch(mesh_.Get());
-  // Every point becomes a vertex, used by a face or not.
-  for (std::uint32_t i = 0; i < count; ++i) {
-    TQ3Vertex3D vertex;
-    const SFVec3f& point = fields_.points->At(i);
-    Q3Point3D_Set(&vertex.point, point.GetComponent(0), point.GetComponent(1), point.GetComponent(2));
-    vertex.attributeSet = nullptr;
-    s_.vertices[i] = Q3Mesh_VertexNew(mesh_.Get(), &vertex);
-    if (s_.vertices[i] == nullptr) {
-      return false;
+// The room every face to make takes, corners, edges and polygons, before
+// the first one is made: none can then fail for want of memory.
+bool FaceSetBuilder::MakeRoom() {
+  const FaceList& faces = s_.faces;
+  std::size_t made = 0;
+  std::size_t corners = 0;
+  for (std::size_t f = 0; f < faces.Count(); ++f) {
+    if (faces.Size(f) >= 3) {
+      ++made;
+      corners += faces.Size(f);
     }
-    s_.pointOf.Add(s_.vertices[i]);
+  }
+  try {
+    s_.edges.Reset(fields_.points->Count(), corners);
+    s_.corners.reserve(corners);
+    s_.polygons.reserve(made);
+    s_.faceNormals.reserve(made);
+  } catch (const std::bad_alloc&) {
+    return false;
   }
   return true;
 }
 
+// Faces of fewer than three corners are not made; every point may be used,
+// by any number of faces or none.
 void FaceSetBuilder::MakeFaces() {
   const FaceList& faces = s_.faces;
-  std::vector<TQ3MeshVertex>& corners = s_.meshCorners;
-  DelayedUpdates batch(mesh_.Get());
   for (std::size_t f = 0; f < faces.Count(); ++f) {
-    const std::size_t size = faces.Size(f);
+    const auto size = static_cast<std::uint32_t>(faces.Size(f));
     if (size < 3) {
       continue;
     }
     const std::int32_t* indices = faces.Indices(f);
-    corners.resize(size);
-    for (std::size_t c = 0; c < size; ++c) {
-      corners[c] = s_.vertices[static_cast<std::size_t>(indices[c])];
+    const auto first = static_cast<std::uint32_t>(s_.corners.size());
+    for (std::uint32_t c = 0; c < size; ++c) {
+      s_.corners.push_back(static_cast<std::uint32_t>(indices[c]));
     }
-    const TQ3MeshFace made = Q3Mesh_FaceNew(mesh_.Get(), static_cast<TQ3Uns32>(size), corners.data(), nullptr);
-    if (made == nullptr) {
-      NoteSceneLostToMemory();  // three corners or more, all vertices of this mesh
-    } else if (AnyBound()) {
-      NoteMadeFace(f, made);
+    s_.edges.AddFace(s_.corners.data() + first, size);
+    s_.polygons.push_back(PolygonCorners{first, size, XAxis(), {-1, -1}});
+    if (AnyBound()) {
+      NoteMadeFace(f);
     }
   }
+  s_.edges.EndFaces(kKeptElements);
 }
 
 // The value indices of face number face (counted in coordIndex, the faces
-// too small to make included), kept until the mesh gives the face back.
-void FaceSetBuilder::NoteMadeFace(std::size_t face, TQ3MeshFace made) {
-  s_.madeFaces.Add(made);
+// too small to make included), noted in the order the faces are made.
+void FaceSetBuilder::NoteMadeFace(std::size_t face) {
   for (int list = 0; list < kBoundLists; ++list) {
     if (fields_.bindings[list].IsBound()) NoteValues(static_cast<BoundList>(list), face);
   }
@@ -470,69 +481,51 @@ void FaceSetBuilder::NoteValues(BoundList list, std::size_t face) {
 }
 
 void FaceSetBuilder::LearnFaces() {
-  TQ3Uns32 count = 0;
-  if (Q3Mesh_GetNumFaces(mesh_.Get(), &count) == kQ3Success) {
-    s_.faceNormals.reserve(count);
-  }
-  TQ3MeshIterator iterator;
-  for (TQ3MeshFace face = Q3Mesh_FirstMeshFace(mesh_.Get(), &iterator); face != nullptr;
-       face = Q3Mesh_NextMeshFace(&iterator)) {
+  for (const PolygonCorners& polygon : s_.polygons) {
     FaceNormal normal{false, XAxis()};
-    TQ3PlaneEquation plane;
-    if (Q3Mesh_GetFacePlaneEquation(mesh_.Get(), face, &plane) == kQ3Success) {
+    TQ3Vector3D plane;
+    if (PlaneNormalOf(*fields_.points, s_.corners.data() + polygon.first, polygon.count, plane)) {
       normal.hasPlane = true;
-      Q3Vector3D_Normalize(&plane.normal, &normal.normal);
+      Q3Vector3D_Normalize(&plane, &normal.normal);
     }
-    s_.faceOf.Add(face);
     s_.faceNormals.push_back(normal);
   }
 }
 
 void FaceSetBuilder::SmoothEdges() {
-  TQ3Uns32 count = 0;
-  if (Q3Mesh_GetNumEdges(mesh_.Get(), &count) == kQ3Success) {
-    s_.edgeNormals.reserve(count);
-  }
-  DelayedUpdates batch(mesh_.Get());
-  TQ3MeshIterator iterator;
-  for (TQ3MeshEdge edge = Q3Mesh_FirstMeshEdge(mesh_.Get(), &iterator); edge != nullptr;
-       edge = Q3Mesh_NextMeshEdge(&iterator)) {
-    s_.edgeOf.Add(edge);
-    s_.edgeNormals.push_back(SmoothNormalOf(edge));
+  const std::size_t count = s_.edges.EdgeCount();
+  s_.edgeNormals.reserve(count);
+  for (std::uint32_t e = 0; e < count; ++e) {
+    s_.edgeNormals.push_back(SmoothNormalOf(s_.edges.EdgeAt(e)));
     anySharp_ |= s_.edgeNormals.back().sharp;
   }
 }
 
-EdgeNormal FaceSetBuilder::SmoothNormalOf(TQ3MeshEdge edge) const {
+EdgeNormal FaceSetBuilder::SmoothNormalOf(const FaceEdges::Edge& edge) const {
   EdgeNormal result{false, false, XAxis()};
-  TQ3MeshFace face1 = nullptr;
-  TQ3MeshFace face2 = nullptr;
-  if (Q3Mesh_GetEdgeFaces(mesh_.Get(), edge, &face1, &face2) != kQ3Success || face1 == nullptr ||
-      face2 == nullptr) {
+  if (edge.face[1] == FaceEdges::kNone) {
     return result;  // a border edge
   }
-  std::uint32_t f1 = 0;
-  std::uint32_t f2 = 0;
+  const FaceNormal& face1 = s_.faceNormals[edge.face[0]];
+  const FaceNormal& face2 = s_.faceNormals[edge.face[1]];
   result.sharp = true;
-  if (!s_.faceOf.Find(face1, f1) || !s_.faceOf.Find(face2, f2) || !s_.faceNormals[f1].hasPlane ||
-      !s_.faceNormals[f2].hasPlane) {
+  if (!face1.hasPlane || !face2.hasPlane) {
     return result;
   }
-  result.smooth = SmoothNormalBetween(s_.faceNormals[f1].normal, s_.faceNormals[f2].normal, fields_.creaseAngle,
-                                      result.normal);
+  result.smooth = SmoothNormalBetween(face1.normal, face2.normal, fields_.creaseAngle, result.normal);
   result.sharp = !result.smooth;
   return result;
 }
 
-// Each vertex's sum is taken once, whatever number of corners it has; a
-// vertex no face uses has no edges and costs nothing more.
+// Each point's sum is taken once, whatever number of corners it has; a
+// point no face uses has no edges and costs nothing more.
 void FaceSetBuilder::ComputeVertexNormals() {
-  s_.vertexNormals.resize(s_.vertices.size());
-  for (std::size_t i = 0; i < s_.vertices.size(); ++i) {
+  const std::uint32_t count = fields_.points->Count();
+  s_.vertexNormals.resize(count);
+  for (std::uint32_t i = 0; i < count; ++i) {
     // Without a sharp edge anywhere no vertex is mixed: the plain sum will do.
     bool mixed = false;
-    const TQ3Vector3D sum =
-        anySharp_ ? SumOfSmoothEdges<true>(s_.vertices[i], mixed) : SumOfSmoothEdges<false>(s_.vertices[i], mixed);
+    const TQ3Vector3D sum = anySharp_ ? SumOfSmoothEdges<true>(i, mixed) : SumOfSmoothEdges<false>(i, mixed);
     VertexNormal& cached = s_.vertexNormals[i];
     cached.ownFaceNormal = IsNearZero(sum);
     cached.mixed = mixed;
@@ -545,19 +538,13 @@ void FaceSetBuilder::ComputeVertexNormals() {
 }
 
 template <bool kTellMixed>
-TQ3Vector3D FaceSetBuilder::SumOfSmoothEdges(TQ3MeshVertex vertex, bool& mixed) const {
+TQ3Vector3D FaceSetBuilder::SumOfSmoothEdges(std::uint32_t point, bool& mixed) const {
   TQ3Vector3D sum;
   Q3Vector3D_Set(&sum, 0.0f, 0.0f, 0.0f);
   bool smooth = false;
   bool sharp = false;
-  TQ3MeshIterator iterator;
-  // Every edge at the vertex counts, not only those of one face.
-  for (TQ3MeshEdge edge = Q3Mesh_FirstVertexEdge(mesh_.Get(), vertex, &iterator); edge != nullptr;
-       edge = Q3Mesh_NextVertexEdge(&iterator)) {
-    std::uint32_t e = 0;
-    if (!s_.edgeOf.Find(edge, e)) {
-      continue;
-    }
+  // Every edge at the point counts, not only those of one face.
+  for (std::uint32_t e = s_.edges.FirstEdgeAt(point); e != FaceEdges::kNone; e = s_.edges.NextEdgeAt(e, point)) {
     const EdgeNormal& normal = s_.edgeNormals[e];
     if (normal.smooth) {
       Q3Vector3D_Add(&sum, &normal.normal, &sum);
@@ -571,39 +558,19 @@ TQ3Vector3D FaceSetBuilder::SumOfSmoothEdges(TQ3MeshVertex vertex, bool& mixed) 
   return sum;
 }
 
-bool FaceSetBuilder::GatherPolygons() {
-  s_.polygons.reserve(s_.faceNormals.size());
-  TQ3MeshIterator faceIterator;
-  for (TQ3MeshFace face = Q3Mesh_FirstMeshFace(mesh_.Get(), &faceIterator); face != nullptr;
-       face = Q3Mesh_NextMeshFace(&faceIterator)) {
-    TQ3Uns32 count = 0;
-    std::uint32_t f = 0;
-    if (Q3Mesh_GetFaceNumVertices(mesh_.Get(), face, &count) != kQ3Success || !s_.faceOf.Find(face, f)) {
-      return false;
-    }
-    PolygonCorners polygon{static_cast<std::uint32_t>(s_.corners.size()), 0, XAxis(), {-1, -1}};
+void FaceSetBuilder::GatherPolygons() {
+  for (std::uint32_t f = 0; f < s_.polygons.size(); ++f) {
+    PolygonCorners& polygon = s_.polygons[f];
     if (s_.faceNormals[f].hasPlane && IsUnitLength(s_.faceNormals[f].normal)) {
       polygon.faceNormal = s_.faceNormals[f].normal;
     }
-    TQ3MeshIterator cornerIterator;
-    for (TQ3MeshVertex vertex = Q3Mesh_FirstFaceVertex(mesh_.Get(), face, &cornerIterator);
-         vertex != nullptr && polygon.count < count; vertex = Q3Mesh_NextFaceVertex(&cornerIterator)) {
-      std::uint32_t point = 0;
-      if (!s_.pointOf.Find(vertex, point)) {
-        return false;  // not a vertex of ours: the mesh cannot be trusted further
-      }
-      s_.corners.push_back(point);
-      ++polygon.count;
-    }
     if (AnyBound()) {
-      GatherValues(face, polygon);
+      GatherValues(f, polygon);
     }
     if (anyMixed_ && TouchesAMixedVertex(polygon)) {
-      JoinFans(face, polygon);
+      JoinFans(polygon);
     }
-    s_.polygons.push_back(polygon);
   }
-  return true;
 }
 
 bool FaceSetBuilder::TouchesAMixedVertex(const PolygonCorners& polygon) const {
@@ -613,25 +580,18 @@ bool FaceSetBuilder::TouchesAMixedVertex(const PolygonCorners& polygon) const {
   return false;
 }
 
-// The value indices noted for the face when it was made; -1 (none) where
-// none was noted.
-void FaceSetBuilder::GatherValues(TQ3MeshFace face, PolygonCorners& polygon) {
-  std::uint32_t made = 0;
-  const bool found = s_.madeFaces.Find(face, made);
+// The value indices noted for made face number made.
+void FaceSetBuilder::GatherValues(std::uint32_t made, PolygonCorners& polygon) {
   for (int list = 0; list < kBoundLists; ++list) {
     const FaceBinding& binding = fields_.bindings[list];
     BoundIndices& noted = s_.bound[list];
     if (!binding.IsBound()) continue;
     if (!binding.PerCorner()) {
-      polygon.value[list] = found ? noted.made[made] : -1;
+      polygon.value[list] = noted.made[made];
       continue;
     }
-    std::size_t first = 0;
-    std::size_t end = 0;
-    if (found) {
-      first = noted.madeFirst[made];
-      end = made + 1 < noted.madeFirst.size() ? noted.madeFirst[made + 1] : noted.made.size();
-    }
+    const std::size_t first = noted.madeFirst[made];
+    const std::size_t end = made + 1 < noted.madeFirst.size() ? noted.madeFirst[made + 1] : noted.made.size();
     for (std::uint32_t c = 0; c < polygon.count; ++c) {
       noted.corners.push_back(first + c < end ? noted.made[first + c] : -1);
     }
@@ -639,22 +599,18 @@ void FaceSetBuilder::GatherValues(TQ3MeshFace face, PolygonCorners& polygon) {
 }
 
 // The face's edge k runs from its corner k to corner k + 1.
-void FaceSetBuilder::JoinFans(TQ3MeshFace face, const PolygonCorners& polygon) {
-  TQ3MeshIterator iterator;
-  std::uint32_t k = 0;
-  for (TQ3MeshEdge edge = Q3Mesh_FirstFaceEdge(mesh_.Get(), face, &iterator); edge != nullptr && k < polygon.count;
-       edge = Q3Mesh_NextFaceEdge(&iterator), ++k) {
+void FaceSetBuilder::JoinFans(const PolygonCorners& polygon) {
+  for (std::uint32_t k = 0; k < polygon.count; ++k) {
     const std::uint32_t next = k + 1 < polygon.count ? k + 1 : 0;
-    JoinAcross(edge, polygon.first + k, polygon.first + next);
+    JoinAcross(s_.edges.EdgeFrom(polygon.first + k), polygon.first + k, polygon.first + next);
   }
 }
 
 // Across a smooth edge, the corners of its two faces at the same end are of
-// one fan. The mesh gives an edge at most two faces (a third face on the same
-// two vertices gets an edge of its own), so each edge joins at most once.
-void FaceSetBuilder::JoinAcross(TQ3MeshEdge edge, std::uint32_t from, std::uint32_t to) {
-  std::uint32_t e = 0;
-  if (!s_.edgeOf.Find(edge, e) || !s_.edgeNormals[e].smooth) {
+// one fan. An edge has at most two faces (a third face on the same two
+// points gets an edge of its own), so each edge joins at most once.
+void FaceSetBuilder::JoinAcross(std::uint32_t e, std::uint32_t from, std::uint32_t to) {
+  if (!s_.edgeNormals[e].smooth) {
     return;
   }
   EdgeCorners& seen = s_.edgeCorners[e];
@@ -674,7 +630,7 @@ void FaceSetBuilder::ComputeFanNormals() {
   TQ3Vector3D zero;
   Q3Vector3D_Set(&zero, 0.0f, 0.0f, 0.0f);
   s_.fanNormals.assign(s_.corners.size(), FanNormal{false, false, zero});
-  for (std::uint32_t point = 0; point < s_.vertices.size(); ++point) {
+  for (std::uint32_t point = 0; point < fields_.points->Count(); ++point) {
     if (s_.vertexNormals[point].mixed) {
       AddSmoothEdgesAt(point);
     }
@@ -695,11 +651,8 @@ void FaceSetBuilder::ComputeFanNormals() {
 
 // Each smooth edge at the point adds its normal to the fan it lies in there.
 void FaceSetBuilder::AddSmoothEdgesAt(std::uint32_t point) {
-  TQ3MeshIterator iterator;
-  for (TQ3MeshEdge edge = Q3Mesh_FirstVertexEdge(mesh_.Get(), s_.vertices[point], &iterator); edge != nullptr;
-       edge = Q3Mesh_NextVertexEdge(&iterator)) {
-    std::uint32_t e = 0;
-    if (!s_.edgeOf.Find(edge, e) || !s_.edgeNormals[e].smooth || s_.edgeCorners[e].from == kNoCorner) {
+  for (std::uint32_t e = s_.edges.FirstEdgeAt(point); e != FaceEdges::kNone; e = s_.edges.NextEdgeAt(e, point)) {
+    if (!s_.edgeNormals[e].smooth || s_.edgeCorners[e].from == kNoCorner) {
       continue;
     }
     const EdgeCorners& ends = s_.edgeCorners[e];

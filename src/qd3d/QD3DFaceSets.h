@@ -1,7 +1,7 @@
-// Indexed face sets become one general polygon per face. A scratch mesh tells
-// which faces share which edges; edges whose faces meet at less than the
-// crease angle carry a smooth normal, from which every corner gets its
-// normal, unless a Normal node gives it; a Color node's colours become the
+// Indexed face sets become one general polygon per face. The faces' edges
+// (FaceEdges) tell which faces share which edges; edges whose faces meet at
+// less than the crease angle carry a smooth normal, from which every corner
+// gets its normal, unless a Normal node gives it; a Color node's colours become the
 // faces' or the corners' diffuse colours, and a VRML 1 face set's bound
 // materials their whole materials. The builder itself is a QD3DTraverser
 // operation (QD3DFaceSets.cpp).
