@@ -153,6 +153,38 @@ INSTANTIATE_TEST_SUITE_P(
         FaceSetCase{"NoPoints", [] { return FaceSet(Node(NodeTypeId::Coordinate), {0, 1, 2}); }, ""},
         FaceSetCase{"UnusedPointsDoNotShow", [] { return FaceSet(SixPoints(), {3, 4, 5}); },
                     "convex material\n  (0 0 1) (1 0 0)\n  (0 1 1) (1 0 0)\n  (0 1 2) (1 0 0)\n"},
+        // Faces share the edge of a point pair while it has a free side: the
+        // first two faces (flat in z = 0) share one edge of 0-1, the third and
+        // fourth (flat in y = 0) a second one, so points 0 and 1 sum both edges.
+        FaceSetCase{"ThirdFaceOnAPairStartsAnEdgeOfItsOwn",
+                    [] {
+                      return FaceSet(Coordinates({{0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0}, {0.5f, -1, 0},
+                                                  {0.5f, 0, 1}, {0.5f, 0, -1}}),
+                                     {0, 1, 2, -1, 1, 0, 3, -1, 0, 1, 4, -1, 1, 0, 5}, {{"creaseAngle", Float(0.5f)}});
+                    },
+                    "convex material\n  (0 0 0) (0 -0.707107 0.707107)\n  (1 0 0) (0 -0.707107 0.707107)\n"
+                    "  (0.5 1 0) (0 0 1)\n"
+                    "convex material\n  (1 0 0) (0 -0.707107 0.707107)\n  (0 0 0) (0 -0.707107 0.707107)\n"
+                    "  (0.5 -1 0) (0 0 1)\n"
+                    "convex material\n  (0 0 0) (0 -0.707107 0.707107)\n  (1 0 0) (0 -0.707107 0.707107)\n"
+                    "  (0.5 0 1) (0 -1 0)\n"
+                    "convex material\n  (1 0 0) (0 -0.707107 0.707107)\n  (0 0 0) (0 -0.707107 0.707107)\n"
+                    "  (0.5 0 -1) (0 -1 0)\n"},
+        // Two faces that each pass through point 0 twice in a row share the
+        // edge from 0 to itself; point 0 counts it once beside the edge 0-1
+        // of the first and third faces: (0 -sin 22.5 cos 22.5) there.
+        FaceSetCase{"EdgeFromAPointToItselfCountsOnce",
+                    [] {
+                      return FaceSet(Coordinates({{0, 0, 0}, {1, 0, 0}, {0.5f, 1, 0}, {-1, 0, 0}, {0, 0, -1},
+                                                  {0.5f, -1, 0}}),
+                                     {0, 0, 1, 2, -1, 0, 0, 3, 4, -1, 1, 0, 5}, {{"creaseAngle", Float(2.0f)}});
+                    },
+                    "convex material\n  (0 0 0) (0 -0.382683 0.92388)\n  (0 0 0) (0 -0.382683 0.92388)\n"
+                    "  (1 0 0) (0 0 1)\n  (0.5 1 0) (0 0 1)\n"
+                    "convex material\n  (0 0 0) (0 -0.382683 0.92388)\n  (0 0 0) (0 -0.382683 0.92388)\n"
+                    "  (-1 0 0) (0 -1 0)\n  (0 0 -1) (0 -1 0)\n"
+                    "convex material\n  (1 0 0) (0 0 1)\n  (0 0 0) (0 -0.382683 0.92388)\n"
+                    "  (0.5 -1 0) (0 0 1)\n"},
         FaceSetCase{"NotConvex", [] { return FaceSet(SixPoints(), {0, 1, 2}, {{"convex", Bool(false)}}); },
                     "concave material\n  (0 0 0) (0 0 1)\n  (1 0 0) (0 0 1)\n  (0 1 0) (0 0 1)\n"},
         // Given normals: by coordIndex or normalIndex per vertex, by face
