@@ -1,26 +1,17 @@
-// Each table draws its own hash seed, so that no file can be written to
-// pile its point pairs into one run of slots.
+// The corners are sorted by the unordered point pair of the edge from each,
+// by two stable counting sorts (by the higher point, then the lower), so
+// that each pair's corners stand together in corner order. Adding faces one
+// by one, the pair's edge is open just after an even number of its corners
+// (0, 2, ...) have been met: so the pair's corners in order alternate, the
+// first of each two making an edge and the second sharing it. No hash
+// table: linear whatever the points' numbers, and read mostly in order.
 #include "FaceEdges.h"
 
 #include <algorithm>
-#include <atomic>
 #include <limits>
 #include <new>
 
 namespace {
-
-std::uint64_t Mix(std::uint64_t x) {
-  x ^= x >> 30;
-  x *= 0xbf58476d1ce4e5b9ull;
-  x ^= x >> 27;
-  x *= 0x94d049bb133111ebull;
-  return x ^ (x >> 31);
-}
-
-std::uint64_t NewSeed(const void* table) {
-  static std::atomic<std::uint64_t> tables{0};
-  return Mix(reinterpret_cast<std::uintptr_t>(table) ^ Mix(++tables));
-}
 
 template <class T>
 void Recycle(std::vector<T>& v, std::size_t keep) noexcept {
@@ -33,58 +24,100 @@ void Recycle(std::vector<T>& v, std::size_t keep) noexcept {
 
 }  // namespace
 
-FaceEdges::FaceEdges() : seed_(NewSeed(this)) {}
-
 void FaceEdges::Reset(std::size_t points, std::size_t corners) {
-  // Slot and edge numbers stay below kNone.
-  if (corners >= std::numeric_limits<std::uint32_t>::max() / 2) throw std::bad_alloc();
+  // Corner, edge and point numbers stay below kNone.
+  if (corners >= kNone || points >= kNone) throw std::bad_alloc();
   edges_.clear();
   edges_.reserve(corners);
   cornerEdge_.clear();
   cornerEdge_.reserve(corners);
   firstEdge_.assign(points, kNone);
-  // Each corner opens at most one pair.
-  slots_.assign(std::max<std::size_t>(2 * corners, 1), kNone);
-  faces_ = 0;
+  order_.resize(corners);
+  spare_.resize(corners);
+  counts_.resize(points + 1);
 }
 
-void FaceEdges::AddFace(const std::uint32_t* corners, std::uint32_t count) {
-  for (std::uint32_t i = 0; i < count; ++i) {
-    cornerEdge_.push_back(EdgeBetween(corners[i], corners[i + 1 < count ? i + 1 : 0], faces_));
+void FaceEdges::AddFace(std::uint32_t count) {
+  const auto first = static_cast<std::uint32_t>(cornerEdge_.size());
+  for (std::uint32_t i = 1; i < count; ++i) {
+    cornerEdge_.push_back(first + i);
   }
-  ++faces_;
+  cornerEdge_.push_back(first);
 }
 
-void FaceEdges::EndFaces(std::size_t keep) noexcept { ::Recycle(slots_, keep); }
-
-// The open edge of the pair if there is one, now shared; else a new edge.
-std::uint32_t FaceEdges::EdgeBetween(std::uint32_t a, std::uint32_t b, std::uint32_t face) {
-  const std::uint32_t low = std::min(a, b);
-  const std::uint32_t high = std::max(a, b);
-  std::size_t i = Home(low, high);
-  for (;;) {
-    const std::uint32_t e = slots_[i];
-    if (e == kNone) break;
-    const Edge& edge = edges_[e];
-    if (std::min(edge.point[0], edge.point[1]) == low && std::max(edge.point[0], edge.point[1]) == high) break;
-    i = i + 1 < slots_.size() ? i + 1 : 0;
-  }
-  if (slots_[i] != kNone && edges_[slots_[i]].face[1] == kNone) {
-    edges_[slots_[i]].face[1] = face;
-    return slots_[i];
-  }
-  const auto e = static_cast<std::uint32_t>(edges_.size());
-  edges_.push_back(Edge{{a, b}, {face, kNone}, {kNone, kNone}});
-  slots_[i] = e;
-  Link(e, 0);
-  if (b != a) Link(e, 1);
-  return e;
+void FaceEdges::FindEdges(const std::uint32_t* corners, std::size_t keep) {
+  order_.resize(cornerEdge_.size());
+  spare_.resize(cornerEdge_.size());
+  SortCorners(corners);
+  PairCorners(corners);
+  MakeEdges(corners);
+  ::Recycle(order_, keep);
+  ::Recycle(spare_, keep);
+  ::Recycle(counts_, keep);
 }
 
-// A multiply-shift into a table of any size.
-std::size_t FaceEdges::Home(std::uint32_t low, std::uint32_t high) const {
-  const std::uint64_t hash = Mix(((std::uint64_t{low} << 32) | high) ^ seed_) >> 32;
-  return static_cast<std::size_t>((hash * slots_.size()) >> 32);
+// order_ gets the corners by lower point, then higher point, then number.
+void FaceEdges::SortCorners(const std::uint32_t* corners) {
+  const auto n = static_cast<std::uint32_t>(cornerEdge_.size());
+  const auto high = [&](std::uint32_t c) { return std::max(corners[c], corners[cornerEdge_[c]]); };
+  const auto low = [&](std::uint32_t c) { return std::min(corners[c], corners[cornerEdge_[c]]); };
+  // counts_[p] becomes where the corners of key p start.
+  const auto startsOf = [this, n](const auto& key, const auto& at) {
+    std::fill(counts_.begin(), counts_.end(), 0u);
+    for (std::uint32_t i = 0; i < n; ++i) ++counts_[key(at(i)) + 1];
+    for (std::size_t p = 1; p < counts_.size(); ++p) counts_[p] += counts_[p - 1];
+  };
+  const auto itself = [](std::uint32_t c) { return c; };
+  startsOf(high, itself);
+  for (std::uint32_t c = 0; c < n; ++c) spare_[counts_[high(c)]++] = c;
+  const auto bySpare = [this](std::uint32_t i) { return spare_[i]; };
+  startsOf(low, bySpare);
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t c = spare_[i];
+    order_[counts_[low(c)]++] = c;
+  }
+}
+
+// spare_ gets, by corner, the corner whose edge it shares, or kNone where it
+// makes one.
+void FaceEdges::PairCorners(const std::uint32_t* corners) {
+  const auto n = static_cast<std::uint32_t>(cornerEdge_.size());
+  const auto samePair = [&](std::uint32_t a, std::uint32_t b) {
+    return std::min(corners[a], corners[cornerEdge_[a]]) == std::min(corners[b], corners[cornerEdge_[b]]) &&
+           std::max(corners[a], corners[cornerEdge_[a]]) == std::max(corners[b], corners[cornerEdge_[b]]);
+  };
+  bool open = false;  // the previous corner in order_ left its pair's edge open
+  for (std::uint32_t i = 0; i < n; ++i) {
+    const std::uint32_t c = order_[i];
+    if (open && samePair(order_[i - 1], c)) {
+      spare_[c] = order_[i - 1];
+      open = false;
+    } else {
+      spare_[c] = kNone;
+      open = true;
+    }
+  }
+}
+
+void FaceEdges::MakeEdges(const std::uint32_t* corners) {
+  const auto n = static_cast<std::uint32_t>(cornerEdge_.size());
+  std::uint32_t face = 0;
+  for (std::uint32_t c = 0; c < n; ++c) {
+    const std::uint32_t next = cornerEdge_[c];
+    const std::uint32_t twin = spare_[c];
+    std::uint32_t e;
+    if (twin == kNone) {
+      e = static_cast<std::uint32_t>(edges_.size());
+      edges_.push_back(Edge{{corners[c], corners[next]}, {face, kNone}, {kNone, kNone}});
+      Link(e, 0);
+      if (corners[next] != corners[c]) Link(e, 1);
+    } else {
+      e = cornerEdge_[twin];  // an earlier corner: already its edge
+      edges_[e].face[1] = face;
+    }
+    cornerEdge_[c] = e;
+    if (next != c + 1) ++face;  // the face's last corner leads back to its first
+  }
 }
 
 void FaceEdges::Link(std::uint32_t edge, int end) {
@@ -97,6 +130,7 @@ void FaceEdges::Recycle(std::size_t keep) noexcept {
   ::Recycle(edges_, keep);
   ::Recycle(cornerEdge_, keep);
   ::Recycle(firstEdge_, keep);
-  ::Recycle(slots_, keep);
-  faces_ = 0;
+  ::Recycle(order_, keep);
+  ::Recycle(spare_, keep);
+  ::Recycle(counts_, keep);
 }

@@ -1,9 +1,10 @@
 // FaceEdges: the edges of one face set, which faces share each edge, and the
 // edges at each point. Faces share the edge of an unordered point pair while
-// it has a free side; a third face on the pair gets a new edge. Each point's
-// edges are walked newest first, an edge from a point to itself once. Room
-// for every face is taken at Reset, so that adding a face cannot fail; cost
-// is linear in the corners.
+// it has a free side; a third face on the pair gets a new edge, which a
+// fourth shares, and so on. Edges are numbered in the order the faces' corners
+// first need them, and each point's edges are walked newest first, an edge
+// from a point to itself once. All room is taken at Reset, so that nothing
+// after it can fail; the cost is linear in the corners and points.
 #ifndef TESSARO_FACEEDGES_H
 #define TESSARO_FACEEDGES_H
 
@@ -20,20 +21,18 @@ public:
     std::uint32_t next[2];  // the link on point[i]'s list
   };
 
-  FaceEdges();
   // No faces yet, over points 0 to points - 1, with room for faces of up to
   // corners corners in all. May throw std::bad_alloc.
   void Reset(std::size_t points, std::size_t corners);
-  // The next face, over corners[0, count) (points below Reset's count).
-  void AddFace(const std::uint32_t* corners, std::uint32_t count);
-  // Done adding faces: the table of open edges is emptied, and given back
-  // past keep slots.
-  void EndFaces(std::size_t keep) noexcept;
+  // The next face: the next count corners (at least one).
+  void AddFace(std::uint32_t count);
+  // The edges of the faces added, with corners[c] the point of corner c;
+  // the working room is then given back past keep elements.
+  void FindEdges(const std::uint32_t* corners, std::size_t keep);
 
   std::size_t EdgeCount() const { return edges_.size(); }
   const Edge& EdgeAt(std::uint32_t edge) const { return edges_[edge]; }
-  // The edge from corner (counted over all faces added) to the next corner
-  // of its face.
+  // The edge from corner (counted over all faces) to the next corner of its face.
   std::uint32_t EdgeFrom(std::uint32_t corner) const { return cornerEdge_[corner]; }
   // The point's edges, newest first; kNone past the last.
   std::uint32_t FirstEdgeAt(std::uint32_t point) const { return firstEdge_[point]; }
@@ -46,19 +45,20 @@ public:
   void Recycle(std::size_t keep) noexcept;
 
 private:
-  std::uint32_t EdgeBetween(std::uint32_t a, std::uint32_t b, std::uint32_t face);
-  std::size_t Home(std::uint32_t a, std::uint32_t b) const;
+  void SortCorners(const std::uint32_t* corners);
+  void PairCorners(const std::uint32_t* corners);
+  void MakeEdges(const std::uint32_t* corners);
   void Link(std::uint32_t edge, int end);
 
   std::vector<Edge> edges_;
+  // By corner: the next corner of its face until FindEdges, then its edge.
   std::vector<std::uint32_t> cornerEdge_;
   std::vector<std::uint32_t> firstEdge_;  // by point
-  // Open addressing with linear probing, keyed by the unordered pair of the
-  // edge a slot names: the newest edge of each pair, open or not, so that
-  // nothing is ever erased. At most half full.
-  std::vector<std::uint32_t> slots_;
-  std::uint64_t seed_;
-  std::uint32_t faces_ = 0;
+  // FindEdges' working room: the corners in order of their edges' point
+  // pairs, and a count per point for the counting sort.
+  std::vector<std::uint32_t> order_;
+  std::vector<std::uint32_t> spare_;
+  std::vector<std::uint32_t> counts_;
 };
 
 #endif

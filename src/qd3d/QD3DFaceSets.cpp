@@ -440,13 +440,13 @@ void FaceSetBuilder::MakeFaces() {
     for (std::uint32_t c = 0; c < size; ++c) {
       s_.corners.push_back(static_cast<std::uint32_t>(indices[c]));
     }
-    s_.edges.AddFace(s_.corners.data() + first, size);
+    s_.edges.AddFace(size);
     s_.polygons.push_back(PolygonCorners{first, size, XAxis(), {-1, -1}});
     if (AnyBound()) {
       NoteMadeFace(f);
     }
   }
-  s_.edges.EndFaces(kKeptElements);
+  s_.edges.FindEdges(s_.corners.data(), kKeptElements);
 }
 
 // The value indices of face number face (counted in coordIndex, the faces
