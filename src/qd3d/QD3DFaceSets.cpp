@@ -308,9 +308,9 @@ namespace {
 // One call's faces, their edges and the polygons made from them. The edges
 // answer everything the polygons need (corners in order, face and corner
 // normals) before the first polygon is made, and go then: the host's polygons
-// and the edges are never all in memory at once. Each face's normalised normal is
-// taken once, and each smooth edge's normal is kept by edge here rather than
-// in an attribute set on the edge: no object per edge.
+// and the edges are never all in memory at once. Each face's normalised
+// normal is taken once, and each smooth edge's normal is kept by edge: no
+// object per edge.
 //
 // A corner's normal is its fan's: the faces around its vertex that can be
 // reached from its face across smooth edges, never across a sharp or border
