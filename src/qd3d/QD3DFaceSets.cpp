@@ -159,15 +159,14 @@ bool SmoothNormalBetween(const TQ3Vector3D& n1, const TQ3Vector3D& n2, float cre
 // far-from-origin faces precise; spread scales the zero-area test. False
 // when the face has no plane (no area, or NaN coordinates).
 bool PlaneNormalOf(const MFVec3f& points, const std::uint32_t* corners, std::uint32_t count, TQ3Vector3D& normal) {
-  const SFVec3f& base = points.At(corners[0]);
-  const float baseX = base.GetComponent(0);
-  const float baseY = base.GetComponent(1);
-  const float baseZ = base.GetComponent(2);
+  float baseX, baseY, baseZ;
+  points.At(corners[0]).GetAll(baseX, baseY, baseZ);
   auto relative = [&](std::uint32_t c, double (&r)[3]) {
-    const SFVec3f& p = points.At(corners[c]);
-    r[0] = double{p.GetComponent(0)} - baseX;
-    r[1] = double{p.GetComponent(1)} - baseY;
-    r[2] = double{p.GetComponent(2)} - baseZ;
+    float x, y, z;
+    points.At(corners[c]).GetAll(x, y, z);
+    r[0] = double{x} - baseX;
+    r[1] = double{y} - baseY;
+    r[2] = double{z} - baseZ;
   };
   double n[3] = {0.0, 0.0, 0.0};
   double spread = 0.0;
