@@ -31,12 +31,19 @@ bool ShortDecimal(const char* text, std::size_t length, std::int32_t& value) {
 
 bool SFInt32::ConvertText(const char* text, std::size_t length) {
   value_ = 0;
+  std::int32_t value = 0;
+  if (!FromText(text, length, value)) {
+    return false;
+  }
+  value_ = value;
+  return true;
+}
+
+bool SFInt32::FromText(const char* text, std::size_t length, std::int32_t& result) {
   if (length == 0 || length > kMaxNumberText) {
     return false;
   }
-  std::int32_t shortValue = 0;
-  if (ShortDecimal(text, length, shortValue)) {
-    value_ = shortValue;
+  if (ShortDecimal(text, length, result)) {
     return true;
   }
   std::size_t first = 0;
@@ -65,19 +72,20 @@ bool SFInt32::ConvertText(const char* text, std::size_t length) {
   if (!converted) {
     return false;
   }
-  value_ = value;
+  result = value;
   return true;
 }
 
 bool SFLong::ConvertText(const char* text, std::size_t length) {
   value_ = 0;
-  if (length == 0 || length > kMaxNumberText) {
-    return false;
-  }
   std::int32_t value = 0;
-  if (!ScanInteger(text, length, value)) {
+  if (!FromText(text, length, value)) {
     return false;
   }
   value_ = value;
   return true;
+}
+
+bool SFLong::FromText(const char* text, std::size_t length, std::int32_t& value) {
+  return length != 0 && length <= kMaxNumberText && ScanInteger(text, length, value);
 }
