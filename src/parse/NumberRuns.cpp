@@ -107,6 +107,21 @@ std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lin
   return taken;
 }
 
+bool NumberRuns::ExtendMatch(char* text, int& length, char*& position, char& held, const char* bufferEnd,
+                             std::size_t& lines) {
+  *position = held;
+  const std::size_t taken = Read(text, bufferEnd, lines);
+  if (taken == 0) {
+    *position = '\0';
+    return false;
+  }
+  position = text + taken;
+  held = *position;
+  *position = '\0';
+  length = static_cast<int>(taken);
+  return true;
+}
+
 NumberRun NumberRuns::Take() {
   NumberRun run;
   run.shape = run_;

@@ -64,6 +64,15 @@ public:
   // of the buffered text. Gives the length taken (0: no run, nothing
   // changes) and in lines the line feeds inside it.
   std::size_t Read(const char* text, const char* end, std::size_t& lines);
+  // Read for a flex action whose match, a number token, starts at text:
+  // flex keeps the character after the match aside (held) with a NUL in its
+  // place, at position (yy_hold_char, yy_c_buf_p); bufferEnd ends the
+  // buffered text. With a run the match is extended over it, set up as
+  // yyless sets up a shorter one (length, position and held changed), lines
+  // receives its line feeds, and the result is true; without one nothing
+  // changes. The run's text is all in the buffer, so flex resumes after it.
+  bool ExtendMatch(char* text, int& length, char*& position, char& held, const char* bufferEnd,
+                   std::size_t& lines);
   // The waiting run, which no longer waits (its numbers stay until the next
   // Read).
   NumberRun Take();
