@@ -1,6 +1,7 @@
 // The integer text forms. SFInt32 reads hexadecimal after a leading 0x and
 // decimal otherwise, skipping leading zeros so that they never mean octal;
-// SFLong reads what "%i" reads, octal included.
+// SFLong reads what "%i" reads, octal included. Both read the common short
+// decimal directly.
 #include "SFIntBase.h"
 
 #include "NumberText.h"
@@ -86,6 +87,16 @@ bool SFLong::ConvertText(const char* text, std::size_t length) {
   return true;
 }
 
+// A short decimal without a leading zero (which would mean octal) reads as
+// "%i" reads it, and directly.
 bool SFLong::FromText(const char* text, std::size_t length, std::int32_t& value) {
-  return length != 0 && length <= kMaxNumberText && ScanInteger(text, length, value);
+  if (length == 0 || length > kMaxNumberText) {
+    return false;
+  }
+  const std::size_t first = text[0] == '-' ? 1 : 0;
+  const bool octal = first < length && text[first] == '0' && length - first > 1;
+  if (!octal && ShortDecimal(text, length, value)) {
+    return true;
+  }
+  return ScanInteger(text, length, value);
 }
