@@ -5,13 +5,14 @@
 
 bool SFFloat::ConvertText(const char* text, std::size_t length) {
   value_ = 0.0f;
-  if (length == 0 || length > kMaxNumberText) {
-    return false;
-  }
   float value = 0.0f;
-  if (!ScanFloat(text, length, value)) {
+  if (!FromText(text, length, value)) {
     return false;
   }
   value_ = value;
   return true;
+}
+
+bool SFFloat::FromText(const char* text, std::size_t length, float& value) {
+  return length != 0 && length <= kMaxNumberText && ScanFloat(text, length, value);
 }

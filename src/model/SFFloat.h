@@ -15,6 +15,9 @@ public:
 
   ValueClass GetValueClass() const override { return ValueClass::SFFloat; }
 
+  // The conversion of SetFromText, without an object.
+  static bool FromText(const char* text, std::size_t length, float& value);
+
 protected:
   bool ConvertText(const char* text, std::size_t length) override;
 

@@ -1,6 +1,7 @@
 // The integer text forms. SFInt32 reads hexadecimal after a leading 0x and
 // decimal otherwise, skipping leading zeros so that they never mean octal;
-// SFLong reads what "%i" reads, octal included.
+// SFLong reads what "%i" reads, octal included. Both read the common short
+// decimal directly.
 #include "SFIntBase.h"
 
 #include "NumberText.h"
@@ -31,12 +32,19 @@ bool ShortDecimal(const char* text, std::size_t length, std::int32_t& value) {
 
 bool SFInt32::ConvertText(const char* text, std::size_t length) {
   value_ = 0;
+  std::int32_t value = 0;
+  if (!FromText(text, length, value)) {
+    return false;
+  }
+  value_ = value;
+  return true;
+}
+
+bool SFInt32::FromText(const char* text, std::size_t length, std::int32_t& result) {
   if (length == 0 || length > kMaxNumberText) {
     return false;
   }
-  std::int32_t shortValue = 0;
-  if (ShortDecimal(text, length, shortValue)) {
-    value_ = shortValue;
+  if (ShortDecimal(text, length, result)) {
     return true;
   }
   std::size_t first = 0;
@@ -65,19 +73,30 @@ bool SFInt32::ConvertText(const char* text, std::size_t length) {
   if (!converted) {
     return false;
   }
-  value_ = value;
+  result = value;
   return true;
 }
 
 bool SFLong::ConvertText(const char* text, std::size_t length) {
   value_ = 0;
-  if (length == 0 || length > kMaxNumberText) {
-    return false;
-  }
   std::int32_t value = 0;
-  if (!ScanInteger(text, length, value)) {
+  if (!FromText(text, length, value)) {
     return false;
   }
   value_ = value;
   return true;
+}
+
+// A short decimal without a leading zero (which would mean octal) reads as
+// "%i" reads it, and directly.
+bool SFLong::FromText(const char* text, std::size_t length, std::int32_t& value) {
+  if (length == 0 || length > kMaxNumberText) {
+    return false;
+  }
+  const std::size_t first = text[0] == '-' ? 1 : 0;
+  const bool octal = first < length && text[first] == '0' && length - first > 1;
+  if (!octal && ShortDecimal(text, length, value)) {
+    return true;
+  }
+  return ScanInteger(text, length, value);
 }

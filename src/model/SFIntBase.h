@@ -26,6 +26,10 @@ public:
 
   ValueClass GetValueClass() const override { return ValueClass::SFInt32; }
 
+  // The conversion of SetFromText, without an object: true and value set
+  // when text is a valid SFInt32.
+  static bool FromText(const char* text, std::size_t length, std::int32_t& value);
+
 protected:
   bool ConvertText(const char* text, std::size_t length) override;
 };
@@ -36,6 +40,9 @@ public:
   explicit SFLong(std::int32_t value) : SFIntBase(value) {}
 
   ValueClass GetValueClass() const override { return ValueClass::SFLong; }
+
+  // The conversion of SetFromText, without an object.
+  static bool FromText(const char* text, std::size_t length, std::int32_t& value);
 
 protected:
   bool ConvertText(const char* text, std::size_t length) override;

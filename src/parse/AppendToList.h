@@ -12,6 +12,7 @@
 
 #include "MFBaseRef.h"
 #include "MFBaseValue.h"
+#include "NumberRuns.h"
 #include "OwnedValue.h"
 #include "ValuePool.h"
 
@@ -50,6 +51,69 @@ template <class T>
 template <class T>
 [[gnu::always_inline]] inline Owned<MFBaseValue<T>> AppendToList(Owned<T> value, Owned<MFBaseValue<T>> list) {
   return AppendValueToList(std::move(value), std::move(list), false);
+}
+
+// Runs (NumberRuns.h): the elements an element class makes of a run's
+// numbers, a tuple at a time.
+template <class T>
+struct RunElement;
+template <>
+struct RunElement<SFFloat> {
+  static constexpr RunShape kShape{1, false};
+  static SFFloat Make(const NumberRun& run, std::size_t i) { return SFFloat(run.floats[i]); }
+};
+template <>
+struct RunElement<SFInt32> {
+  static constexpr RunShape kShape{1, true};
+  static SFInt32 Make(const NumberRun& run, std::size_t i) { return SFInt32(run.integers[i]); }
+};
+template <>
+struct RunElement<SFVec2f> {
+  static constexpr RunShape kShape{2, false};
+  static SFVec2f Make(const NumberRun& run, std::size_t i) { return SFVec2f(run.floats[i], run.floats[i + 1]); }
+};
+template <>
+struct RunElement<SFVec3f> {
+  static constexpr RunShape kShape{3, false};
+  static SFVec3f Make(const NumberRun& run, std::size_t i) {
+    return SFVec3f(run.floats[i], run.floats[i + 1], run.floats[i + 2]);
+  }
+};
+template <>
+struct RunElement<SFColor> {
+  static constexpr RunShape kShape{3, false};
+  static SFColor Make(const NumberRun& run, std::size_t i) {
+    return SFColor(run.floats[i], run.floats[i + 1], run.floats[i + 2]);
+  }
+};
+template <>
+struct RunElement<SFRotation> {
+  static constexpr RunShape kShape{4, false};
+  static SFRotation Make(const NumberRun& run, std::size_t i) {
+    return SFRotation(run.floats[i], run.floats[i + 1], run.floats[i + 2], run.floats[i + 3]);
+  }
+};
+
+// The elements of run to the end of list. A missing run, or one of another
+// shape than T's, is a grammar fault.
+template <class T>
+Owned<MFBaseValue<T>> AppendRunToList(const NumberRun& run, Owned<MFBaseValue<T>> list, bool firstElement) {
+  constexpr RunShape kShape = RunElement<T>::kShape;
+  if (run.count == 0 || run.shape.tuple != kShape.tuple || run.shape.integers != kShape.integers) {
+    ReportUnappendedValue(false);
+    return nullptr;
+  }
+  if (list == nullptr) {
+    ReportMissingList(firstElement);
+    return nullptr;
+  }
+  for (std::size_t i = 0; i < run.count; i += static_cast<std::size_t>(kShape.tuple)) {
+    if (!list->Add(RunElement<T>::Make(run, i))) {
+      ReportUnappendedValue(true);
+      return nullptr;
+    }
+  }
+  return list;
 }
 
 // Nodes: the node itself goes into list (MFBaseRef::Add). A node already

@@ -151,6 +151,21 @@ int ScanIdentifierToken(const char* text, std::size_t length, std::int32_t line,
   return token;
 }
 
+bool Int32TokenValue(const char* text, std::size_t length, std::int32_t& value) {
+  SkipPlus(text, length);
+  return SFInt32::FromText(text, length, value);
+}
+
+bool LongTokenValue(const char* text, std::size_t length, std::int32_t& value) {
+  SkipPlus(text, length);
+  return SFLong::FromText(text, length, value);
+}
+
+bool FloatTokenValue(const char* text, std::size_t length, float& value) {
+  SkipPlus(text, length);
+  return SFFloat::FromText(text, length, value);
+}
+
 std::int32_t AdvanceLine(std::int32_t line, std::size_t count) {
   constexpr std::int32_t kLast = std::numeric_limits<std::int32_t>::max();
   if (count >= static_cast<std::size_t>(kLast - line)) return kLast;

@@ -38,6 +38,12 @@ int ScanWordToken(const char* text, std::size_t length, std::int32_t line, int t
 int ScanIdentifierToken(const char* text, std::size_t length, std::int32_t line,
                         const IdentifierClassifier& classifier, TypeBase*& value);
 
+// The value a number token's text gives its token, without the object: the
+// same conversion (plus sign included) as the token actions above.
+bool Int32TokenValue(const char* text, std::size_t length, std::int32_t& value);  // SFInt32
+bool LongTokenValue(const char* text, std::size_t length, std::int32_t& value);   // SFLong
+bool FloatTokenValue(const char* text, std::size_t length, float& value);
+
 // line + count, held at the largest line number instead of overflowing.
 std::int32_t AdvanceLine(std::int32_t line, std::size_t count);
 

@@ -134,6 +134,19 @@ Owned<MFBaseValue<T>> Vrml1EmptyList() {
   return list;
 }
 
+// A run of numbers the scanner read whole: the elements of a new list, or
+// the next ones of list.
+template <class T>
+Owned<MFBaseValue<T>> Vrml1StartRun(const NumberRun& run) {
+  Owned<MFBaseValue<T>> list(new (std::nothrow) MFBaseValue<T>());
+  return AppendRunToList(run, std::move(list), true);
+}
+
+template <class T>
+Owned<MFBaseValue<T>> Vrml1AppendRun(Owned<MFBaseValue<T>> list, const NumberRun& run) {
+  return AppendRunToList(run, std::move(list), false);
+}
+
 // The grammar's error handler: the one report of a syntax error or a stack
 // overflow (the message bison passes is not used), with the scanner's line,
 // that of the token the parse stopped at.

@@ -145,6 +145,10 @@ void vrml1yyerror(const char* message) { Vrml1SyntaxError(message); }
 %token <text> TOK_V1_MFVEC3F_FIELD 308
 %token <text> TOK_V1_SFBITMASK_FIELD 309
 %token <text> TOK_V1_NODETYPE 310 "node type"
+/* A run of numbers inside a numeric list, read whole by the scanner; its
+   numbers are taken with Vrml1TakeRun (Vrml1Scanner.h). */
+%token TOK_V1_FLOAT_RUN 311 "run of numbers"
+%token TOK_V1_INT32_RUN 312 "run of integers"
 
 %type <statement> nodeStatement node
 %type <text> name sfString fieldToken
@@ -354,7 +358,8 @@ bitWords      : name                                  { if (!($$ = OnStack(Vrml1
               | bitWords "|" name                     { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($3))))) YYABORT; }
               ;
 
-/* Multiple values: one value without brackets, or a bracketed list. */
+/* Multiple values: one value without brackets, or a bracketed list. A run
+   of numbers stands for a whole number of elements. */
 mfColor       : sfColor                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
               | "[" "]"                               { if (!($$ = OnStack(Vrml1EmptyList<SFColor>()))) YYABORT; }
               | "[" colors "]"                        { $$ = $2; }
@@ -362,6 +367,8 @@ mfColor       : sfColor                               { if (!($$ = OnStack(Vrml1
 
 colors        : sfColor                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
               | colors sfColor                        { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+              | TOK_V1_FLOAT_RUN                      { if (!($$ = OnStack(Vrml1StartRun<SFColor>(Vrml1TakeRun())))) YYABORT; }
+              | colors TOK_V1_FLOAT_RUN               { if (!($$ = OnStack(Vrml1AppendRun(Own($1), Vrml1TakeRun())))) YYABORT; }
               ;
 
 mfFloat       : sfFloat                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
@@ -371,6 +378,8 @@ mfFloat       : sfFloat                               { if (!($$ = OnStack(Vrml1
 
 floats        : sfFloat                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
               | floats sfFloat                        { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+              | TOK_V1_FLOAT_RUN                      { if (!($$ = OnStack(Vrml1StartRun<SFFloat>(Vrml1TakeRun())))) YYABORT; }
+              | floats TOK_V1_FLOAT_RUN               { if (!($$ = OnStack(Vrml1AppendRun(Own($1), Vrml1TakeRun())))) YYABORT; }
               ;
 
 mfLong        : sfLong                                { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
@@ -380,6 +389,8 @@ mfLong        : sfLong                                { if (!($$ = OnStack(Vrml1
 
 longs         : sfLong                                { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
               | longs sfLong                          { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+              | TOK_V1_INT32_RUN                      { if (!($$ = OnStack(Vrml1StartRun<SFInt32>(Vrml1TakeRun())))) YYABORT; }
+              | longs TOK_V1_INT32_RUN                { if (!($$ = OnStack(Vrml1AppendRun(Own($1), Vrml1TakeRun())))) YYABORT; }
               ;
 
 /* A string may be written without quotes: a word (the scanner gives it as a
@@ -404,6 +415,8 @@ mfVec2f       : sfVec2f                               { if (!($$ = OnStack(Vrml1
 
 vec2s         : sfVec2f                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
               | vec2s sfVec2f                         { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+              | TOK_V1_FLOAT_RUN                      { if (!($$ = OnStack(Vrml1StartRun<SFVec2f>(Vrml1TakeRun())))) YYABORT; }
+              | vec2s TOK_V1_FLOAT_RUN                { if (!($$ = OnStack(Vrml1AppendRun(Own($1), Vrml1TakeRun())))) YYABORT; }
               ;
 
 mfVec3f       : sfVec3f                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
@@ -413,6 +426,8 @@ mfVec3f       : sfVec3f                               { if (!($$ = OnStack(Vrml1
 
 vec3s         : sfVec3f                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
               | vec3s sfVec3f                         { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+              | TOK_V1_FLOAT_RUN                      { if (!($$ = OnStack(Vrml1StartRun<SFVec3f>(Vrml1TakeRun())))) YYABORT; }
+              | vec3s TOK_V1_FLOAT_RUN                { if (!($$ = OnStack(Vrml1AppendRun(Own($1), Vrml1TakeRun())))) YYABORT; }
               ;
 
 %%
@@ -472,6 +487,8 @@ constexpr int kAgreeingTokens[][2] = {
     {Y1_TOK_V1_MFVEC3F_FIELD, TOK_V1_MFVEC3F_FIELD},
     {Y1_TOK_V1_SFBITMASK_FIELD, TOK_V1_SFBITMASK_FIELD},
     {Y1_TOK_V1_NODETYPE, TOK_V1_NODETYPE},
+    {Y1_TOK_V1_FLOAT_RUN, TOK_V1_FLOAT_RUN},
+    {Y1_TOK_V1_INT32_RUN, TOK_V1_INT32_RUN},
 };
 
 constexpr bool TokensAgree() {

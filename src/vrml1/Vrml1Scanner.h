@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "NumberRuns.h"
 #include "Vrml1Reader.h"
 
 class FlexScanner;
@@ -22,6 +23,10 @@ extern TypeBase* Vrml1TokenValue;
 // The code of the next token (Vrml1Tokens.h), 0 at the end of input, after a
 // rejected literal and when memory ran out.
 int Vrml1NextToken();
+
+// The numbers of the last TOK_V1_FLOAT_RUN or TOK_V1_INT32_RUN, which the
+// grammar takes once (NumberRuns.h); count 0 when no run waits.
+NumberRun Vrml1TakeRun();
 
 // True once the scanner ran out of memory in this read; it then gives end of
 // input until it is restarted, and the parse counts as stopped.

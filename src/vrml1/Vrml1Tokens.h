@@ -64,6 +64,9 @@ enum Vrml1Token : int {
   TOK_V1_SFBITMASK_FIELD = 309,
 
   TOK_V1_NODETYPE = 310,
+  // A run of numbers inside a numeric list, read whole (NumberRuns.h).
+  TOK_V1_FLOAT_RUN = 311,
+  TOK_V1_INT32_RUN = 312,
 };
 
 #endif

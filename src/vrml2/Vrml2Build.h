@@ -18,6 +18,7 @@
 #include "ErrorManager.h"
 #include "MFBaseRef.h"
 #include "MFBaseValue.h"
+#include "NumberRuns.h"
 #include "OwnedValue.h"
 #include "SFNode.h"
 
@@ -122,6 +123,19 @@ template <class T>
 [[gnu::always_inline]] inline Owned<TypeBase> Vrml2NextCombined(Owned<TypeBase> list, Owned<TypeBase> value) {
   if (value == nullptr) return nullptr;
   return Vrml2NextElement<T>(std::move(list), std::move(value));
+}
+
+// A run of numbers the scanner read whole: the elements of a new list, or
+// the next ones of list.
+template <class T>
+Owned<TypeBase> Vrml2FirstRun(const NumberRun& run) {
+  Owned<MFBaseValue<T>> list(new (std::nothrow) MFBaseValue<T>());
+  return AppendRunToList(run, std::move(list), true);
+}
+
+template <class T>
+Owned<TypeBase> Vrml2NextRun(Owned<TypeBase> list, const NumberRun& run) {
+  return AppendRunToList(run, Vrml2ValueAs<MFBaseValue<T>>(std::move(list)), false);
 }
 
 #endif

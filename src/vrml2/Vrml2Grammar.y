@@ -151,6 +151,10 @@ void vrml2yyerror(const char*) { Vrml2SyntaxError(); }
 %token <value> TOK_SFVEC2F_FIELD 319 "SFVec2f field name"
 %token <value> TOK_SFVEC3F_FIELD 320 "SFVec3f field name"
 %token <value> TOK_NODETYPE 321 "node type name"
+/* A run of numbers inside a numeric list, read whole by the scanner; its
+   numbers are taken with Vrml2TakeRun (Vrml2Scanner.h). */
+%token TOK_FLOAT_RUN 322 "run of numbers"
+%token TOK_INT32_RUN 323 "run of integers"
 
 %type <value> nodeStatement node Id fieldName isTarget anyValue
 %type <value> number sfboolValue sfint32Value sfstringValue sfnodeValue
@@ -458,7 +462,9 @@ imageNumbers
 /* Lists: one element without brackets, or any number of them in brackets.
    A further element is written out in its parts (number number number for
    sfvec3fValue, TOK_INT32 for sfint32Value): the same language with one
-   reduction less per element, which counts in lists of millions. */
+   reduction less per element, which counts in lists of millions. A run of
+   numbers (TOK_FLOAT_RUN, TOK_INT32_RUN) stands for a whole number of
+   elements, wherever they may begin. */
 
 mfcolorValue
   : sfcolorValue                          { $$ = OnStack(Vrml2FirstElement<SFColor>(Own($1))); if (!$$) YYABORT; }
@@ -469,6 +475,8 @@ mfcolorValue
 colorElements
   : sfcolorValue                          { $$ = OnStack(Vrml2FirstElement<SFColor>(Own($1))); if (!$$) YYABORT; }
   | colorElements number number number    { $$ = OnStack(Vrml2NextCombined<SFColor>(Own($1), Vrml2Color(Own($2), Own($3), Own($4)))); if (!$$) YYABORT; }
+  | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFColor>(Vrml2TakeRun())); if (!$$) YYABORT; }
+  | colorElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFColor>(Own($1), Vrml2TakeRun())); if (!$$) YYABORT; }
   ;
 
 mffloatValue
@@ -480,6 +488,8 @@ mffloatValue
 floatElements
   : number                                { $$ = OnStack(Vrml2FirstElement<SFFloat>(Own($1))); if (!$$) YYABORT; }
   | floatElements number                  { $$ = OnStack(Vrml2NextElement<SFFloat>(Own($1), Own($2))); if (!$$) YYABORT; }
+  | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFFloat>(Vrml2TakeRun())); if (!$$) YYABORT; }
+  | floatElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFFloat>(Own($1), Vrml2TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfint32Value
@@ -491,6 +501,8 @@ mfint32Value
 int32Elements
   : sfint32Value                          { $$ = OnStack(Vrml2FirstElement<SFInt32>(Own($1))); if (!$$) YYABORT; }
   | int32Elements TOK_INT32               { $$ = OnStack(Vrml2NextElement<SFInt32>(Own($1), Own($2))); if (!$$) YYABORT; }
+  | TOK_INT32_RUN                         { $$ = OnStack(Vrml2FirstRun<SFInt32>(Vrml2TakeRun())); if (!$$) YYABORT; }
+  | int32Elements TOK_INT32_RUN           { $$ = OnStack(Vrml2NextRun<SFInt32>(Own($1), Vrml2TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfrotationValue
@@ -503,6 +515,8 @@ rotationElements
   : sfrotationValue                       { $$ = OnStack(Vrml2FirstElement<SFRotation>(Own($1))); if (!$$) YYABORT; }
   | rotationElements number number number number
                                           { $$ = OnStack(Vrml2NextCombined<SFRotation>(Own($1), Vrml2Rotation(Own($2), Own($3), Own($4), Own($5)))); if (!$$) YYABORT; }
+  | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFRotation>(Vrml2TakeRun())); if (!$$) YYABORT; }
+  | rotationElements TOK_FLOAT_RUN        { $$ = OnStack(Vrml2NextRun<SFRotation>(Own($1), Vrml2TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfstringValue
@@ -525,6 +539,8 @@ mfvec2fValue
 vec2fElements
   : sfvec2fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec2f>(Own($1))); if (!$$) YYABORT; }
   | vec2fElements number number           { $$ = OnStack(Vrml2NextCombined<SFVec2f>(Own($1), Vrml2Vec2f(Own($2), Own($3)))); if (!$$) YYABORT; }
+  | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFVec2f>(Vrml2TakeRun())); if (!$$) YYABORT; }
+  | vec2fElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFVec2f>(Own($1), Vrml2TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfvec3fValue
@@ -536,6 +552,8 @@ mfvec3fValue
 vec3fElements
   : sfvec3fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec3f>(Own($1))); if (!$$) YYABORT; }
   | vec3fElements number number number    { $$ = OnStack(Vrml2NextCombined<SFVec3f>(Own($1), Vrml2Vec3f(Own($2), Own($3), Own($4)))); if (!$$) YYABORT; }
+  | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFVec3f>(Vrml2TakeRun())); if (!$$) YYABORT; }
+  | vec3fElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFVec3f>(Own($1), Vrml2TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfnodeValue

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "NumberRuns.h"
 #include "Vrml2Reader.h"
 
 class FlexScanner;
@@ -22,6 +23,10 @@ extern TypeBase* Vrml2TokenValue;
 // The code of the next token (Vrml2Grammar.y lists them), 0 at the end of
 // input, after a rejected literal and when memory ran out.
 int Vrml2NextToken();
+
+// The numbers of the last TOK_FLOAT_RUN or TOK_INT32_RUN, which the grammar
+// takes once (NumberRuns.h); count 0 when no run waits.
+NumberRun Vrml2TakeRun();
 
 // The runtime under this scanner; the parse ends with its EndParse.
 FlexScanner& Vrml2Scanner();
