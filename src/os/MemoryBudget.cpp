@@ -42,6 +42,17 @@ bool MemoryBudget::ChargeBuilt(std::size_t bytes) noexcept {
   return true;
 }
 
+std::uint64_t MemoryBudget::RoomToBuild() const noexcept {
+  if (Cut()) return 0;
+  const std::uint64_t inUse = InUse();
+  const std::uint64_t limit = limit_.load(std::memory_order_relaxed);
+  const std::uint64_t built = Built();
+  const std::uint64_t cap = cap_.load(std::memory_order_relaxed);
+  const std::uint64_t belowLimit = limit > inUse ? limit - inUse : 0;
+  const std::uint64_t belowCap = cap > built ? cap - built : 0;
+  return belowLimit < belowCap ? belowLimit : belowCap;
+}
+
 void MemoryBudget::AddBuilt(std::uint64_t bytes) noexcept {
   const std::uint64_t built = built_.fetch_add(bytes, std::memory_order_relaxed) + bytes;
   if (built > cap_.load(std::memory_order_relaxed)) cut_.store(true, std::memory_order_relaxed);

@@ -39,6 +39,9 @@ public:
 
   std::uint64_t InUse() const noexcept { return inUse_.load(std::memory_order_relaxed); }
   std::uint64_t Built() const noexcept { return built_.load(std::memory_order_relaxed); }
+  // Bytes the host may still be charged before the limit refuses a block or
+  // the build cap cuts the read: the smaller room of the two (0 once cut).
+  std::uint64_t RoomToBuild() const noexcept;
   // Whether the build cap cut the read in progress.
   bool Cut() const noexcept { return cut_.load(std::memory_order_relaxed); }
   // True the first time it is asked after the cut: the read reports it once.

@@ -4,13 +4,16 @@
 // throws: a set that runs out stops where it is, keeping what it added.
 #include "QD3DFaceSets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
 #include "BoundValueFields.h"
 #include "CornerFans.h"
 #include "FaceBinding.h"
+#include "MemoryBudget.h"
 #include "MeshHandleIndex.h"
+#include "Parallel.h"
 #include "QD3DAppearance.h"
 #include "QD3DFieldAccess.h"
 #include "QD3DRef.h"
@@ -201,6 +204,28 @@ struct PolygonCorners {
   std::int32_t value[kBoundLists];  // per-face value indices, -1 for none
 };
 
+// What a worker made of one polygon: the polygon without its overall set
+// (the calling thread gives it that, the one object all polygons share), and
+// whether some of it could not be made. Not done: its chunk stopped short.
+struct MadePolygon {
+  QD3DRef polygon;
+  bool lost = false;
+  bool done = false;
+};
+
+// The polygons of one face set go over threads from this many on; each
+// thread takes at least kPolygonsPerThread, and they are made and added
+// kPolygonBatch at a time, so that the array of made polygons stays small.
+constexpr std::size_t kParallelPolygons = 4096;
+constexpr std::size_t kPolygonsPerThread = 1024;
+constexpr std::size_t kPolygonBatch = std::size_t{1} << 17;
+// Bounds of the bytes charged to the read for one polygon (its block with
+// its vertex room, its share of the group's list while that doubles) and for
+// each corner; well above what they take, so that the estimate is an upper
+// bound on every platform.
+constexpr std::uint64_t kBytesPerPolygon = 512;
+constexpr std::uint64_t kBytesPerCorner = 64;
+
 // One bound list's value indices: noted per made face (one, or one per
 // corner), then gathered per corner in the mesh's order.
 struct BoundIndices {
@@ -232,6 +257,20 @@ void Recycle(std::vector<T>& v) noexcept {
   } else {
     v.clear();
   }
+}
+
+// One polygon of one contour; null when it could not be made.
+QD3DRef NewGeneralPolygon(std::uint32_t count, TQ3Vertex3D* vertices, TQ3AttributeSet overall,
+                          TQ3GeneralPolygonShapeHint hint) {
+  TQ3GeneralPolygonContourData contour;
+  contour.numVertices = count;
+  contour.vertices = vertices;
+  TQ3GeneralPolygonData data;
+  data.numContours = 1;
+  data.contours = &contour;
+  data.shapeHint = hint;
+  data.generalPolygonAttributeSet = overall;
+  return QD3DRef::Adopt(Q3GeneralPolygon_New(&data));
 }
 
 }  // namespace
@@ -343,9 +382,17 @@ private:
   void AddSmoothEdgesAt(std::uint32_t point);
   const TQ3Vector3D& CornerNormal(const PolygonCorners& polygon, std::uint32_t corner) const;
   void MakePolygons(SFNodeBase* appearance);
+  bool MayMakeInParallel() const;
+  void MakePolygonsInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint, unsigned threads);
+  bool MakeBatch(std::size_t first, std::vector<MadePolygon>& made, const QD3DRef& material,
+                 TQ3GeneralPolygonShapeHint hint, unsigned threads);
+  void MakeBarePolygons(std::size_t first, std::size_t begin, std::size_t end, TQ3GeneralPolygonShapeHint hint,
+                        MadePolygon* made) const;
+  QD3DRef ComputedCornerSet(const PolygonCorners& polygon, std::uint32_t corner, bool& lost) const;
   QD3DRef FaceLookAttributes(const QD3DRef& material, std::int32_t value) const;
   void MakePolygon(const PolygonCorners& polygon, const QD3DRef& polygonAttributes,
                    TQ3GeneralPolygonShapeHint hint);
+  void PlaceCorners(const PolygonCorners& polygon, TQ3Vertex3D* vertices) const;
   std::int32_t CornerValue(BoundList list, const PolygonCorners& polygon, std::uint32_t corner) const;
   void AddCornerLook(const QD3DRef& set, std::uint32_t corner) const;
 
@@ -724,6 +771,13 @@ void FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
       fields_.convex ? kQ3GeneralPolygonShapeHintConvex : kQ3GeneralPolygonShapeHintConcave;
   const FaceBinding& look = fields_.bindings[kLookList];
   const bool perFace = look.IsBound() && !look.PerCorner();
+  if (MayMakeInParallel()) {
+    const unsigned threads = ReadThreadCount();
+    if (threads > 1) {
+      MakePolygonsInParallel(material, hint, threads);
+      return;
+    }
+  }
   if (given_) {
     s_.pointCorners.resize(fields_.points->Count());
   }
@@ -732,6 +786,98 @@ void FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
     MakePolygon(polygon, own ? own : material, hint);
   }
   Recycle(s_.pointCorners);
+}
+
+// Only computed normals and the one material (no list bound to faces or
+// corners: given normals share corner sets between polygons), and only when
+// the outcome cannot depend on timing: the creation-failure hook counts
+// creations in the order they come, and a memory limit or build cap this set
+// might reach must cut it at the same polygon as a serial build would.
+bool FaceSetBuilder::MayMakeInParallel() const {
+  if (AnyBound() || s_.polygons.size() < kParallelPolygons || Q3Debug_IsCreationFailureArmed()) {
+    return false;
+  }
+  const std::uint64_t bound = kBytesPerPolygon * s_.polygons.size() + kBytesPerCorner * s_.corners.size();
+  return bound <= TheMemoryBudget().RoomToBuild() / 2;
+}
+
+// Workers make the polygons of their chunk, with their corner sets; the
+// calling thread gives each its overall set and adds it to the group in face
+// order, and alone reports, so the group gets what a serial build gives it.
+void FaceSetBuilder::MakePolygonsInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint,
+                                            unsigned threads) {
+  std::vector<MadePolygon> made;
+  for (std::size_t first = 0; first < s_.polygons.size(); first += kPolygonBatch) {
+    if (!MakeBatch(first, made, material, hint, threads)) {
+      return;
+    }
+  }
+}
+
+// False when the build stopped: a worker ran out of memory part way.
+bool FaceSetBuilder::MakeBatch(std::size_t first, std::vector<MadePolygon>& made, const QD3DRef& material,
+                               TQ3GeneralPolygonShapeHint hint, unsigned threads) {
+  const std::size_t count = std::min(kPolygonBatch, s_.polygons.size() - first);
+  made.clear();
+  made.resize(count);
+  RunInChunks(count, threads, kPolygonsPerThread, [this, first, hint, &made](std::size_t begin, std::size_t end) {
+    MakeBarePolygons(first, begin, end, hint, made.data());
+  });
+  for (MadePolygon& one : made) {
+    if (!one.done) {
+      NoteSceneLostToMemory();
+      return false;  // the rest of the batch goes with the array
+    }
+    if (one.lost) {
+      NoteSceneLostToMemory();
+    }
+    if (!one.polygon) {
+      continue;
+    }
+    if (material && Q3Geometry_SetAttributeSet(one.polygon.Get(), material.Get()) != kQ3Success) {
+      NoteSceneLostToMemory();  // cannot happen: a polygon takes any set
+    }
+    AddToGroup(group_, one.polygon.Get());
+    one.polygon.Reset();
+  }
+  return true;
+}
+
+// On a worker: touches no object another thread sees, reports nothing.
+void FaceSetBuilder::MakeBarePolygons(std::size_t first, std::size_t begin, std::size_t end,
+                                      TQ3GeneralPolygonShapeHint hint, MadePolygon* made) const {
+  std::vector<TQ3Vertex3D> vertices;
+  std::vector<QD3DRef> sets;
+  for (std::size_t i = begin; i < end; ++i) {
+    const PolygonCorners& polygon = s_.polygons[first + i];
+    vertices.resize(polygon.count);
+    sets.resize(polygon.count);
+    PlaceCorners(polygon, vertices.data());
+    bool lost = false;
+    for (std::uint32_t c = 0; c < polygon.count; ++c) {
+      sets[c] = ComputedCornerSet(polygon, polygon.first + c, lost);
+      vertices[c].attributeSet = sets[c].Get();
+    }
+    made[i].polygon = NewGeneralPolygon(polygon.count, vertices.data(), nullptr, hint);
+    made[i].lost = lost || !made[i].polygon;
+    made[i].done = true;
+    for (QD3DRef& set : sets) {
+      set.Reset();
+    }
+  }
+}
+
+// A corner's set when normals are computed and no list is bound: what
+// CornerAttributes makes then, with the failure told rather than reported.
+QD3DRef FaceSetBuilder::ComputedCornerSet(const PolygonCorners& polygon, std::uint32_t corner, bool& lost) const {
+  QD3DRef set = QD3DRef::Adopt(Q3AttributeSet_New());
+  if (!set) {
+    lost = true;
+    return set;
+  }
+  const TQ3Vector3D& normal = smooth_ ? CornerNormal(polygon, corner) : polygon.faceNormal;
+  if (Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeNormal, &normal) != kQ3Success) lost = true;
+  return set;
 }
 
 // The face's own set; nothing when the face has no value of the list (the
@@ -758,23 +904,12 @@ void FaceSetBuilder::MakePolygon(const PolygonCorners& polygon, const QD3DRef& p
                                  TQ3GeneralPolygonShapeHint hint) {
   s_.polygonVertices.resize(polygon.count);
   s_.cornerAttributes.resize(polygon.count);
+  PlaceCorners(polygon, s_.polygonVertices.data());
   for (std::uint32_t c = 0; c < polygon.count; ++c) {
-    const std::uint32_t corner = polygon.first + c;
-    const SFVec3f& point = fields_.points->At(s_.corners[corner]);
-    Q3Point3D_Set(&s_.polygonVertices[c].point, point.GetComponent(0), point.GetComponent(1),
-                  point.GetComponent(2));
-    s_.cornerAttributes[c] = CornerAttributes(polygon, corner);
+    s_.cornerAttributes[c] = CornerAttributes(polygon, polygon.first + c);
     s_.polygonVertices[c].attributeSet = s_.cornerAttributes[c].Get();
   }
-  TQ3GeneralPolygonContourData contour;
-  contour.numVertices = polygon.count;
-  contour.vertices = s_.polygonVertices.data();
-  TQ3GeneralPolygonData data;
-  data.numContours = 1;
-  data.contours = &contour;
-  data.shapeHint = hint;
-  data.generalPolygonAttributeSet = polygonAttributes.Get();
-  QD3DRef made = QD3DRef::Adopt(Q3GeneralPolygon_New(&data));
+  QD3DRef made = NewGeneralPolygon(polygon.count, s_.polygonVertices.data(), polygonAttributes.Get(), hint);
   if (made) {
     AddToGroup(group_, made.Get());
   } else {
@@ -782,6 +917,14 @@ void FaceSetBuilder::MakePolygon(const PolygonCorners& polygon, const QD3DRef& p
   }
   for (QD3DRef& set : s_.cornerAttributes) {
     set.Reset();
+  }
+}
+
+// The corners' points; their sets are left to the caller.
+void FaceSetBuilder::PlaceCorners(const PolygonCorners& polygon, TQ3Vertex3D* vertices) const {
+  for (std::uint32_t c = 0; c < polygon.count; ++c) {
+    const SFVec3f& point = fields_.points->At(s_.corners[polygon.first + c]);
+    Q3Point3D_Set(&vertices[c].point, point.GetComponent(0), point.GetComponent(1), point.GetComponent(2));
   }
 }
 

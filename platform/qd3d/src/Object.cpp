@@ -242,6 +242,10 @@ QD3D_API void QD3D_CALL Q3Debug_SetCreationFailure(unsigned long skip, unsigned 
   creationsToFail.store(count);
 }
 
+QD3D_API TQ3Boolean QD3D_CALL Q3Debug_IsCreationFailureArmed(void) {
+  return creationsToFail.load() != 0 ? kQ3True : kQ3False;
+}
+
 QD3D_API TQ3Uns32 QD3D_CALL Q3Debug_GetReferenceCount(TQ3Object object) {
   return object != nullptr ? object->refCount : 0;
 }

@@ -315,12 +315,15 @@ TEST_F(ObjectTest, DuplicateOfAGroupIsIndependent) {
 TEST_F(ObjectTest, AHostInCBuildsAndReadsBack) { EXPECT_EQ(CHost_BuildAndReadBack(), 1L); }
 
 TEST_F(ObjectTest, CreationFailureHookSkipsThenFails) {
+  EXPECT_FALSE(Q3Debug_IsCreationFailureArmed());
   Q3Debug_SetCreationFailure(2, 1);
   TQ3Object first = Q3DisplayGroup_New();
   TQ3Object second = NewTranslate(1);
   EXPECT_NE(first, nullptr);
   EXPECT_NE(second, nullptr);
+  EXPECT_TRUE(Q3Debug_IsCreationFailureArmed()) << "the failure is still to come";
   EXPECT_EQ(Q3Object_Duplicate(second), nullptr) << "the third creation fails";
+  EXPECT_FALSE(Q3Debug_IsCreationFailureArmed()) << "used up";
   TQ3Object fourth = Q3AttributeSet_New();
   EXPECT_NE(fourth, nullptr) << "creation works again after count failures";
   EXPECT_EQ(Live(), 3u);
@@ -331,7 +334,9 @@ TEST_F(ObjectTest, CreationFailureHookSkipsThenFails) {
   EXPECT_EQ(Q3Mesh_New(), nullptr);
   EXPECT_EQ(Q3LightGroup_New(), nullptr);
   EXPECT_EQ(Q3Object_Duplicate(first), nullptr);
+  EXPECT_TRUE(Q3Debug_IsCreationFailureArmed());
   Q3Debug_SetCreationFailure(5, 0);
+  EXPECT_FALSE(Q3Debug_IsCreationFailureArmed());
   TQ3Object again = Q3DisplayGroup_New();
   EXPECT_NE(again, nullptr) << "count 0 turns failure off";
   for (TQ3Object object : {first, second, fourth, again}) Q3Object_Dispose(object);
