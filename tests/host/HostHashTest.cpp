@@ -24,6 +24,7 @@
 
 #include "SceneDump.h"
 #include "ScratchDir.h"
+#include "ThreadsVariable.h"
 #include "VrmlGenerator.h"
 
 namespace {
@@ -119,31 +120,6 @@ void AddGenerated(std::vector<Input>& inputs, const ScratchDir& scratch) {
   inputs.push_back({"generated/v2-faceset-threads.wrl", path});
 }
 
-// Sets TESSARO_THREADS for its lifetime ("": unset) and puts back what was there.
-class ThreadsVariable {
-public:
-  explicit ThreadsVariable(const char* value) {
-    if (const char* before = std::getenv("TESSARO_THREADS")) before_ = before;
-    Set(value);
-  }
-  ~ThreadsVariable() { Set(before_.c_str()); }
-  ThreadsVariable(const ThreadsVariable&) = delete;
-  ThreadsVariable& operator=(const ThreadsVariable&) = delete;
-
-private:
-  static void Set(const char* value) {
-#if defined(_WIN32)
-    _putenv_s("TESSARO_THREADS", value);  // "" removes it
-#else
-    if (*value != '\0') {
-      setenv("TESSARO_THREADS", value, 1);
-    } else {
-      unsetenv("TESSARO_THREADS");
-    }
-#endif
-  }
-  std::string before_;
-};
 
 std::map<std::string, std::string> StoredHashes() {
   std::map<std::string, std::string> stored;
