@@ -382,7 +382,7 @@ private:
   void AddSmoothEdgesAt(std::uint32_t point);
   const TQ3Vector3D& CornerNormal(const PolygonCorners& polygon, std::uint32_t corner) const;
   void MakePolygons(SFNodeBase* appearance);
-  bool MayMakeInParallel() const;
+  unsigned ThreadsForPolygons() const;
   void MakePolygonsInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint, unsigned threads);
   bool MakeBatch(std::size_t first, std::vector<MadePolygon>& made, const QD3DRef& material,
                  TQ3GeneralPolygonShapeHint hint, unsigned threads);
@@ -771,12 +771,10 @@ void FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
       fields_.convex ? kQ3GeneralPolygonShapeHintConvex : kQ3GeneralPolygonShapeHintConcave;
   const FaceBinding& look = fields_.bindings[kLookList];
   const bool perFace = look.IsBound() && !look.PerCorner();
-  if (MayMakeInParallel()) {
-    const unsigned threads = ReadThreadCount();
-    if (threads > 1) {
-      MakePolygonsInParallel(material, hint, threads);
-      return;
-    }
+  const unsigned threads = ThreadsForPolygons();
+  if (threads > 1) {
+    MakePolygonsInParallel(material, hint, threads);
+    return;
   }
   if (given_) {
     s_.pointCorners.resize(fields_.points->Count());
@@ -793,12 +791,15 @@ void FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
 // the outcome cannot depend on timing: the creation-failure hook counts
 // creations in the order they come, and a memory limit or build cap this set
 // might reach must cut it at the same polygon as a serial build would.
-bool FaceSetBuilder::MayMakeInParallel() const {
+// Each thread may hold a piece of the budget it has not used yet. 1: serial.
+unsigned FaceSetBuilder::ThreadsForPolygons() const {
   if (AnyBound() || s_.polygons.size() < kParallelPolygons || Q3Debug_IsCreationFailureArmed()) {
-    return false;
+    return 1;
   }
-  const std::uint64_t bound = kBytesPerPolygon * s_.polygons.size() + kBytesPerCorner * s_.corners.size();
-  return bound <= TheMemoryBudget().RoomToBuild() / 2;
+  const unsigned threads = ReadThreadCount();
+  const std::uint64_t bound = kBytesPerPolygon * s_.polygons.size() + kBytesPerCorner * s_.corners.size() +
+                              std::uint64_t{threads} * BatchedHostCharges::kPieceBytes;
+  return bound <= TheMemoryBudget().RoomToBuild() / 2 ? threads : 1;
 }
 
 // Workers make the polygons of their chunk, with their corner sets; the
@@ -843,9 +844,11 @@ bool FaceSetBuilder::MakeBatch(std::size_t first, std::vector<MadePolygon>& made
   return true;
 }
 
-// On a worker: touches no object another thread sees, reports nothing.
+// On a worker: touches no object another thread sees, reports nothing; its
+// blocks are charged to the read a piece at a time.
 void FaceSetBuilder::MakeBarePolygons(std::size_t first, std::size_t begin, std::size_t end,
                                       TQ3GeneralPolygonShapeHint hint, MadePolygon* made) const {
+  const BatchedHostCharges charges(TheMemoryBudget());
   std::vector<TQ3Vertex3D> vertices;
   std::vector<QD3DRef> sets;
   for (std::size_t i = begin; i < end; ++i) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace {
 
 TEST(MemoryBudgetTest, RoomToBuildIsTheSmallerOfLimitAndCap) {
@@ -20,6 +22,45 @@ TEST(MemoryBudgetTest, RoomToBuildIsTheSmallerOfLimitAndCap) {
   EXPECT_FALSE(budget.ChargeBuilt(401)) << "past the cap";
   EXPECT_EQ(budget.RoomToBuild(), 0u) << "cut";
   budget.EndRead();
+}
+
+
+// A batch takes a piece at once and gives back what it did not use: the
+// counts end as if each block had been charged alone.
+TEST(MemoryBudgetTest, BatchedChargesEndAsIfChargedOneByOne) {
+  MemoryBudget budget;
+  budget.StartRead(BatchedHostCharges::kPieceBytes * 4);
+  {
+    const BatchedHostCharges batch(budget);
+    ASSERT_TRUE(budget.ChargeBuilt(100));
+    EXPECT_EQ(budget.Built(), BatchedHostCharges::kPieceBytes) << "a piece taken";
+    ASSERT_TRUE(budget.ChargeBuilt(50));
+    EXPECT_EQ(budget.Built(), BatchedHostCharges::kPieceBytes) << "from the piece";
+    budget.Discharge(50);
+  }
+  EXPECT_EQ(budget.Built(), 150u);
+  EXPECT_EQ(budget.InUse(), 100u);
+  budget.EndRead();
+}
+
+// Near the cap no piece is taken: blocks are charged alone and the cut falls
+// at the same block as without a batch.
+TEST(MemoryBudgetTest, BatchedChargesNearTheCapCutAtTheSameBlock) {
+  for (const bool batched : {false, true}) {
+    MemoryBudget budget;
+    budget.StartRead(MemoryBudget::kNone);
+    budget.SetBuildCap(1000);
+    int charged = 0;
+    {
+      std::optional<BatchedHostCharges> batch;
+      if (batched) batch.emplace(budget);
+      while (budget.ChargeBuilt(300)) ++charged;
+    }
+    EXPECT_EQ(charged, 3) << (batched ? "batched" : "alone");
+    EXPECT_TRUE(budget.Cut());
+    EXPECT_EQ(budget.Built(), 900u);
+    budget.EndRead();
+  }
 }
 
 }  // namespace
