@@ -204,28 +204,6 @@ struct PolygonCorners {
   std::int32_t value[kBoundLists];  // per-face value indices, -1 for none
 };
 
-// What a worker made of one polygon: the polygon without its overall set
-// (the calling thread gives it that, the one object all polygons share), and
-// whether some of it could not be made. Not done: its chunk stopped short.
-struct MadePolygon {
-  QD3DRef polygon;
-  bool lost = false;
-  bool done = false;
-};
-
-// The polygons of one face set go over threads from this many on; each
-// thread takes at least kPolygonsPerThread, and they are made and added
-// kPolygonBatch at a time, so that the array of made polygons stays small.
-constexpr std::size_t kParallelPolygons = 4096;
-constexpr std::size_t kPolygonsPerThread = 1024;
-constexpr std::size_t kPolygonBatch = std::size_t{1} << 17;
-// Bounds of the bytes charged to the read for one polygon (its block with
-// its vertex room, its share of the group's list while that doubles) and for
-// each corner; well above what they take, so that the estimate is an upper
-// bound on every platform.
-constexpr std::uint64_t kBytesPerPolygon = 512;
-constexpr std::uint64_t kBytesPerCorner = 64;
-
 // One bound list's value indices: noted per made face (one, or one per
 // corner), then gathered per corner in the mesh's order.
 struct BoundIndices {
@@ -257,20 +235,6 @@ void Recycle(std::vector<T>& v) noexcept {
   } else {
     v.clear();
   }
-}
-
-// One polygon of one contour; null when it could not be made.
-QD3DRef NewGeneralPolygon(std::uint32_t count, TQ3Vertex3D* vertices, TQ3AttributeSet overall,
-                          TQ3GeneralPolygonShapeHint hint) {
-  TQ3GeneralPolygonContourData contour;
-  contour.numVertices = count;
-  contour.vertices = vertices;
-  TQ3GeneralPolygonData data;
-  data.numContours = 1;
-  data.contours = &contour;
-  data.shapeHint = hint;
-  data.generalPolygonAttributeSet = overall;
-  return QD3DRef::Adopt(Q3GeneralPolygon_New(&data));
 }
 
 }  // namespace
@@ -382,6 +346,7 @@ private:
   void AddSmoothEdgesAt(std::uint32_t point);
   const TQ3Vector3D& CornerNormal(const PolygonCorners& polygon, std::uint32_t corner) const;
   void MakePolygons(SFNodeBase* appearance);
+  struct MadePolygon;
   unsigned ThreadsForPolygons() const;
   void MakePolygonsInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint, unsigned threads);
   bool MakeBatch(std::size_t first, std::vector<MadePolygon>& made, const QD3DRef& material,
@@ -762,6 +727,42 @@ const TQ3Vector3D& FaceSetBuilder::CornerNormal(const PolygonCorners& polygon, s
   return normal.ownFaceNormal ? polygon.faceNormal : normal.normal;
 }
 
+// The polygons of one face set go over threads from this many on; each
+// thread takes at least kPolygonsPerThread, and they are made and added
+// kPolygonBatch at a time, so that the array of made polygons stays small.
+constexpr std::size_t kParallelPolygons = 4096;
+constexpr std::size_t kPolygonsPerThread = 1024;
+constexpr std::size_t kPolygonBatch = std::size_t{1} << 17;
+// Bounds of the bytes charged to the read for one polygon (its block with
+// its vertex room, its share of the group's list while that doubles) and for
+// each corner; well above what they take, so that the estimate is an upper
+// bound on every platform.
+constexpr std::uint64_t kBytesPerPolygon = 512;
+constexpr std::uint64_t kBytesPerCorner = 64;
+
+// One polygon of one contour; null when it could not be made.
+QD3DRef NewGeneralPolygon(std::uint32_t count, TQ3Vertex3D* vertices, TQ3AttributeSet overall,
+                          TQ3GeneralPolygonShapeHint hint) {
+  TQ3GeneralPolygonContourData contour;
+  contour.numVertices = count;
+  contour.vertices = vertices;
+  TQ3GeneralPolygonData data;
+  data.numContours = 1;
+  data.contours = &contour;
+  data.shapeHint = hint;
+  data.generalPolygonAttributeSet = overall;
+  return QD3DRef::Adopt(Q3GeneralPolygon_New(&data));
+}
+
+// What a worker made of one polygon: the polygon without its overall set
+// (the calling thread gives it that, the one object all polygons share), and
+// whether some of it could not be made. Not done: its chunk stopped short.
+struct FaceSetBuilder::MadePolygon {
+  QD3DRef polygon;
+  bool lost = false;
+  bool done = false;
+};
+
 void FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
   // Colours replace the material's diffuse colour, per face here or per
   // corner, and the rest of the material stays on every polygon; bound
@@ -786,12 +787,13 @@ void FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
   Recycle(s_.pointCorners);
 }
 
-// Only computed normals and the one material (no list bound to faces or
-// corners: given normals share corner sets between polygons), and only when
-// the outcome cannot depend on timing: the creation-failure hook counts
-// creations in the order they come, and a memory limit or build cap this set
-// might reach must cut it at the same polygon as a serial build would.
-// Each thread may hold a piece of the budget it has not used yet. 1: serial.
+// The threads to make the polygons with, 1 for serial. Only computed
+// normals and the one material (no list bound to faces or corners: given
+// normals share corner sets between polygons), and only when the outcome
+// cannot depend on timing: the creation-failure hook counts creations in the
+// order they come, and a memory limit or build cap this set might reach
+// (each thread may also hold a piece of the budget it has not used yet) must
+// cut it at the same polygon as a serial build would.
 unsigned FaceSetBuilder::ThreadsForPolygons() const {
   if (AnyBound() || s_.polygons.size() < kParallelPolygons || Q3Debug_IsCreationFailureArmed()) {
     return 1;

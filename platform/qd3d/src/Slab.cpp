@@ -1,8 +1,10 @@
 // The slab's shards, cells and blocks. Each shard's live count changes under
-// its lock, so under every shard's lock their sum is exact. A Free reads the
+// its lock, so under every shard's lock their sum is exact. A Free whose
+// shard's count fell to 0 or below, or that sees a shard below 0, reads the
 // sum without locks, as a hint: every change and read is sequentially
 // consistent, so of two frees that leave nothing out, at least one sees the
-// sum at 0 and releases the blocks.
+// sum at 0 and releases the blocks. A thread that frees what it made reads
+// no other shard's count until its own is back at 0.
 #include "Slab.h"
 
 #include <new>
@@ -35,7 +37,7 @@ void* Slab::Allocate() {
   Shard& shard = ThisThreadsShard();
   const std::lock_guard<std::mutex> lock(shard.mutex);
   void* cell = TakeLocked(shard);  // may throw: nothing counted then
-  shard.live.fetch_add(1);
+  if (shard.live.fetch_add(1) == -1) shardsBelowZero_.fetch_sub(1);
   return cell;
 }
 
@@ -82,14 +84,16 @@ void* Slab::CarveLocked(Shard& shard) {
 void Slab::Free(void* cell) noexcept {
   if (cell == nullptr) return;
   Shard& shard = ThisThreadsShard();
+  long left = 0;
   {
     const std::lock_guard<std::mutex> lock(shard.mutex);
     Link* link = static_cast<Link*>(cell);
     link->next = shard.freeCells;
     shard.freeCells = link;
-    shard.live.fetch_sub(1);
+    left = shard.live.fetch_sub(1) - 1;
+    if (left == -1) shardsBelowZero_.fetch_add(1);
   }
-  if (Live() == 0) ReleaseBlocksIfUnused();
+  if ((left <= 0 || shardsBelowZero_.load() > 0) && Live() == 0) ReleaseBlocksIfUnused();
 }
 
 void Slab::ReleaseBlocksIfUnused() noexcept {

@@ -59,6 +59,10 @@ private:
   const std::size_t cellBytes_;
   const std::size_t blockCells_;
   Shard shards_[kShards];
+  // Shards whose count is below 0 (they freed cells other shards took):
+  // while there is none, only a shard whose own count fell to 0 can have
+  // freed the last cell.
+  std::atomic<int> shardsBelowZero_{0};
 };
 
 }  // namespace q3
