@@ -61,7 +61,8 @@
  * Test hooks
  *   `Q3Debug_CountLiveObjects` (objects alive now: every test can prove that
  *   nothing leaked), `Q3Debug_SetCreationFailure` (makes object creation
- *   fail on demand) and `Q3Debug_GetReferenceCount`, in the section marked
+ *   fail on demand, `Q3Debug_IsCreationFailureArmed` tells whether it is
+ *   armed) and `Q3Debug_GetReferenceCount`, in the section marked
  *   "Test hooks" at the end of this header. They are not for hosts.
  *
  * Type codes
@@ -467,6 +468,10 @@ QD3D_API TQ3ObjectType QD3D_CALL Q3Geometry_GetType(TQ3GeometryObject geometry);
    (boxAttributeSet, coneAttributeSet, ...; a line's lineAttributeSet), or
    null when it has none (always null for a mesh). */
 QD3D_API TQ3Status QD3D_CALL Q3Geometry_GetAttributeSet(TQ3GeometryObject geometry, TQ3AttributeSet* attributeSet);
+/* Replaces the geometry's overall attribute set (null: none), taking a
+   reference of its own and releasing the one it held; kQ3Failure (nothing
+   changes) for a mesh or for an object that is not an attribute set. */
+QD3D_API TQ3Status QD3D_CALL Q3Geometry_SetAttributeSet(TQ3GeometryObject geometry, TQ3AttributeSet attributeSet);
 
 QD3D_API TQ3GeometryObject QD3D_CALL Q3Box_New(const TQ3BoxData* data);
 QD3D_API TQ3Status QD3D_CALL Q3Box_GetData(TQ3GeometryObject box, TQ3BoxData* data);
@@ -662,6 +667,10 @@ QD3D_API unsigned long QD3D_CALL Q3Debug_CountLiveObjects(void);
    creation works again. Object-creating calls: every `_New`,
    `Q3Object_Duplicate`, `Q3Mesh_VertexNew` and `Q3Mesh_FaceNew`. */
 QD3D_API void QD3D_CALL Q3Debug_SetCreationFailure(unsigned long skip, unsigned long count);
+/* Whether creation failure is armed (a count set and not used up): an
+   importer that spreads creations over threads then keeps them in one
+   order, so that the same creations fail. */
+QD3D_API TQ3Boolean QD3D_CALL Q3Debug_IsCreationFailureArmed(void);
 /* The object's reference count, 0 for null. */
 QD3D_API TQ3Uns32 QD3D_CALL Q3Debug_GetReferenceCount(TQ3Object object);
 

@@ -13,6 +13,13 @@ struct alignas(alignof(std::max_align_t)) ChargedHeader {
   std::size_t bytes;
 };
 
+// The calling thread's batch, when it has one (BatchedHostCharges).
+struct ThreadBatch {
+  MemoryBudget* budget = nullptr;
+  std::uint64_t room = 0;  // reserved, not yet charged to a block
+};
+thread_local ThreadBatch batch;
+
 }  // namespace
 
 bool MemoryBudget::Reserve(std::size_t bytes) noexcept {
@@ -28,7 +35,29 @@ void MemoryBudget::Discharge(std::size_t bytes) noexcept {
   inUse_.fetch_sub(bytes, std::memory_order_relaxed);
 }
 
+bool MemoryBudget::ReservePiece(std::uint64_t bytes) noexcept {
+  if (cut_.load(std::memory_order_relaxed)) return false;
+  if (Built() + bytes > cap_.load(std::memory_order_relaxed) || !Reserve(bytes)) return false;
+  built_.fetch_add(bytes, std::memory_order_relaxed);
+  return true;
+}
+
+void MemoryBudget::ReturnPiece(std::uint64_t bytes) noexcept {
+  built_.fetch_sub(bytes, std::memory_order_relaxed);
+  inUse_.fetch_sub(bytes, std::memory_order_relaxed);
+}
+
 bool MemoryBudget::ChargeBuilt(std::size_t bytes) noexcept {
+  if (batch.budget == this) {
+    if (batch.room < bytes && bytes <= BatchedHostCharges::kPieceBytes &&
+        ReservePiece(BatchedHostCharges::kPieceBytes)) {
+      batch.room += BatchedHostCharges::kPieceBytes;
+    }
+    if (batch.room >= bytes) {
+      batch.room -= bytes;
+      return true;
+    }
+  }
   // Once cut, the walks stop building; what they built may still be put in
   // place (an inline's groups into the including file's), within the limit.
   if (cut_.load(std::memory_order_relaxed)) return Reserve(bytes);
@@ -40,6 +69,17 @@ bool MemoryBudget::ChargeBuilt(std::size_t bytes) noexcept {
   if (!Reserve(bytes)) return false;
   built_.fetch_add(bytes, std::memory_order_relaxed);
   return true;
+}
+
+std::uint64_t MemoryBudget::RoomToBuild() const noexcept {
+  if (Cut()) return 0;
+  const std::uint64_t inUse = InUse();
+  const std::uint64_t limit = limit_.load(std::memory_order_relaxed);
+  const std::uint64_t built = Built();
+  const std::uint64_t cap = cap_.load(std::memory_order_relaxed);
+  const std::uint64_t belowLimit = limit > inUse ? limit - inUse : 0;
+  const std::uint64_t belowCap = cap > built ? cap - built : 0;
+  return belowLimit < belowCap ? belowLimit : belowCap;
 }
 
 void MemoryBudget::AddBuilt(std::uint64_t bytes) noexcept {
@@ -101,4 +141,11 @@ void FreeCharged(void* block) noexcept {
   const std::size_t bytes = header->bytes;
   ::operator delete(header);
   TheMemoryBudget().Discharge(bytes);
+}
+
+BatchedHostCharges::BatchedHostCharges(MemoryBudget& budget) noexcept { batch = ThreadBatch{&budget, 0}; }
+
+BatchedHostCharges::~BatchedHostCharges() {
+  if (batch.room != 0) batch.budget->ReturnPiece(batch.room);
+  batch = ThreadBatch{};
 }

@@ -39,13 +39,22 @@ public:
 
   std::uint64_t InUse() const noexcept { return inUse_.load(std::memory_order_relaxed); }
   std::uint64_t Built() const noexcept { return built_.load(std::memory_order_relaxed); }
+  // Bytes the host may still be charged before the limit refuses a block or
+  // the build cap cuts the read: the smaller room of the two (0 once cut).
+  std::uint64_t RoomToBuild() const noexcept;
   // Whether the build cap cut the read in progress.
   bool Cut() const noexcept { return cut_.load(std::memory_order_relaxed); }
   // True the first time it is asked after the cut: the read reports it once.
   bool TakeCutReport() noexcept;
 
 private:
+  friend class BatchedHostCharges;
   bool Reserve(std::size_t bytes) noexcept;
+  // A piece for a thread's batch, counted as built: false (nothing charged,
+  // no cut) when the limit or the cap is too near for it.
+  bool ReservePiece(std::uint64_t bytes) noexcept;
+  // The unused rest of a batch's pieces, back as if never charged.
+  void ReturnPiece(std::uint64_t bytes) noexcept;
 
   std::atomic<std::uint64_t> inUse_{0};
   std::atomic<std::uint64_t> limit_{kNone};
@@ -56,6 +65,22 @@ private:
 };
 
 MemoryBudget& TheMemoryBudget();
+
+// While it lives, the host blocks the constructing thread charges to budget
+// are taken from pieces of kPieceBytes reserved at once, so that threads
+// building side by side do not all change the shared counts for every
+// block; the unused rest goes back when it ends, leaving the counts as if
+// each block had been charged alone. A piece that does not fit any more is
+// not taken: the blocks are then charged one by one, with the usual limit
+// and cut. One per thread at a time.
+class BatchedHostCharges {
+public:
+  static constexpr std::uint64_t kPieceBytes = 1 << 20;
+  explicit BatchedHostCharges(MemoryBudget& budget) noexcept;
+  ~BatchedHostCharges();
+  BatchedHostCharges(const BatchedHostCharges&) = delete;
+  BatchedHostCharges& operator=(const BatchedHostCharges&) = delete;
+};
 
 // A block of the reader's own charged to the budget: size bytes aligned for
 // any type. Throws std::bad_alloc past the limit or when the allocator fails.

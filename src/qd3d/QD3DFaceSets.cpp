@@ -1,9 +1,10 @@
 // The IndexedFaceSet builder and SplitFaces. Cost stays linear in
 // the corners: corners are grouped into fans once, and each fan's smooth-edge
-// sum is taken once and shared by its corners. Nothing here reports or
-// throws: a set that runs out stops where it is, keeping what it added.
+// sum is taken once and shared by its corners. Nothing here throws: a set
+// that runs out reports it and stops where it is, keeping what it added.
 #include "QD3DFaceSets.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -11,6 +12,8 @@
 #include "CornerFans.h"
 #include "FaceBinding.h"
 #include "FaceEdges.h"
+#include "MemoryBudget.h"
+#include "Parallel.h"
 #include "QD3DAppearance.h"
 #include "QD3DFieldAccess.h"
 #include "QD3DRef.h"
@@ -356,9 +359,18 @@ private:
   void AddSmoothEdgesAt(std::uint32_t point);
   const TQ3Vector3D& CornerNormal(const PolygonCorners& polygon, std::uint32_t corner) const;
   void MakePolygons(SFNodeBase* appearance);
+  struct MadePolygon;
+  unsigned ThreadsForPolygons() const;
+  void MakePolygonsInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint, unsigned threads);
+  bool MakeBatch(std::size_t first, std::vector<MadePolygon>& made, const QD3DRef& material,
+                 TQ3GeneralPolygonShapeHint hint, unsigned threads);
+  void MakeBarePolygons(std::size_t first, std::size_t begin, std::size_t end, TQ3GeneralPolygonShapeHint hint,
+                        MadePolygon* made) const;
+  QD3DRef ComputedCornerSet(const PolygonCorners& polygon, std::uint32_t corner, bool& lost) const;
   QD3DRef FaceLookAttributes(const QD3DRef& material, std::int32_t value) const;
   void MakePolygon(const PolygonCorners& polygon, const QD3DRef& polygonAttributes,
                    TQ3GeneralPolygonShapeHint hint);
+  void PlaceCorners(const PolygonCorners& polygon, TQ3Vertex3D* vertices) const;
   std::int32_t CornerValue(BoundList list, const PolygonCorners& polygon, std::uint32_t corner) const;
   void AddCornerLook(const QD3DRef& set, std::uint32_t corner) const;
 
@@ -667,6 +679,42 @@ const TQ3Vector3D& FaceSetBuilder::CornerNormal(const PolygonCorners& polygon, s
   return normal.ownFaceNormal ? polygon.faceNormal : normal.normal;
 }
 
+// The polygons of one face set go over threads from this many on; each
+// thread takes at least kPolygonsPerThread, and they are made and added
+// kPolygonBatch at a time, so that the array of made polygons stays small.
+constexpr std::size_t kParallelPolygons = 4096;
+constexpr std::size_t kPolygonsPerThread = 1024;
+constexpr std::size_t kPolygonBatch = std::size_t{1} << 17;
+// Bounds of the bytes charged to the read for one polygon (its block with
+// its vertex room, its share of the group's list while that doubles) and for
+// each corner; well above what they take, so that the estimate is an upper
+// bound on every platform.
+constexpr std::uint64_t kBytesPerPolygon = 512;
+constexpr std::uint64_t kBytesPerCorner = 64;
+
+// One polygon of one contour; null when it could not be made.
+QD3DRef NewGeneralPolygon(std::uint32_t count, TQ3Vertex3D* vertices, TQ3AttributeSet overall,
+                          TQ3GeneralPolygonShapeHint hint) {
+  TQ3GeneralPolygonContourData contour;
+  contour.numVertices = count;
+  contour.vertices = vertices;
+  TQ3GeneralPolygonData data;
+  data.numContours = 1;
+  data.contours = &contour;
+  data.shapeHint = hint;
+  data.generalPolygonAttributeSet = overall;
+  return QD3DRef::Adopt(Q3GeneralPolygon_New(&data));
+}
+
+// What a worker made of one polygon: the polygon without its overall set
+// (the calling thread gives it that, the one object all polygons share), and
+// whether some of it could not be made. Not done: its chunk stopped short.
+struct FaceSetBuilder::MadePolygon {
+  QD3DRef polygon;
+  bool lost = false;
+  bool done = false;
+};
+
 void FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
   // Colours replace the material's diffuse colour, per face here or per
   // corner, and the rest of the material stays on every polygon; bound
@@ -676,6 +724,11 @@ void FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
       fields_.convex ? kQ3GeneralPolygonShapeHintConvex : kQ3GeneralPolygonShapeHintConcave;
   const FaceBinding& look = fields_.bindings[kLookList];
   const bool perFace = look.IsBound() && !look.PerCorner();
+  const unsigned threads = ThreadsForPolygons();
+  if (threads > 1) {
+    MakePolygonsInParallel(material, hint, threads);
+    return;
+  }
   if (given_) {
     s_.pointCorners.resize(fields_.points->Count());
   }
@@ -684,6 +737,104 @@ void FaceSetBuilder::MakePolygons(SFNodeBase* appearance) {
     MakePolygon(polygon, own ? own : material, hint);
   }
   Recycle(s_.pointCorners);
+}
+
+// The threads to make the polygons with, 1 for serial. Only computed
+// normals and the one material (no list bound to faces or corners: given
+// normals share corner sets between polygons), and only when the outcome
+// cannot depend on timing: the creation-failure hook counts creations in the
+// order they come, and a memory limit or build cap this set might reach
+// (each thread may also hold a piece of the budget it has not used yet) must
+// cut it at the same polygon as a serial build would.
+unsigned FaceSetBuilder::ThreadsForPolygons() const {
+  if (AnyBound() || s_.polygons.size() < kParallelPolygons || Q3Debug_IsCreationFailureArmed()) {
+    return 1;
+  }
+  const unsigned threads = ReadThreadCount();
+  const std::uint64_t bound = kBytesPerPolygon * s_.polygons.size() + kBytesPerCorner * s_.corners.size() +
+                              std::uint64_t{threads} * BatchedHostCharges::kPieceBytes;
+  return bound <= TheMemoryBudget().RoomToBuild() / 2 ? threads : 1;
+}
+
+// Workers make the polygons of their chunk, with their corner sets; the
+// calling thread gives each its overall set and adds it to the group in face
+// order, and alone reports, so the group gets what a serial build gives it.
+void FaceSetBuilder::MakePolygonsInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint,
+                                            unsigned threads) {
+  std::vector<MadePolygon> made;
+  for (std::size_t first = 0; first < s_.polygons.size(); first += kPolygonBatch) {
+    if (!MakeBatch(first, made, material, hint, threads)) {
+      return;
+    }
+  }
+}
+
+// False when the build stopped: a worker ran out of memory part way.
+bool FaceSetBuilder::MakeBatch(std::size_t first, std::vector<MadePolygon>& made, const QD3DRef& material,
+                               TQ3GeneralPolygonShapeHint hint, unsigned threads) {
+  const std::size_t count = std::min(kPolygonBatch, s_.polygons.size() - first);
+  made.clear();
+  made.resize(count);
+  RunInChunks(count, threads, kPolygonsPerThread, [this, first, hint, &made](std::size_t begin, std::size_t end) {
+    MakeBarePolygons(first, begin, end, hint, made.data());
+  });
+  for (MadePolygon& one : made) {
+    if (!one.done) {
+      NoteSceneLostToMemory();
+      return false;  // the rest of the batch goes with the array
+    }
+    if (one.lost) {
+      NoteSceneLostToMemory();
+    }
+    if (!one.polygon) {
+      continue;
+    }
+    if (material && Q3Geometry_SetAttributeSet(one.polygon.Get(), material.Get()) != kQ3Success) {
+      NoteSceneLostToMemory();  // cannot happen: a polygon takes any set
+    }
+    AddToGroup(group_, one.polygon.Get());
+    one.polygon.Reset();
+  }
+  return true;
+}
+
+// On a worker: touches no object another thread sees, reports nothing; its
+// blocks are charged to the read a piece at a time.
+void FaceSetBuilder::MakeBarePolygons(std::size_t first, std::size_t begin, std::size_t end,
+                                      TQ3GeneralPolygonShapeHint hint, MadePolygon* made) const {
+  const BatchedHostCharges charges(TheMemoryBudget());
+  std::vector<TQ3Vertex3D> vertices;
+  std::vector<QD3DRef> sets;
+  for (std::size_t i = begin; i < end; ++i) {
+    const PolygonCorners& polygon = s_.polygons[first + i];
+    vertices.resize(polygon.count);
+    sets.resize(polygon.count);
+    PlaceCorners(polygon, vertices.data());
+    bool lost = false;
+    for (std::uint32_t c = 0; c < polygon.count; ++c) {
+      sets[c] = ComputedCornerSet(polygon, polygon.first + c, lost);
+      vertices[c].attributeSet = sets[c].Get();
+    }
+    made[i].polygon = NewGeneralPolygon(polygon.count, vertices.data(), nullptr, hint);
+    made[i].lost = lost || !made[i].polygon;
+    made[i].done = true;
+    for (QD3DRef& set : sets) {
+      set.Reset();
+    }
+  }
+}
+
+// A corner's set when normals are computed and no list is bound: what
+// CornerAttributes makes then, with the failure told rather than reported.
+QD3DRef FaceSetBuilder::ComputedCornerSet(const PolygonCorners& polygon, std::uint32_t corner, bool& lost) const {
+  QD3DRef set = QD3DRef::Adopt(Q3AttributeSet_New());
+  if (!set) {
+    lost = true;
+    return set;
+  }
+  const TQ3Vector3D& normal = smooth_ ? CornerNormal(polygon, corner) : polygon.faceNormal;
+  if (Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeNormal, &normal) != kQ3Success) lost = true;
+  return set;
 }
 
 // The face's own set; nothing when the face has no value of the list (the
@@ -710,23 +861,12 @@ void FaceSetBuilder::MakePolygon(const PolygonCorners& polygon, const QD3DRef& p
                                  TQ3GeneralPolygonShapeHint hint) {
   s_.polygonVertices.resize(polygon.count);
   s_.cornerAttributes.resize(polygon.count);
+  PlaceCorners(polygon, s_.polygonVertices.data());
   for (std::uint32_t c = 0; c < polygon.count; ++c) {
-    const std::uint32_t corner = polygon.first + c;
-    const SFVec3f& point = fields_.points->At(s_.corners[corner]);
-    Q3Point3D_Set(&s_.polygonVertices[c].point, point.GetComponent(0), point.GetComponent(1),
-                  point.GetComponent(2));
-    s_.cornerAttributes[c] = CornerAttributes(polygon, corner);
+    s_.cornerAttributes[c] = CornerAttributes(polygon, polygon.first + c);
     s_.polygonVertices[c].attributeSet = s_.cornerAttributes[c].Get();
   }
-  TQ3GeneralPolygonContourData contour;
-  contour.numVertices = polygon.count;
-  contour.vertices = s_.polygonVertices.data();
-  TQ3GeneralPolygonData data;
-  data.numContours = 1;
-  data.contours = &contour;
-  data.shapeHint = hint;
-  data.generalPolygonAttributeSet = polygonAttributes.Get();
-  QD3DRef made = QD3DRef::Adopt(Q3GeneralPolygon_New(&data));
+  QD3DRef made = NewGeneralPolygon(polygon.count, s_.polygonVertices.data(), polygonAttributes.Get(), hint);
   if (made) {
     AddToGroup(group_, made.Get());
   } else {
@@ -734,6 +874,14 @@ void FaceSetBuilder::MakePolygon(const PolygonCorners& polygon, const QD3DRef& p
   }
   for (QD3DRef& set : s_.cornerAttributes) {
     set.Reset();
+  }
+}
+
+// The corners' points; their sets are left to the caller.
+void FaceSetBuilder::PlaceCorners(const PolygonCorners& polygon, TQ3Vertex3D* vertices) const {
+  for (std::uint32_t c = 0; c < polygon.count; ++c) {
+    const SFVec3f& point = fields_.points->At(s_.corners[polygon.first + c]);
+    Q3Point3D_Set(&vertices[c].point, point.GetComponent(0), point.GetComponent(1), point.GetComponent(2));
   }
 }
 

@@ -2,8 +2,12 @@
 // the report text, hashed per input and compared with host_hashes.txt: the
 // golden scenes, the shared corpus (when present) and small generated files.
 // A change in any number's bits, in any object's order or in any report shows
-// as the input whose hash moved. TESSARO_UPDATE_HOST_HASHES=1 rewrites the
-// file instead, for a change that means to alter what hosts receive.
+// as the input whose hash moved. Every input is read with one thread, two
+// and the machine's cores (TESSARO_THREADS), against the same hashes: the
+// host receives the same whatever the thread count. One generated face set is
+// large enough to be built over threads. TESSARO_UPDATE_HOST_HASHES=1
+// rewrites the file instead, for a change that means to alter what hosts
+// receive.
 #include <Tessaro.h>
 #include <gtest/gtest.h>
 
@@ -20,6 +24,7 @@
 
 #include "SceneDump.h"
 #include "ScratchDir.h"
+#include "ThreadsVariable.h"
 #include "VrmlGenerator.h"
 
 namespace {
@@ -106,7 +111,15 @@ void AddGenerated(std::vector<Input>& inputs, const ScratchDir& scratch) {
     ASSERT_TRUE(GenerateVrml(kind, 60000, path, file)) << path;
     inputs.push_back({"generated/" + name, path});
   }
+  // Past the 4096 polygons from which a face set is built over threads, by
+  // several chunks of 1024.
+  const std::string path = (scratch.Path() / "v2-faceset-threads.wrl").string();
+  GeneratedFile file;
+  ASSERT_TRUE(GenerateVrml(GeneratedKind::Vrml2FaceSet, 1000000, path, file)) << path;
+  ASSERT_GE(file.polygons, 16384u);
+  inputs.push_back({"generated/v2-faceset-threads.wrl", path});
 }
+
 
 std::map<std::string, std::string> StoredHashes() {
   std::map<std::string, std::string> stored;
@@ -128,29 +141,17 @@ void WriteHashes(const std::map<std::string, std::string>& hashes) {
   ASSERT_TRUE(out.good()) << "cannot write " << kHashFile;
 }
 
-TEST(HostHash, HostReceivesWhatTheStoredHashesSay) {
-  std::vector<Input> inputs;
-  for (const char* const* scene = kGoldenScenes; *scene != nullptr; ++scene) {
-    inputs.push_back({*scene, std::string(TESSARO_TESTS_DIR) + "/" + *scene});
-  }
-  AddCorpus(inputs);
-  const ScratchDir scratch;
-  AddGenerated(inputs, scratch);
-
+std::map<std::string, std::string> HashesOfReads(const std::vector<Input>& inputs) {
   std::map<std::string, std::string> actual;
   for (const Input& input : inputs) actual[input.name] = HashOfRead(input.path);
+  return actual;
+}
 
-  const char* update = std::getenv("TESSARO_UPDATE_HOST_HASHES");
-  if (update != nullptr && std::string(update) == "1") {
-    WriteHashes(actual);
-    return;
-  }
-  const std::map<std::string, std::string> stored = StoredHashes();
-  ASSERT_FALSE(stored.empty()) << "no " << kHashFile << "; write it with TESSARO_UPDATE_HOST_HASHES=1";
+void ExpectStored(const std::map<std::string, std::string>& stored, const std::map<std::string, std::string>& actual) {
   for (const auto& [name, hash] : actual) {
     const auto found = stored.find(name);
     if (found == stored.end()) {
-      ADD_FAILURE() << name << ": no stored hash; write them with TESSARO_UPDATE_HOST_HASHES=1";
+      ADD_FAILURE() << name << " " << hash << ": no stored hash; write them with TESSARO_UPDATE_HOST_HASHES=1";
     } else {
       EXPECT_EQ(found->second, hash) << name << ": the host now receives something else";
     }
@@ -160,6 +161,31 @@ TEST(HostHash, HostReceivesWhatTheStoredHashesSay) {
     if (name.rfind("corpus/", 0) == 0) continue;  // the corpus is not beside this clone
 #endif
     EXPECT_NE(actual.count(name), 0u) << name << ": stored, but no longer an input";
+  }
+}
+
+TEST(HostHash, HostReceivesWhatTheStoredHashesSay) {
+  std::vector<Input> inputs;
+  for (const char* const* scene = kGoldenScenes; *scene != nullptr; ++scene) {
+    inputs.push_back({*scene, std::string(TESSARO_TESTS_DIR) + "/" + *scene});
+  }
+  AddCorpus(inputs);
+  const ScratchDir scratch;
+  AddGenerated(inputs, scratch);
+
+  const char* update = std::getenv("TESSARO_UPDATE_HOST_HASHES");
+  if (update != nullptr && std::string(update) == "1") {
+    const ThreadsVariable serial("1");
+    WriteHashes(HashesOfReads(inputs));
+    return;
+  }
+  const std::map<std::string, std::string> stored = StoredHashes();
+  ASSERT_FALSE(stored.empty()) << "no " << kHashFile << "; write it with TESSARO_UPDATE_HOST_HASHES=1";
+  // "": the machine's cores.
+  for (const char* threads : {"1", "2", ""}) {
+    SCOPED_TRACE(std::string("TESSARO_THREADS=") + threads);
+    const ThreadsVariable variable(threads);
+    ExpectStored(stored, HashesOfReads(inputs));
   }
 }
 

@@ -10,6 +10,7 @@
 #include "NumberFormat.h"
 #include "QD3DFaceSets.h"
 #include "SceneTest.h"
+#include "ThreadsVariable.h"
 
 namespace {
 
@@ -387,6 +388,88 @@ TEST_F(FaceSetSequenceTest, EachFaceSetOfATraversalComesOutAsAlone) {
   TraverseAll({group});
   EXPECT_EQ(Polygons(scene_), alone);
   EXPECT_EQ(Reports(), "");
+}
+
+// ---- Over threads ------------------------------------------------------------------
+
+// A bumpy height field of n by n quads, each cut into two triangles: 2 n^2
+// polygons, past the count from which they are made over threads. At crease
+// angle 0.5 some of its edges are smooth and some sharp.
+SFNode* Terrain(int n) {
+  auto* points = new MFVec3f();
+  for (int j = 0; j <= n; ++j) {
+    for (int i = 0; i <= n; ++i) {
+      const float height = std::sin(0.7f * static_cast<float>(i)) * std::cos(0.45f * static_cast<float>(j));
+      points->Add(SFVec3f(static_cast<float>(i), static_cast<float>(j), (i * j) % 5 == 0 ? 0.0f : height));
+    }
+  }
+  auto* coordIndex = new MFInt32();
+  const auto at = [n](int i, int j) { return SFInt32(j * (n + 1) + i); };
+  for (int j = 0; j < n; ++j) {
+    for (int i = 0; i < n; ++i) {
+      for (const SFInt32& index : {at(i, j), at(i + 1, j), at(i + 1, j + 1), SFInt32(-1), at(i, j), at(i + 1, j + 1),
+                                   at(i, j + 1), SFInt32(-1)}) {
+        coordIndex->Add(index);
+      }
+    }
+  }
+  return Node(NodeTypeId::IndexedFaceSet, {{"coord", Node(NodeTypeId::Coordinate, {{"point", points}})},
+                                           {"coordIndex", coordIndex},
+                                           {"creaseAngle", Float(0.5f)}});
+}
+
+constexpr int kTerrainSize = 48;  // 4608 polygons
+constexpr std::size_t kTerrainPolygons = 2 * kTerrainSize * kTerrainSize;
+
+class FaceSetThreadsTest : public SceneTest {
+protected:
+  // The exact dump and the reports of the terrain read with threads.
+  std::string Build(const char* threads) {
+    const ThreadsVariable variable(threads);
+    TheErrorManager().ClearReports();
+    TraverseAll({ShapeOf(Terrain(kTerrainSize), MaterialAppearance({{"shininess", Float(0.25f)}}))});
+    return DumpSceneTextExact(scene_, lights_) + "\f" + Reports();
+  }
+};
+
+TEST_F(FaceSetThreadsTest, ALargeSetGivesTheSameGroupOnAnyThreadCount) {
+  const std::string serial = Build("1");
+  EXPECT_EQ(CountObjectsStartingWith(serial, "general polygon"), kTerrainPolygons) << serial.substr(0, 400);
+  for (const char* threads : {"2", "3", "4", "16", ""}) {
+    EXPECT_EQ(Build(threads), serial) << "TESSARO_THREADS=" << threads;
+  }
+  // The one material is every polygon's, held once by each.
+  ObjectList polygons(scene_);
+  ASSERT_EQ(polygons.size(), kTerrainPolygons);
+  TQ3AttributeSet material = nullptr;
+  ASSERT_EQ(Q3Geometry_GetAttributeSet(polygons[0], &material), kQ3Success);
+  for (std::size_t i = 0; i < polygons.size(); ++i) {
+    TQ3AttributeSet set = nullptr;
+    Q3Geometry_GetAttributeSet(polygons[i], &set);
+    EXPECT_EQ(set, material) << "polygon " << i;
+    Q3Object_Dispose(set);
+  }
+  EXPECT_EQ(Q3Debug_GetReferenceCount(material), kTerrainPolygons + 1);
+  Q3Object_Dispose(material);
+}
+
+// With the creation hook armed the polygons are made in order on the calling
+// thread, so the same creation fails whatever the thread count: a corner
+// set, a polygon, or every creation from one of them on.
+TEST_F(FaceSetThreadsTest, AnArmedCreationHookFailsTheSameCreationOnAnyThreadCount) {
+  // The material's set comes first; then four per polygon.
+  const unsigned long polygonsStart = 1;
+  for (const unsigned long skip : {polygonsStart + 4 * 1500 + 1, polygonsStart + 4 * 3000 + 3}) {
+    for (const unsigned long count : {1UL, ~0UL}) {
+      Q3Debug_SetCreationFailure(skip, count);
+      const std::string serial = Build("1");
+      Q3Debug_SetCreationFailure(skip, count);
+      const std::string threaded = Build("4");
+      Q3Debug_SetCreationFailure(0, 0);
+      EXPECT_NE(serial.find("Insufficient memory"), std::string::npos) << "a creation failed";
+      EXPECT_EQ(threaded, serial) << "skip " << skip << ", count " << count;
+    }
+  }
 }
 
 // ---- SplitFaces ------------------------------------------------------------------

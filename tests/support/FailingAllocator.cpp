@@ -12,6 +12,18 @@ bool g_persistent = false;
 bool g_failed = false;
 void (*g_hook)() = nullptr;
 
+// The count of allocations is one sequence only on one thread: reads in
+// these executables build everything on the calling thread
+// (TESSARO_THREADS=1), so that the n-th allocation is the same each run.
+int SerialReads() {
+#if defined(_WIN32)
+  return _putenv_s("TESSARO_THREADS", "1");
+#else
+  return setenv("TESSARO_THREADS", "1", 1);
+#endif
+}
+[[maybe_unused]] const int kSerialReads = SerialReads();
+
 bool ShouldFail() {
   if (g_allowed < 0) return false;
   if (g_allowed > 0) {

@@ -1,6 +1,7 @@
 // Failure injection for the global allocator: a test lets a number of
 // allocations through, then one fails (or every one from there on). Only
-// executables built with FAILING_ALLOCATOR have it.
+// executables built with FAILING_ALLOCATOR have it; they set TESSARO_THREADS
+// to 1 as they start, so that a read's allocations come in one order.
 #ifndef TESSARO_TESTS_FAILINGALLOCATOR_H
 #define TESSARO_TESTS_FAILINGALLOCATOR_H
 

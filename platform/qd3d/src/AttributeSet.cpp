@@ -101,10 +101,10 @@ AttributeSet::AttributeSet(const AttributeSet& other) : Object(other), held(othe
 AttributeSet::~AttributeSet() { delete[] material; }
 
 namespace {
-// 1,600 sets (64 KB) to a block. Made on first use: a set made while other
+// 6,400 sets (256 KB) to a block. Made on first use: a set made while other
 // static objects are constructed finds it ready, whatever their order.
 Slab& SetSlab() {
-  static Slab slab(sizeof(AttributeSet), 1600);
+  static Slab slab(sizeof(AttributeSet), 6400);
   return slab;
 }
 }  // namespace

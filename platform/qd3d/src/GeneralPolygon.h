@@ -30,6 +30,7 @@ struct GeneralPolygon final : Geometry {
   Object* Clone() const override;
   void VisitReferences(ReferenceVisitor& visitor) override;
   TQ3AttributeSet MainSet() const override { return attributeSet; }
+  TQ3AttributeSet* MainSetPlace() override { return &attributeSet; }
 
   TQ3Uns32 ContourCount() const { return contourCount; }
   TQ3Uns32 ContourLength(TQ3Uns32 contour) const {

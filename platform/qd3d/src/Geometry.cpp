@@ -147,6 +147,20 @@ QD3D_API TQ3Status QD3D_CALL Q3Geometry_GetAttributeSet(TQ3GeometryObject geomet
   return kQ3Success;
 }
 
+QD3D_API TQ3Status QD3D_CALL Q3Geometry_SetAttributeSet(TQ3GeometryObject geometry,
+                                                        TQ3AttributeSet attributeSet) {
+  Geometry* g = As<Geometry>(geometry);
+  TQ3AttributeSet* place = g != nullptr ? g->MainSetPlace() : nullptr;
+  if (place == nullptr || (attributeSet != nullptr && !IsA(attributeSet, kQ3SetTypeAttribute))) {
+    return kQ3Failure;
+  }
+  // Retained first: the set may be the one held now.
+  TQ3AttributeSet old = *place;
+  *place = Retain(attributeSet);
+  Release(old);
+  return kQ3Success;
+}
+
 QD3D_API TQ3GeometryObject QD3D_CALL Q3Box_New(const TQ3BoxData* data) { return New<Box>(data); }
 QD3D_API TQ3Status QD3D_CALL Q3Box_GetData(TQ3GeometryObject box, TQ3BoxData* data) { return Get<Box>(box, data); }
 QD3D_API TQ3Status QD3D_CALL Q3Box_SetData(TQ3GeometryObject box, const TQ3BoxData* data) {

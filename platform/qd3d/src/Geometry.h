@@ -14,6 +14,8 @@ struct Geometry : Object {
   using Object::Object;
   // The overall attribute set (not a new reference), or null.
   virtual TQ3AttributeSet MainSet() const = 0;
+  // Where the overall attribute set is held; null for a kind without one.
+  virtual TQ3AttributeSet* MainSetPlace() = 0;
 };
 
 // The attribute sets inside each primitive's data, for one walk that
@@ -45,13 +47,13 @@ template <class Fn> void ForEachSet(TQ3LineData& d, Fn fn) {
 // The box's six face sets are not in its data's own storage: see Box.
 template <class Fn> void ForEachSet(TQ3BoxData& d, Fn fn) { fn(d.boxAttributeSet); }
 
-inline TQ3AttributeSet MainSetOf(const TQ3EllipsoidData& d) { return d.ellipsoidAttributeSet; }
-inline TQ3AttributeSet MainSetOf(const TQ3ConeData& d) { return d.coneAttributeSet; }
-inline TQ3AttributeSet MainSetOf(const TQ3CylinderData& d) { return d.cylinderAttributeSet; }
-inline TQ3AttributeSet MainSetOf(const TQ3DiskData& d) { return d.diskAttributeSet; }
-inline TQ3AttributeSet MainSetOf(const TQ3PointData& d) { return d.pointAttributeSet; }
-inline TQ3AttributeSet MainSetOf(const TQ3LineData& d) { return d.lineAttributeSet; }
-inline TQ3AttributeSet MainSetOf(const TQ3BoxData& d) { return d.boxAttributeSet; }
+inline TQ3AttributeSet& MainSetOf(TQ3EllipsoidData& d) { return d.ellipsoidAttributeSet; }
+inline TQ3AttributeSet& MainSetOf(TQ3ConeData& d) { return d.coneAttributeSet; }
+inline TQ3AttributeSet& MainSetOf(TQ3CylinderData& d) { return d.cylinderAttributeSet; }
+inline TQ3AttributeSet& MainSetOf(TQ3DiskData& d) { return d.diskAttributeSet; }
+inline TQ3AttributeSet& MainSetOf(TQ3PointData& d) { return d.pointAttributeSet; }
+inline TQ3AttributeSet& MainSetOf(TQ3LineData& d) { return d.lineAttributeSet; }
+inline TQ3AttributeSet& MainSetOf(TQ3BoxData& d) { return d.boxAttributeSet; }
 
 // A primitive that holds its data structure; every set in it is one
 // reference of the geometry's own.
@@ -71,7 +73,8 @@ struct PrimitiveOf : Geometry {
   void VisitReferences(ReferenceVisitor& visitor) override {
     ForEachSet(data, [&visitor](TQ3AttributeSet& set) { visitor.Visit(set); });
   }
-  TQ3AttributeSet MainSet() const override { return MainSetOf(data); }
+  TQ3AttributeSet MainSet() const override { return MainSetOf(const_cast<D&>(data)); }
+  TQ3AttributeSet* MainSetPlace() override { return &MainSetOf(data); }
 
   D data;
 };

@@ -1,17 +1,74 @@
 // The layer's blocks, each behind a header that holds the bytes it charged
-// (0 when no hook was installed), and the hook itself.
+// (0 when no hook was installed) and where it came from, and the hook itself.
+// Small blocks (a polygon with its few vertices, a light) come from slabs of
+// their size class rather than one heap block each: threads making polygons
+// side by side then take memory from the heap a large block at a time, not
+// a page at a time, which made them wait on one another.
 #include "Memory.h"
 
 #include <atomic>
 
 #include "QD3D.h"
+#include "Slab.h"
 
 namespace {
 
 // As large as the strictest alignment, so the block after it stays aligned.
 struct alignas(alignof(std::max_align_t)) Header {
   std::size_t charged;
+  unsigned pool;  // 1 + the size class's number; 0: a heap block of its own
 };
+
+// Size classes of kGranule bytes up to kPooledBytes, header included.
+constexpr std::size_t kGranule = sizeof(Header);
+constexpr std::size_t kPooledBytes = 256;
+constexpr std::size_t kPools = kPooledBytes / kGranule;
+// About this many bytes to a slab block.
+constexpr std::size_t kPoolBlockBytes = 256 * 1024;
+
+// Made on first use, like the attribute sets' slab.
+q3::Slab& Pool(unsigned number) {
+#define TESSARO_POOL(n) q3::Slab(kGranule * (n), kPoolBlockBytes / (kGranule * (n)))
+  static q3::Slab pools[] = {
+      TESSARO_POOL(1),  TESSARO_POOL(2),  TESSARO_POOL(3),  TESSARO_POOL(4),  TESSARO_POOL(5),  TESSARO_POOL(6),
+      TESSARO_POOL(7),  TESSARO_POOL(8),  TESSARO_POOL(9),  TESSARO_POOL(10), TESSARO_POOL(11), TESSARO_POOL(12),
+      TESSARO_POOL(13), TESSARO_POOL(14), TESSARO_POOL(15), TESSARO_POOL(16),
+      // For 8-byte headers: twice the classes for the same bytes.
+      TESSARO_POOL(17), TESSARO_POOL(18), TESSARO_POOL(19), TESSARO_POOL(20), TESSARO_POOL(21), TESSARO_POOL(22),
+      TESSARO_POOL(23), TESSARO_POOL(24), TESSARO_POOL(25), TESSARO_POOL(26), TESSARO_POOL(27), TESSARO_POOL(28),
+      TESSARO_POOL(29), TESSARO_POOL(30), TESSARO_POOL(31), TESSARO_POOL(32),
+  };
+#undef TESSARO_POOL
+  static_assert(sizeof pools / sizeof pools[0] >= kPools, "a slab for every size class");
+  return pools[number];
+}
+
+// A block of total bytes from its size class's slab or the heap, with the
+// header's pool filled in; null when memory ran out.
+Header* Obtain(std::size_t total) noexcept {
+  if (total <= kPooledBytes) {
+    const unsigned number = static_cast<unsigned>((total + kGranule - 1) / kGranule - 1);
+    try {
+      Header* header = static_cast<Header*>(Pool(number).Allocate());
+      header->pool = number + 1;
+      return header;
+    } catch (...) {
+      return nullptr;
+    }
+  }
+  // The global allocator, so that a program that replaces it sees these too.
+  Header* header = static_cast<Header*>(::operator new(total, std::nothrow));
+  if (header != nullptr) header->pool = 0;
+  return header;
+}
+
+void GiveBack(Header* header) noexcept {
+  if (header->pool != 0) {
+    Pool(header->pool - 1).Free(header);
+  } else {
+    ::operator delete(header);
+  }
+}
 
 std::atomic<TQ3MemoryHook> hook{nullptr};
 
@@ -24,13 +81,11 @@ void* AllocateNoThrow(std::size_t size) noexcept {
   const std::size_t total = sizeof(Header) + size;
   const TQ3MemoryHook charge = hook.load();
   if (charge != nullptr && charge(static_cast<long long>(total)) == kQ3False) return nullptr;
-  // The global allocator, so that a program that replaces it sees these too.
-  void* raw = ::operator new(total, std::nothrow);
-  if (raw == nullptr) {
+  Header* header = Obtain(total);
+  if (header == nullptr) {
     if (charge != nullptr) charge(-static_cast<long long>(total));
     return nullptr;
   }
-  Header* header = static_cast<Header*>(raw);
   header->charged = charge != nullptr ? total : 0;
   return header + 1;
 }
@@ -45,7 +100,7 @@ void Free(void* block) noexcept {
   if (block == nullptr) return;
   Header* header = static_cast<Header*>(block) - 1;
   const std::size_t charged = header->charged;
-  ::operator delete(header);
+  GiveBack(header);
   if (charged == 0) return;
   if (const TQ3MemoryHook charge = hook.load()) charge(-static_cast<long long>(charged));
 }

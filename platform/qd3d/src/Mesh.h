@@ -62,6 +62,7 @@ struct Mesh final : Geometry {
   Object* Clone() const override;
   void VisitReferences(ReferenceVisitor& visitor) override;
   TQ3AttributeSet MainSet() const override { return nullptr; }
+  TQ3AttributeSet* MainSetPlace() override { return nullptr; }
 
   // Adds a face over vertices of this mesh, already checked (at least 3);
   // false, with the mesh unchanged, when memory runs out.

@@ -6,15 +6,22 @@
 #include "Object.h"
 
 #include "Group.h"
+#include "Shards.h"
 
 #include <atomic>
 #include <climits>
 
 namespace {
 
-std::atomic<unsigned long> liveObjects{0};
-std::atomic<unsigned long> creationsToSkip{0};
-std::atomic<unsigned long> creationsToFail{0};
+// Sharded: threads making objects side by side do not contend for one line.
+q3::ShardedCount liveObjects;
+// Read by every creation and written only by the hook: a line of their own,
+// away from any count that changes all the time.
+struct alignas(64) CreationFailure {
+  std::atomic<unsigned long> toSkip{0};
+  std::atomic<unsigned long> toFail{0};
+};
+CreationFailure creation;
 
 constexpr unsigned long kFailForever = ULONG_MAX;
 
@@ -90,13 +97,13 @@ void DestroyDeadGroups(DeadGroups& dead) {
 
 }  // namespace
 
-OpaqueTQ3Object::OpaqueTQ3Object(TQ3ObjectType leaf) : leafType(leaf) { ++liveObjects; }
+OpaqueTQ3Object::OpaqueTQ3Object(TQ3ObjectType leaf) : leafType(leaf) { liveObjects.Add(1); }
 
 OpaqueTQ3Object::OpaqueTQ3Object(const OpaqueTQ3Object& other) : leafType(other.leafType) {
-  ++liveObjects;
+  liveObjects.Add(1);
 }
 
-OpaqueTQ3Object::~OpaqueTQ3Object() { --liveObjects; }
+OpaqueTQ3Object::~OpaqueTQ3Object() { liveObjects.Add(-1); }
 
 namespace q3 {
 
@@ -157,11 +164,11 @@ TQ3ObjectType TypeUnder(const Object* object, TQ3ObjectType level) {
 }
 
 bool MayCreate() {
-  if (creationsToFail.load() == 0) return true;
-  if (TakeOne(creationsToSkip)) return true;
-  if (creationsToFail.load() == kFailForever) return false;
+  if (creation.toFail.load() == 0) return true;
+  if (TakeOne(creation.toSkip)) return true;
+  if (creation.toFail.load() == kFailForever) return false;
   // Another thread may have used up the failures meanwhile: then succeed.
-  return !TakeOne(creationsToFail);
+  return !TakeOne(creation.toFail);
 }
 
 Object* Retain(Object* object) {
@@ -232,14 +239,20 @@ QD3D_API TQ3ObjectType QD3D_CALL Q3Shape_GetType(TQ3ShapeObject shape) {
   return q3::TypeUnder(shape, kQ3SharedTypeShape);
 }
 
-QD3D_API unsigned long QD3D_CALL Q3Debug_CountLiveObjects(void) { return liveObjects.load(); }
+QD3D_API unsigned long QD3D_CALL Q3Debug_CountLiveObjects(void) {
+  return static_cast<unsigned long>(liveObjects.Sum());
+}
 
 QD3D_API void QD3D_CALL Q3Debug_SetCreationFailure(unsigned long skip, unsigned long count) {
   // Failure off first, so that a creation racing with this call never sees
   // the new skip with the old count.
-  creationsToFail.store(0);
-  creationsToSkip.store(count == 0 ? 0 : skip);
-  creationsToFail.store(count);
+  creation.toFail.store(0);
+  creation.toSkip.store(count == 0 ? 0 : skip);
+  creation.toFail.store(count);
+}
+
+QD3D_API TQ3Boolean QD3D_CALL Q3Debug_IsCreationFailureArmed(void) {
+  return creation.toFail.load() != 0 ? kQ3True : kQ3False;
 }
 
 QD3D_API TQ3Uns32 QD3D_CALL Q3Debug_GetReferenceCount(TQ3Object object) {

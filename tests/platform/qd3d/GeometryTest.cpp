@@ -306,6 +306,50 @@ TEST_F(GeometryTest, GeneralPolygonCopiesContoursAndHoldsEverySet) {
   EXPECT_EQ(Live(), 0u);
 }
 
+// The overall set replaced alone: the new one retained, the old released,
+// whatever else the geometry holds left as it was.
+TEST_F(GeometryTest, SetAttributeSetReplacesOnlyTheOverallSet) {
+  TQ3AttributeSet red = DiffuseSet(1, 0, 0);
+  TQ3AttributeSet blue = DiffuseSet(0, 0, 1);
+  TQ3Vertex3D corners[3] = {{{0, 0, 0}, red}, {{1, 0, 0}, nullptr}, {{0, 1, 0}, nullptr}};
+  TQ3GeneralPolygonContourData contour{3, corners};
+  TQ3GeneralPolygonData data{1, &contour, kQ3GeneralPolygonShapeHintConvex, nullptr};
+  TQ3GeometryObject polygon = Q3GeneralPolygon_New(&data);
+  ASSERT_NE(polygon, nullptr);
+
+  ASSERT_EQ(Q3Geometry_SetAttributeSet(polygon, blue), kQ3Success);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(blue), 2u);
+  ASSERT_EQ(Q3Geometry_SetAttributeSet(polygon, blue), kQ3Success) << "the set it holds";
+  EXPECT_EQ(Q3Debug_GetReferenceCount(blue), 2u);
+  ASSERT_EQ(Q3Geometry_SetAttributeSet(polygon, red), kQ3Success);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(blue), 1u);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(red), 3u) << "the corner's and the overall reference";
+  TQ3GeneralPolygonData out{};
+  ASSERT_EQ(Q3GeneralPolygon_GetData(polygon, &out), kQ3Success);
+  EXPECT_EQ(out.generalPolygonAttributeSet, red);
+  EXPECT_EQ(out.contours[0].vertices[0].attributeSet, red);
+  EXPECT_EQ(out.contours[0].vertices[1].point.x, 1.0f);
+  Q3GeneralPolygon_EmptyData(&out);
+
+  TQ3BoxData boxData{{0, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 0}, nullptr, nullptr};
+  TQ3GeometryObject box = Q3Box_New(&boxData);
+  ASSERT_EQ(Q3Geometry_SetAttributeSet(box, blue), kQ3Success);
+  TQ3AttributeSet main = nullptr;
+  ASSERT_EQ(Q3Geometry_GetAttributeSet(box, &main), kQ3Success);
+  EXPECT_EQ(main, blue);
+  Q3Object_Dispose(main);
+  ASSERT_EQ(Q3Geometry_SetAttributeSet(box, nullptr), kQ3Success);
+  EXPECT_EQ(Q3Debug_GetReferenceCount(blue), 1u);
+
+  TQ3GeometryObject mesh = Q3Mesh_New();
+  EXPECT_EQ(Q3Geometry_SetAttributeSet(mesh, blue), kQ3Failure) << "a mesh has no overall set";
+  EXPECT_EQ(Q3Geometry_SetAttributeSet(polygon, box), kQ3Failure) << "not a set";
+  EXPECT_EQ(Q3Geometry_SetAttributeSet(red, blue), kQ3Failure) << "not a geometry";
+  EXPECT_EQ(Q3Debug_GetReferenceCount(blue), 1u);
+  for (TQ3Object object : {polygon, box, mesh, red, blue}) Q3Object_Dispose(object);
+  EXPECT_EQ(Live(), 0u);
+}
+
 // A polygon keeps the vertices it was made with in its own block; data set
 // later may be larger (kept elsewhere), smaller, its own vertices again, or
 // split into contours, and copies hold just what the original holds.

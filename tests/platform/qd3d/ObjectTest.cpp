@@ -4,6 +4,7 @@
 
 #include "CHost.h"
 
+#include <thread>
 #include <vector>
 
 namespace {
@@ -315,12 +316,15 @@ TEST_F(ObjectTest, DuplicateOfAGroupIsIndependent) {
 TEST_F(ObjectTest, AHostInCBuildsAndReadsBack) { EXPECT_EQ(CHost_BuildAndReadBack(), 1L); }
 
 TEST_F(ObjectTest, CreationFailureHookSkipsThenFails) {
+  EXPECT_FALSE(Q3Debug_IsCreationFailureArmed());
   Q3Debug_SetCreationFailure(2, 1);
   TQ3Object first = Q3DisplayGroup_New();
   TQ3Object second = NewTranslate(1);
   EXPECT_NE(first, nullptr);
   EXPECT_NE(second, nullptr);
+  EXPECT_TRUE(Q3Debug_IsCreationFailureArmed()) << "the failure is still to come";
   EXPECT_EQ(Q3Object_Duplicate(second), nullptr) << "the third creation fails";
+  EXPECT_FALSE(Q3Debug_IsCreationFailureArmed()) << "used up";
   TQ3Object fourth = Q3AttributeSet_New();
   EXPECT_NE(fourth, nullptr) << "creation works again after count failures";
   EXPECT_EQ(Live(), 3u);
@@ -331,7 +335,9 @@ TEST_F(ObjectTest, CreationFailureHookSkipsThenFails) {
   EXPECT_EQ(Q3Mesh_New(), nullptr);
   EXPECT_EQ(Q3LightGroup_New(), nullptr);
   EXPECT_EQ(Q3Object_Duplicate(first), nullptr);
+  EXPECT_TRUE(Q3Debug_IsCreationFailureArmed());
   Q3Debug_SetCreationFailure(5, 0);
+  EXPECT_FALSE(Q3Debug_IsCreationFailureArmed());
   TQ3Object again = Q3DisplayGroup_New();
   EXPECT_NE(again, nullptr) << "count 0 turns failure off";
   for (TQ3Object object : {first, second, fourth, again}) Q3Object_Dispose(object);
@@ -381,7 +387,7 @@ void ExpectNormal(TQ3AttributeSet set, float tag) {
 // of disposed ones, and the ones around them, keep their own values, and
 // a copy is a set of its own.
 TEST_F(AttributeSetStore, SetsMadeWhereOthersWereDisposedKeepTheirOwnValues) {
-  constexpr int kSets = 5000;  // more than one block of sets
+  constexpr int kSets = 15000;  // more than two blocks of sets
   std::vector<TQ3AttributeSet> sets;
   for (int i = 0; i < kSets; ++i) sets.push_back(NewSetWithNormal(static_cast<float>(i)));
   for (int i = 0; i < kSets; i += 2) Q3Object_Dispose(sets[i]);
@@ -398,6 +404,53 @@ TEST_F(AttributeSetStore, SetsMadeWhereOthersWereDisposedKeepTheirOwnValues) {
   for (TQ3AttributeSet set : sets) Q3Object_Dispose(set);
   ExpectNormal(copy, 7.0f);
   Q3Object_Dispose(copy);
+}
+
+// Threads make sets and small polygons side by side while another disposes
+// of what they made before: every object keeps its own values, and once all
+// are gone objects are made again as at the start.
+TEST_F(AttributeSetStore, ThreadsMakeAndDisposeSideBySide) {
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 3000;
+  for (int round = 0; round < 2; ++round) {
+    std::vector<std::vector<TQ3Object>> made(kThreads);
+    const auto make = [&made](int thread, int from, int to) {
+      for (int i = from; i < to; ++i) {
+        const float tag = static_cast<float>(thread * kPerThread + i);
+        TQ3AttributeSet set = NewSetWithNormal(tag);
+        TQ3Vertex3D corners[3] = {{{tag, 0, 0}, set}, {{0, 1, 0}, set}, {{0, 0, 1}, nullptr}};
+        TQ3GeneralPolygonContourData contour{3, corners};
+        TQ3GeneralPolygonData data{1, &contour, kQ3GeneralPolygonShapeHintConvex, nullptr};
+        made[thread].push_back(set);
+        made[thread].push_back(Q3GeneralPolygon_New(&data));
+      }
+    };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(make, t, 0, kPerThread / 2);
+    for (std::thread& thread : threads) thread.join();
+    threads.clear();
+    std::vector<std::vector<TQ3Object>> first = made;
+    for (auto& list : made) list.clear();
+    for (int t = 0; t < kThreads; ++t) threads.emplace_back(make, t, kPerThread / 2, kPerThread);
+    for (auto& list : first) {
+      for (TQ3Object object : list) Q3Object_Dispose(object);  // while the threads make more
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(Live(), static_cast<unsigned long>(kThreads * kPerThread));  // half of them, a set and a polygon each
+    for (int t = 0; t < kThreads; ++t) {
+      for (std::size_t k = 0; k < made[t].size(); k += 2) {
+        const float tag = static_cast<float>(t * kPerThread + kPerThread / 2 + static_cast<int>(k / 2));
+        ExpectNormal(made[t][k], tag);
+        TQ3GeneralPolygonData data{};
+        ASSERT_EQ(Q3GeneralPolygon_GetData(made[t][k + 1], &data), kQ3Success);
+        EXPECT_EQ(data.contours[0].vertices[0].point.x, tag);
+        EXPECT_EQ(data.contours[0].vertices[1].attributeSet, made[t][k]);
+        Q3GeneralPolygon_EmptyData(&data);
+      }
+      for (TQ3Object object : made[t]) Q3Object_Dispose(object);
+    }
+    EXPECT_EQ(Live(), 0u) << "round " << round;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+// The read's thread count from TESSARO_THREADS, and the chunked loop: every
+// index once, in chunks of the share asked for, failures told and contained.
+#include "Parallel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <new>
+#include <set>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+unsigned Machine() {
+  const unsigned cores = std::thread::hardware_concurrency();
+  return cores == 0 ? 1 : (cores < kMaxReadThreads ? cores : kMaxReadThreads);
+}
+
+struct CountCase {
+  const char* text;  // null: unset
+  unsigned expected;  // 0: the machine's cores
+};
+
+TEST(ParallelTest, ThreadCountComesFromTheVariable) {
+  const CountCase cases[] = {
+      {nullptr, 0}, {"", 0},   {"0", 0},   {"1", 1},     {"2", 2},       {"16", 16},  {"64", 64},
+      {"65", 64},   {"99999999999999999999", 64},        {"four", 0},    {"3x", 0},   {"-2", 0}, {" 3", 0},
+  };
+  for (const CountCase& c : cases) {
+    EXPECT_EQ(ThreadCountFrom(c.text), c.expected == 0 ? Machine() : c.expected) << (c.text ? c.text : "unset");
+  }
+}
+
+// The chunks a run made, each as (begin, end), and the threads that ran them.
+struct Seen {
+  std::mutex mutex;
+  std::vector<std::pair<std::size_t, std::size_t>> chunks;
+  std::set<std::thread::id> threads;
+  void Note(std::size_t begin, std::size_t end) {
+    const std::lock_guard<std::mutex> lock(mutex);
+    chunks.emplace_back(begin, end);
+    threads.insert(std::this_thread::get_id());
+  }
+};
+
+struct ChunkCase {
+  std::size_t count;
+  unsigned threads;
+  std::size_t minChunk;
+  std::size_t chunks;  // expected
+};
+
+TEST(ParallelTest, EveryIndexIsCoveredOnceInOrderedChunks) {
+  const ChunkCase cases[] = {
+      {0, 8, 10, 1},    {5, 8, 10, 1},       {19, 8, 10, 1},  {20, 8, 10, 2},     {100, 4, 10, 4},
+      {1001, 7, 1, 7},  {100, 1, 1, 1},      {3, 64, 1, 3},   {10000, 64, 1, 64}, {7, 3, 0, 3},
+  };
+  for (const ChunkCase& c : cases) {
+    Seen seen;
+    std::vector<std::atomic<int>> hits(c.count);
+    const bool done = RunInChunks(c.count, c.threads, c.minChunk, [&](std::size_t begin, std::size_t end) {
+      seen.Note(begin, end);
+      for (std::size_t i = begin; i < end; ++i) ++hits[i];
+    });
+    EXPECT_TRUE(done);
+    std::sort(seen.chunks.begin(), seen.chunks.end());
+    ASSERT_EQ(seen.chunks.size(), c.chunks) << c.count << " over " << c.threads;
+    EXPECT_EQ(seen.chunks.front().first, 0u);
+    EXPECT_EQ(seen.chunks.back().second, c.count);
+    for (std::size_t k = 1; k < seen.chunks.size(); ++k) {
+      EXPECT_EQ(seen.chunks[k].first, seen.chunks[k - 1].second) << "chunks meet";
+    }
+    for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(hits[i].load(), 1) << "index " << i;
+    if (c.chunks == 1) {
+      EXPECT_EQ(*seen.threads.begin(), std::this_thread::get_id()) << "one chunk: on the calling thread";
+    }
+  }
+}
+
+TEST(ParallelTest, AThrowingChunkIsToldAndTheOthersAreDone) {
+  std::vector<std::atomic<int>> hits(400);
+  const bool done = RunInChunks(hits.size(), 4, 1, [&](std::size_t begin, std::size_t end) {
+    if (begin == 200) throw std::bad_alloc();
+    if (begin == 300) throw 7;
+    for (std::size_t i = begin; i < end; ++i) ++hits[i];
+  });
+  EXPECT_FALSE(done);
+  for (std::size_t i = 0; i < hits.size(); ++i) EXPECT_EQ(hits[i].load(), i < 200 ? 1 : 0) << "index " << i;
+}
+
+}  // namespace
