@@ -9,8 +9,6 @@
 
 #include <new>
 
-#include "SlabBlocks.h"
-
 #if defined(__SANITIZE_ADDRESS__)
 #define TESSARO_SLAB_PER_OBJECT 1
 #elif defined(__has_feature)
@@ -25,12 +23,9 @@ namespace q3 {
 namespace {
 
 constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
-constexpr std::size_t kLargestBlockBytes = kHugePageBytes;
+constexpr std::size_t kLargestBlockBytes = std::size_t{2} << 20;
 
 }  // namespace
-
-Slab::Slab(std::size_t cellBytes)
-    : cellBytes_(cellBytes), headBytes_((sizeof(BlockHead) + cellBytes - 1) / cellBytes * cellBytes) {}
 
 #ifdef TESSARO_SLAB_PER_OBJECT
 
@@ -97,17 +92,17 @@ bool Slab::StealLocked(Shard& shard) noexcept {
   return false;
 }
 
-// Each block twice the one before, up to the largest.
+// Each block twice the one before, up to the largest; its first cell holds
+// the link to the shard's block before it.
 void* Slab::CarveLocked(Shard& shard) {
   if (shard.carve == shard.carveEnd) {
     const std::size_t bytes = shard.nextBlockBytes != 0 ? shard.nextBlockBytes : kFirstBlockBytes;
-    auto* block = static_cast<unsigned char*>(AllocateSlabBlock(bytes));
-    auto* head = reinterpret_cast<BlockHead*>(block);
-    head->next = shard.blocks;
-    head->bytes = bytes;
-    shard.blocks = head;
-    shard.carve = block + headBytes_;
-    shard.carveEnd = block + headBytes_ + (bytes - headBytes_) / cellBytes_ * cellBytes_;
+    auto* block = static_cast<unsigned char*>(::operator new(bytes));
+    Link* link = reinterpret_cast<Link*>(block);
+    link->next = shard.blocks;
+    shard.blocks = link;
+    shard.carve = block + cellBytes_;
+    shard.carveEnd = block + bytes / cellBytes_ * cellBytes_;
     shard.nextBlockBytes = bytes < kLargestBlockBytes ? bytes * 2 : bytes;
   }
   void* cell = shard.carve;
@@ -152,9 +147,9 @@ void Slab::ReleaseBlocksIfUnused() noexcept {
   for (Shard& shard : shards_) shard.mutex.lock();
   if (Live() == 0) {
     for (Shard& shard : shards_) {
-      while (BlockHead* head = shard.blocks) {
-        shard.blocks = head->next;
-        FreeSlabBlock(head, head->bytes);
+      while (Link* block = shard.blocks) {
+        shard.blocks = block->next;
+        ::operator delete(block);
       }
       shard.freeCells = nullptr;
       shard.carve = shard.carveEnd = nullptr;

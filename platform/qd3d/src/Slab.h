@@ -6,7 +6,7 @@
 // thread may allocate and free: each thread works on one of a few shards,
 // each with its own lock, so that threads making cells side by side do not
 // wait for one another. A shard's blocks grow from 64 KiB to 2 MiB, so that a
-// small scene holds little and a large one faults in few pages. The address
+// small scene holds little and a large one takes few blocks. The address
 // sanitizer builds use the heap per object instead, so that every object
 // keeps its own use-after-free checks.
 #ifndef TESSARO_QD3D_SLAB_H
@@ -23,7 +23,7 @@ namespace q3 {
 class Slab {
 public:
   // Cells of cellBytes (a multiple of 8, at least a pointer's size).
-  explicit Slab(std::size_t cellBytes);
+  explicit Slab(std::size_t cellBytes) : cellBytes_(cellBytes) {}
   Slab(const Slab&) = delete;
   Slab& operator=(const Slab&) = delete;
 
@@ -39,11 +39,6 @@ private:
   struct Link {
     Link* next;
   };
-  // The start of every block: the shard's block before it and the size.
-  struct BlockHead {
-    BlockHead* next;
-    std::size_t bytes;
-  };
   // A shard's free cells and the blocks it carved. A cell freed goes to the
   // freeing thread's shard, whatever block it lies in; a shard out of free
   // cells takes another's whole list before it carves a new block.
@@ -53,7 +48,7 @@ private:
     // read by other threads as a hint (Free) or under every lock (exact).
     std::atomic<long> live{0};
     Link* freeCells = nullptr;
-    BlockHead* blocks = nullptr;
+    Link* blocks = nullptr;  // each block starts with its link
     unsigned char* carve = nullptr;  // the next never-used cell of the newest block
     unsigned char* carveEnd = nullptr;
     std::size_t nextBlockBytes = 0;  // 0: the first block's size
@@ -70,7 +65,6 @@ private:
   void ReleaseBlocksIfUnused() noexcept;
 
   const std::size_t cellBytes_;
-  const std::size_t headBytes_;  // whole cells that hold a BlockHead
   Shard shards_[kShards];
   // Shards whose count is below 0 (they freed cells other shards took):
   // while there is none, only a shard whose own count fell to 0 can have
