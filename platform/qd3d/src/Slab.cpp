@@ -20,13 +20,6 @@
 
 namespace q3 {
 
-namespace {
-
-constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
-constexpr std::size_t kLargestBlockBytes = std::size_t{2} << 20;
-
-}  // namespace
-
 #ifdef TESSARO_SLAB_PER_OBJECT
 
 // The first shard's count serves for the whole slab.
@@ -49,6 +42,13 @@ void Slab::FreeAll(void* const* cells, std::size_t count) noexcept {
 long Slab::Live() const noexcept { return shards_[0].live.load(); }
 
 #else
+
+namespace {
+
+constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
+constexpr std::size_t kLargestBlockBytes = std::size_t{2} << 20;
+
+}  // namespace
 
 long Slab::Live() const noexcept {
   long sum = 0;
