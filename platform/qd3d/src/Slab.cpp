@@ -58,7 +58,7 @@ long Slab::Live() const noexcept {
 
 void* Slab::Allocate() {
   Shard& shard = ThisThreadsShard();
-  const std::lock_guard<std::mutex> lock(shard.mutex);
+  const std::lock_guard<ShardLock> held(shard.lock);
   void* cell = TakeLocked(shard);  // may throw: nothing counted then
   // Written under the lock alone: a load and a store, no locked instruction.
   const long before = shard.live.load(std::memory_order_relaxed);
@@ -80,10 +80,10 @@ void* Slab::TakeLocked(Shard& shard) {
 // busy at the moment is passed over rather than waited for.
 bool Slab::StealLocked(Shard& shard) noexcept {
   for (Shard& other : shards_) {
-    if (&other == &shard || !other.mutex.try_lock()) continue;
+    if (&other == &shard || !other.lock.try_lock()) continue;
     Link* cells = other.freeCells;
     other.freeCells = nullptr;
-    other.mutex.unlock();
+    other.lock.unlock();
     if (cells != nullptr) {
       shard.freeCells = cells;
       return true;
@@ -128,7 +128,7 @@ void Slab::FreeAll(void* const* cells, std::size_t count) noexcept {
   Shard& shard = ThisThreadsShard();
   bool mayBeEmpty = false;
   {
-    const std::lock_guard<std::mutex> lock(shard.mutex);
+    const std::lock_guard<ShardLock> held(shard.lock);
     Link* freeCells = shard.freeCells;
     for (std::size_t i = 0; i < count; ++i) {
       Link* link = static_cast<Link*>(cells[i]);
@@ -144,7 +144,7 @@ void Slab::FreeAll(void* const* cells, std::size_t count) noexcept {
 }
 
 void Slab::ReleaseBlocksIfUnused() noexcept {
-  for (Shard& shard : shards_) shard.mutex.lock();
+  for (Shard& shard : shards_) shard.lock.lock();
   if (Live() == 0) {
     for (Shard& shard : shards_) {
       while (Link* block = shard.blocks) {
@@ -156,7 +156,7 @@ void Slab::ReleaseBlocksIfUnused() noexcept {
       shard.nextBlockBytes = 0;
     }
   }
-  for (Shard& shard : shards_) shard.mutex.unlock();
+  for (Shard& shard : shards_) shard.lock.unlock();
 }
 
 #endif

@@ -43,7 +43,7 @@ private:
   // freeing thread's shard, whatever block it lies in; a shard out of free
   // cells takes another's whole list before it carves a new block.
   struct alignas(64) Shard {
-    std::mutex mutex;
+    ShardLock lock;
     // Cells taken here less cells freed here: written only under the lock,
     // read by other threads as a hint (Free) or under every lock (exact).
     std::atomic<long> live{0};
