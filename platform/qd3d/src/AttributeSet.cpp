@@ -101,10 +101,10 @@ AttributeSet::AttributeSet(const AttributeSet& other) : Object(other), held(othe
 AttributeSet::~AttributeSet() { delete[] material; }
 
 namespace {
-// 6,400 sets (256 KB) to a block. Made on first use: a set made while other
-// static objects are constructed finds it ready, whatever their order.
+// Made on first use: a set made while other static objects are constructed
+// finds it ready, whatever their order.
 Slab& SetSlab() {
-  static Slab slab(sizeof(AttributeSet), 6400);
+  static Slab slab(sizeof(AttributeSet));
   return slab;
 }
 }  // namespace
@@ -113,6 +113,13 @@ Slab& SetSlab() {
 void* AttributeSet::operator new(std::size_t) { return SetSlab().Allocate(); }
 
 void AttributeSet::operator delete(void* cell) noexcept { SetSlab().Free(cell); }
+
+void AttributeSet::DestroyInto(CellBatch& batch) noexcept {
+  this->~AttributeSet();
+  batch.Free(SetSlab(), this);
+}
+
+long LiveAttributeSets() noexcept { return SetSlab().Live(); }
 
 }  // namespace q3
 

@@ -29,12 +29,17 @@ struct AttributeSet final : Object {
   // From the sets' slab: a set costs its 40 bytes and no heap block.
   static void* operator new(std::size_t size);
   static void operator delete(void* cell) noexcept;
+  void DestroyInto(CellBatch& batch) noexcept override;
 
   std::uint16_t held = 0;          // bit t set: type t is held
   std::uint16_t materialRoom = 0;  // floats the material block has room for
   float normal[kNormalFloats] = {};
   float* material = nullptr;  // the held material types' values, in type order
 };
+
+// The sets alive: the cells of their slab (the live count of objects leaves
+// sets to it). Exact when no thread makes or disposes of sets meanwhile.
+long LiveAttributeSets() noexcept;
 
 }  // namespace q3
 

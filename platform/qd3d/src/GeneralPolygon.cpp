@@ -9,14 +9,16 @@
 
 namespace q3 {
 
-GeneralPolygon::GeneralPolygon(TQ3Uns32 vertexRoom) : Geometry(kType), store(Room()), room(vertexRoom) {}
+GeneralPolygon::GeneralPolygon(TQ3Uns32 vertexRoom) : Geometry(kType), room(vertexRoom) {}
 
 void* GeneralPolygon::operator new(std::size_t size, TQ3Uns32 vertexRoom) {
   return Allocate(size + kVertexBytes * std::size_t{vertexRoom});
 }
 
+// Every polygon is made with at least three vertices: the room can always
+// hold an outside store's address.
 GeneralPolygon* GeneralPolygon::New(TQ3Uns32 vertexRoom) {
-  if (!MayCreate()) return nullptr;
+  if (!MayCreate() || vertexRoom == 0) return nullptr;
   try {
     return new (vertexRoom) GeneralPolygon(vertexRoom);
   } catch (...) {
@@ -25,7 +27,7 @@ GeneralPolygon* GeneralPolygon::New(TQ3Uns32 vertexRoom) {
 }
 
 GeneralPolygon::~GeneralPolygon() {
-  if (store != Room()) Free(store);
+  if (!InRoom()) Free(Store());
   delete[] contourLengths;
 }
 
@@ -147,9 +149,9 @@ bool Assign(GeneralPolygon& polygon, const TQ3GeneralPolygonData& data) {
   // Every new reference is held: the old ones may go now, whatever they share.
   TQ3AttributeSet* oldSets = polygon.Sets();
   for (TQ3Uns32 v = 0; v < polygon.vertexCount; ++v) Release(oldSets[v]);
-  if (polygon.store != polygon.Room()) Free(polygon.store);
-  polygon.store = heapStore != nullptr ? heapStore : polygon.Room();
+  if (!polygon.InRoom()) Free(polygon.Store());
   polygon.vertexCount = static_cast<TQ3Uns32>(total);
+  if (heapStore != nullptr) polygon.SetOutsideStore(heapStore);
   TQ3AttributeSet* sets = polygon.Sets();
   TQ3Point3D* points = polygon.Points();
   for (std::size_t v = 0; v < total; ++v) {

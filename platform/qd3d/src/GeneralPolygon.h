@@ -1,11 +1,13 @@
 // General polygons: one or more contours of vertices. The vertices of all
 // contours sit in one store, inside the polygon's own heap block when there
 // is room (always for the data it was made with); only a polygon of several
-// contours keeps the contour lengths. The common polygon costs one heap block.
+// contours keeps the contour lengths. The common polygon costs one heap block,
+// 128 bytes for a triangle with the block's header.
 #ifndef TESSARO_QD3D_GENERALPOLYGON_H
 #define TESSARO_QD3D_GENERALPOLYGON_H
 
 #include <cstddef>
+#include <cstring>
 
 #include "Geometry.h"
 
@@ -38,15 +40,25 @@ struct GeneralPolygon final : Geometry {
   }
   unsigned char* Room() { return reinterpret_cast<unsigned char*>(this + 1); }
   const unsigned char* Room() const { return reinterpret_cast<const unsigned char*>(this + 1); }
+  // The vertices are in the room whenever they fit it; otherwise the room,
+  // unused, holds the address of their heap block of kVertexBytes *
+  // vertexCount (a polygon always has room for a vertex at least).
+  bool InRoom() const { return vertexCount <= room; }
+  unsigned char* Store() const {
+    unsigned char* store = const_cast<unsigned char*>(Room());
+    if (!InRoom()) std::memcpy(&store, Room(), sizeof store);
+    return store;
+  }
+  // Set while vertexCount already exceeds room.
+  void SetOutsideStore(unsigned char* store) { std::memcpy(Room(), &store, sizeof store); }
   // The store holds its sets first, then its points, each run as long as
   // the store's capacity: room inside the block, the exact count elsewhere.
-  TQ3Uns32 Capacity() const { return store == Room() ? room : vertexCount; }
-  TQ3AttributeSet* Sets() const { return reinterpret_cast<TQ3AttributeSet*>(store); }
+  TQ3Uns32 Capacity() const { return InRoom() ? room : vertexCount; }
+  TQ3AttributeSet* Sets() const { return reinterpret_cast<TQ3AttributeSet*>(Store()); }
   TQ3Point3D* Points() const {
-    return reinterpret_cast<TQ3Point3D*>(store + sizeof(TQ3AttributeSet) * std::size_t{Capacity()});
+    return reinterpret_cast<TQ3Point3D*>(Store() + sizeof(TQ3AttributeSet) * std::size_t{Capacity()});
   }
 
-  unsigned char* store;  // Room(), or a heap block of kVertexBytes * vertexCount
   TQ3Uns32* contourLengths = nullptr;  // null for a single contour
   TQ3Uns32 vertexCount = 0;
   TQ3Uns32 contourCount = 1;
@@ -62,6 +74,8 @@ private:
 
 static_assert(sizeof(GeneralPolygon) % alignof(TQ3AttributeSet) == 0, "the vertex room follows aligned");
 static_assert(alignof(TQ3Point3D) <= alignof(TQ3AttributeSet), "points follow sets aligned");
+static_assert(GeneralPolygon::kVertexBytes >= sizeof(unsigned char*), "a vertex's room holds a store's address");
+static_assert(sizeof(void*) != 8 || sizeof(GeneralPolygon) == 48, "a triangle fills a 128-byte block");
 
 
 }  // namespace q3

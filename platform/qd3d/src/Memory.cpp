@@ -23,12 +23,9 @@ struct alignas(alignof(std::max_align_t)) Header {
 constexpr std::size_t kGranule = sizeof(Header);
 constexpr std::size_t kPooledBytes = 256;
 constexpr std::size_t kPools = kPooledBytes / kGranule;
-// About this many bytes to a slab block.
-constexpr std::size_t kPoolBlockBytes = 256 * 1024;
-
 // Made on first use, like the attribute sets' slab.
 q3::Slab& Pool(unsigned number) {
-#define TESSARO_POOL(n) q3::Slab(kGranule * (n), kPoolBlockBytes / (kGranule * (n)))
+#define TESSARO_POOL(n) q3::Slab(kGranule * (n))
   static q3::Slab pools[] = {
       TESSARO_POOL(1),  TESSARO_POOL(2),  TESSARO_POOL(3),  TESSARO_POOL(4),  TESSARO_POOL(5),  TESSARO_POOL(6),
       TESSARO_POOL(7),  TESSARO_POOL(8),  TESSARO_POOL(9),  TESSARO_POOL(10), TESSARO_POOL(11), TESSARO_POOL(12),
@@ -62,15 +59,29 @@ Header* Obtain(std::size_t total) noexcept {
   return header;
 }
 
-void GiveBack(Header* header) noexcept {
-  if (header->pool != 0) {
-    Pool(header->pool - 1).Free(header);
-  } else {
+std::atomic<TQ3MemoryHook> hook{nullptr};
+
+// A pooled block goes to batch when there is one, else straight back.
+void GiveBack(Header* header, q3::CellBatch* batch) noexcept {
+  if (header->pool == 0) {
     ::operator delete(header);
+  } else if (batch != nullptr) {
+    batch->Free(Pool(header->pool - 1), header);
+  } else {
+    Pool(header->pool - 1).Free(header);
   }
 }
 
-std::atomic<TQ3MemoryHook> hook{nullptr};
+// The hook learns of the bytes given back as soon as the block is, batched
+// or not.
+void Release(void* block, q3::CellBatch* batch) noexcept {
+  if (block == nullptr) return;
+  Header* header = static_cast<Header*>(block) - 1;
+  const std::size_t charged = header->charged;
+  GiveBack(header, batch);
+  if (charged == 0) return;
+  if (const TQ3MemoryHook charge = hook.load()) charge(-static_cast<long long>(charged));
+}
 
 }  // namespace
 
@@ -96,14 +107,9 @@ void* Allocate(std::size_t size) {
   return block;
 }
 
-void Free(void* block) noexcept {
-  if (block == nullptr) return;
-  Header* header = static_cast<Header*>(block) - 1;
-  const std::size_t charged = header->charged;
-  GiveBack(header);
-  if (charged == 0) return;
-  if (const TQ3MemoryHook charge = hook.load()) charge(-static_cast<long long>(charged));
-}
+void Free(void* block) noexcept { Release(block, nullptr); }
+
+void Free(void* block, CellBatch& batch) noexcept { Release(block, &batch); }
 
 }  // namespace q3
 

@@ -10,6 +10,8 @@
 
 namespace q3 {
 
+class CellBatch;
+
 // A block of size bytes, aligned for any type; null when the hook refuses or
 // the allocator fails.
 void* AllocateNoThrow(std::size_t size) noexcept;
@@ -17,6 +19,8 @@ void* AllocateNoThrow(std::size_t size) noexcept;
 void* Allocate(std::size_t size);
 // Null-tolerant.
 void Free(void* block) noexcept;
+// The same, a pooled block held in batch until it gives its cells back.
+void Free(void* block, CellBatch& batch) noexcept;
 
 // A standard allocator over Allocate, for the layer's vectors.
 template <class T>

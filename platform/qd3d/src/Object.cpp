@@ -5,8 +5,10 @@
 // (Group).
 #include "Object.h"
 
+#include "AttributeSet.h"
 #include "Group.h"
 #include "Shards.h"
+#include "Slab.h"
 
 #include <atomic>
 #include <climits>
@@ -14,7 +16,11 @@
 namespace {
 
 // Sharded: threads making objects side by side do not contend for one line.
+// Attribute sets, most of all objects, are counted by their slab instead,
+// under the lock it takes anyway.
 q3::ShardedCount liveObjects;
+
+bool CountedHere(TQ3ObjectType leaf) { return leaf != kQ3SetTypeAttribute; }
 // Read by every creation and written only by the hook: a line of their own,
 // away from any count that changes all the time.
 struct alignas(64) CreationFailure {
@@ -57,53 +63,70 @@ private:
   q3::Group* top_ = nullptr;
 };
 
-void Destroy(q3::Object* object, DeadGroups& dead);
+// One release's state: the dead groups and the cells waiting to go back.
+struct Disposal {
+  DeadGroups dead;
+  q3::CellBatch cells;
+};
+
+void Destroy(q3::Object* object, Disposal& disposal);
 
 // Drops one reference of every non-null reference it sees, leaving null.
 class DropEach final : public q3::ReferenceVisitor {
 public:
-  explicit DropEach(DeadGroups& dead) : dead_(dead) {}
+  explicit DropEach(Disposal& disposal) : disposal_(disposal) {}
   void Visit(TQ3Object& reference) override {
     q3::Object* object = reference;
     reference = nullptr;
-    if (object != nullptr && --object->refCount == 0) Destroy(object, dead_);
+    if (object != nullptr && --object->refCount == 0) Destroy(object, disposal_);
   }
 
 private:
-  DeadGroups& dead_;
+  Disposal& disposal_;
 };
 
 // An object whose last reference went. A group waits on the stack; any
 // other object goes at once, with what it held. Only groups hold objects
 // that hold objects (a geometry holds attribute sets, which hold nothing),
 // so the recursion is at most two deep whatever the nesting.
-void Destroy(q3::Object* object, DeadGroups& dead) {
+void Destroy(q3::Object* object, Disposal& disposal) {
   if (q3::IsA(object, kQ3ShapeTypeGroup)) {
-    dead.Push(static_cast<q3::Group*>(object));
+    disposal.dead.Push(static_cast<q3::Group*>(object));
     return;
   }
-  DropEach drop(dead);
+  DropEach drop(disposal);
   object->VisitReferences(drop);
-  delete object;
+  object->DestroyInto(disposal.cells);
 }
 
-void DestroyDeadGroups(DeadGroups& dead) {
-  while (q3::Group* group = dead.Pop()) {
-    DropEach drop(dead);
+void DestroyDeadGroups(Disposal& disposal) {
+  while (q3::Group* group = disposal.dead.Pop()) {
+    DropEach drop(disposal);
     group->VisitReferences(drop);
-    delete group;
+    group->DestroyInto(disposal.cells);
   }
 }
 
 }  // namespace
 
-OpaqueTQ3Object::OpaqueTQ3Object(TQ3ObjectType leaf) : leafType(leaf) { liveObjects.Add(1); }
-
-OpaqueTQ3Object::OpaqueTQ3Object(const OpaqueTQ3Object& other) : leafType(other.leafType) {
-  liveObjects.Add(1);
+OpaqueTQ3Object::OpaqueTQ3Object(TQ3ObjectType leaf) : leafType(leaf) {
+  if (CountedHere(leaf)) liveObjects.Add(1);
 }
 
-OpaqueTQ3Object::~OpaqueTQ3Object() { liveObjects.Add(-1); }
+OpaqueTQ3Object::OpaqueTQ3Object(const OpaqueTQ3Object& other) : leafType(other.leafType) {
+  if (CountedHere(leafType)) liveObjects.Add(1);
+}
+
+OpaqueTQ3Object::~OpaqueTQ3Object() {
+  if (CountedHere(leafType)) liveObjects.Add(-1);
+}
+
+// Every kind but the attribute set lives in a block of the layer's heap.
+void OpaqueTQ3Object::DestroyInto(q3::CellBatch& batch) noexcept {
+  void* block = this;
+  this->~OpaqueTQ3Object();
+  q3::Free(block, batch);
+}
 
 namespace q3 {
 
@@ -178,9 +201,9 @@ Object* Retain(Object* object) {
 
 void Release(Object* object) {
   if (object == nullptr || --object->refCount != 0) return;
-  DeadGroups dead;
-  Destroy(object, dead);
-  DestroyDeadGroups(dead);
+  Disposal disposal;
+  Destroy(object, disposal);
+  DestroyDeadGroups(disposal);
 }
 
 void ReleaseAll(ObjectList& objects) {
@@ -240,7 +263,7 @@ QD3D_API TQ3ObjectType QD3D_CALL Q3Shape_GetType(TQ3ShapeObject shape) {
 }
 
 QD3D_API unsigned long QD3D_CALL Q3Debug_CountLiveObjects(void) {
-  return static_cast<unsigned long>(liveObjects.Sum());
+  return static_cast<unsigned long>(liveObjects.Sum() + q3::LiveAttributeSets());
 }
 
 QD3D_API void QD3D_CALL Q3Debug_SetCreationFailure(unsigned long skip, unsigned long count) {

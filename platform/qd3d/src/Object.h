@@ -13,6 +13,8 @@
 
 namespace q3 {
 
+class CellBatch;
+
 // Sees every reference an object holds, by address, so that one walk serves
 // both retaining (copies) and handing over (disposal).
 class ReferenceVisitor {
@@ -34,6 +36,11 @@ struct OpaqueTQ3Object {
   // Objects live in the layer's accounted blocks (Memory.h).
   static void* operator new(std::size_t size) { return q3::Allocate(size); }
   static void operator delete(void* block) noexcept { q3::Free(block); }
+
+  // Destroys the object and gives its block back through batch, as a
+  // disposal of many objects does; the kinds with blocks of their own say
+  // how. Needs no memory.
+  virtual void DestroyInto(q3::CellBatch& batch) noexcept;
 
   // Every reference this object holds. Null references may be visited.
   virtual void VisitReferences(q3::ReferenceVisitor&) {}

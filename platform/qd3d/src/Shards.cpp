@@ -3,10 +3,10 @@
 
 namespace q3 {
 
-std::size_t ThisThreadsShard() noexcept {
-  static std::atomic<std::size_t> next{0};
-  thread_local const std::size_t shard = next.fetch_add(1, std::memory_order_relaxed) % kShards;
-  return shard;
+unsigned AssignThisThreadsShard() noexcept {
+  static std::atomic<unsigned> next{0};
+  threadShard = 1 + next.fetch_add(1, std::memory_order_relaxed) % static_cast<unsigned>(kShards);
+  return threadShard;
 }
 
 }  // namespace q3

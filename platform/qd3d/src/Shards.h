@@ -7,14 +7,58 @@
 
 #include <atomic>
 #include <cstddef>
+#include <thread>
+
+// On ELF the layer is loaded with the program, never opened later, so its
+// thread-local shard can sit in the static TLS block: a load from the thread
+// pointer instead of a call to __tls_get_addr for every object made.
+#if defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
+#define TESSARO_TLS_INITIAL_EXEC __attribute__((tls_model("initial-exec")))
+#else
+#define TESSARO_TLS_INITIAL_EXEC
+#endif
 
 namespace q3 {
 
 constexpr std::size_t kShards = 16;
 
+// 1 + the calling thread's shard; 0 until the thread first asks. Constant
+// initialised, so reading it needs no initialisation guard.
+inline thread_local unsigned threadShard TESSARO_TLS_INITIAL_EXEC = 0;
+
+// Gives the calling thread its shard; returns what threadShard now holds.
+unsigned AssignThisThreadsShard() noexcept;
+
 // The calling thread's shard, from 0 to kShards - 1; the same for the
 // thread's lifetime.
-std::size_t ThisThreadsShard() noexcept;
+inline std::size_t ThisThreadsShard() noexcept {
+  unsigned shard = threadShard;
+  if (shard == 0) shard = AssignThisThreadsShard();
+  return shard - 1;
+}
+
+// A shard's lock: held for a few instructions at a time and rarely wanted by
+// two threads at once, so one exchange takes it and one store gives it back,
+// with no call into the thread library. A thread that finds it taken spins
+// briefly, then yields, so a holder that lost its processor gets it back.
+class ShardLock {
+public:
+  void lock() noexcept {
+    while (held_.exchange(true, std::memory_order_acquire)) WaitWhileHeld();
+  }
+  bool try_lock() noexcept {
+    return !held_.load(std::memory_order_relaxed) && !held_.exchange(true, std::memory_order_acquire);
+  }
+  void unlock() noexcept { held_.store(false, std::memory_order_release); }
+
+private:
+  void WaitWhileHeld() noexcept {
+    for (int spins = 0; held_.load(std::memory_order_relaxed); ++spins) {
+      if (spins >= 64) std::this_thread::yield();
+    }
+  }
+  std::atomic<bool> held_{false};
+};
 
 class ShardedCount {
 public:

@@ -1,10 +1,10 @@
-// The slab's shards, cells and blocks. Each shard's live count changes under
-// its lock, so under every shard's lock their sum is exact. A Free whose
-// shard's count fell to 0 or below, or that sees a shard below 0, reads the
-// sum without locks, as a hint: every change and read is sequentially
-// consistent, so of two frees that leave nothing out, at least one sees the
-// sum at 0 and releases the blocks. A thread that frees what it made reads
-// no other shard's count until its own is back at 0.
+// The slab's shards, cells and blocks. Each shard's live count is written
+// only under its lock, so under every shard's lock their sum is exact. A free
+// whose shard's count fell to 0 or below, or that sees a shard below 0, reads
+// the sum without locks, as a hint, after a full fence: of two frees that
+// leave nothing out, at least one then sees the other's count and releases
+// the blocks. A thread that frees what it made reads no other shard's count
+// until its own is back at 0.
 #include "Slab.h"
 
 #include <new>
@@ -22,22 +22,48 @@ namespace q3 {
 
 #ifdef TESSARO_SLAB_PER_OBJECT
 
-void* Slab::Allocate() { return ::operator new(cellBytes_); }
-void Slab::Free(void* cell) noexcept { ::operator delete(cell); }
+// The first shard's count serves for the whole slab.
+void* Slab::Allocate() {
+  void* cell = ::operator new(cellBytes_);
+  shards_[0].live.fetch_add(1);
+  return cell;
+}
+
+void Slab::Free(void* cell) noexcept {
+  if (cell == nullptr) return;
+  shards_[0].live.fetch_sub(1);
+  ::operator delete(cell);
+}
+
+void Slab::FreeAll(void* const* cells, std::size_t count) noexcept {
+  for (std::size_t i = 0; i < count; ++i) Free(cells[i]);
+}
+
+long Slab::Live() const noexcept { return shards_[0].live.load(); }
 
 #else
 
+namespace {
+
+constexpr std::size_t kFirstBlockBytes = std::size_t{64} << 10;
+constexpr std::size_t kLargestBlockBytes = std::size_t{2} << 20;
+
+}  // namespace
+
 long Slab::Live() const noexcept {
   long sum = 0;
-  for (const Shard& shard : shards_) sum += shard.live.load();
+  for (const Shard& shard : shards_) sum += shard.live.load(std::memory_order_relaxed);
   return sum;
 }
 
 void* Slab::Allocate() {
   Shard& shard = ThisThreadsShard();
-  const std::lock_guard<std::mutex> lock(shard.mutex);
+  const std::lock_guard<ShardLock> held(shard.lock);
   void* cell = TakeLocked(shard);  // may throw: nothing counted then
-  if (shard.live.fetch_add(1) == -1) shardsBelowZero_.fetch_sub(1);
+  // Written under the lock alone: a load and a store, no locked instruction.
+  const long before = shard.live.load(std::memory_order_relaxed);
+  shard.live.store(before + 1, std::memory_order_relaxed);
+  if (before == -1) shardsBelowZero_.fetch_sub(1);
   return cell;
 }
 
@@ -54,10 +80,10 @@ void* Slab::TakeLocked(Shard& shard) {
 // busy at the moment is passed over rather than waited for.
 bool Slab::StealLocked(Shard& shard) noexcept {
   for (Shard& other : shards_) {
-    if (&other == &shard || !other.mutex.try_lock()) continue;
+    if (&other == &shard || !other.lock.try_lock()) continue;
     Link* cells = other.freeCells;
     other.freeCells = nullptr;
-    other.mutex.unlock();
+    other.lock.unlock();
     if (cells != nullptr) {
       shard.freeCells = cells;
       return true;
@@ -66,52 +92,107 @@ bool Slab::StealLocked(Shard& shard) noexcept {
   return false;
 }
 
-// A block's first cell holds the link to the shard's block before it.
+// Each block twice the one before, up to the largest; its first cell holds
+// the link to the shard's block before it.
 void* Slab::CarveLocked(Shard& shard) {
   if (shard.carve == shard.carveEnd) {
-    auto* block = static_cast<unsigned char*>(::operator new(cellBytes_ * (blockCells_ + 1)));
+    const std::size_t bytes = shard.nextBlockBytes != 0 ? shard.nextBlockBytes : kFirstBlockBytes;
+    auto* block = static_cast<unsigned char*>(::operator new(bytes));
     Link* link = reinterpret_cast<Link*>(block);
     link->next = shard.blocks;
     shard.blocks = link;
     shard.carve = block + cellBytes_;
-    shard.carveEnd = block + cellBytes_ * (blockCells_ + 1);
+    shard.carveEnd = block + bytes / cellBytes_ * cellBytes_;
+    shard.nextBlockBytes = bytes < kLargestBlockBytes ? bytes * 2 : bytes;
   }
   void* cell = shard.carve;
   shard.carve += cellBytes_;
   return cell;
 }
 
+bool Slab::CountFreedLocked(Shard& shard, long count) noexcept {
+  const long before = shard.live.load(std::memory_order_relaxed);
+  const long left = before - count;
+  shard.live.store(left, std::memory_order_relaxed);
+  if (before >= 0 && left < 0) shardsBelowZero_.fetch_add(1);
+  return left <= 0 || shardsBelowZero_.load() > 0;
+}
+
 void Slab::Free(void* cell) noexcept {
   if (cell == nullptr) return;
+  FreeAll(&cell, 1);
+}
+
+void Slab::FreeAll(void* const* cells, std::size_t count) noexcept {
+  if (count == 0) return;
   Shard& shard = ThisThreadsShard();
-  long left = 0;
+  bool mayBeEmpty = false;
   {
-    const std::lock_guard<std::mutex> lock(shard.mutex);
-    Link* link = static_cast<Link*>(cell);
-    link->next = shard.freeCells;
-    shard.freeCells = link;
-    left = shard.live.fetch_sub(1) - 1;
-    if (left == -1) shardsBelowZero_.fetch_add(1);
+    const std::lock_guard<ShardLock> held(shard.lock);
+    Link* freeCells = shard.freeCells;
+    for (std::size_t i = 0; i < count; ++i) {
+      Link* link = static_cast<Link*>(cells[i]);
+      link->next = freeCells;
+      freeCells = link;
+    }
+    shard.freeCells = freeCells;
+    mayBeEmpty = CountFreedLocked(shard, static_cast<long>(count));
   }
-  if ((left <= 0 || shardsBelowZero_.load() > 0) && Live() == 0) ReleaseBlocksIfUnused();
+  if (!mayBeEmpty) return;
+  std::atomic_thread_fence(std::memory_order_seq_cst);
+  if (Live() == 0) ReleaseBlocksIfUnused();
 }
 
 void Slab::ReleaseBlocksIfUnused() noexcept {
-  for (Shard& shard : shards_) shard.mutex.lock();
+  for (Shard& shard : shards_) shard.lock.lock();
   if (Live() == 0) {
     for (Shard& shard : shards_) {
-      while (shard.blocks != nullptr) {
-        Link* next = shard.blocks->next;
-        ::operator delete(shard.blocks);
-        shard.blocks = next;
+      while (Link* block = shard.blocks) {
+        shard.blocks = block->next;
+        ::operator delete(block);
       }
       shard.freeCells = nullptr;
       shard.carve = shard.carveEnd = nullptr;
+      shard.nextBlockBytes = 0;
     }
   }
-  for (Shard& shard : shards_) shard.mutex.unlock();
+  for (Shard& shard : shards_) shard.lock.unlock();
 }
 
 #endif
+
+// A slab's run when it has one, else a free one, else the next in turn given
+// back and reused.
+CellBatch::Run& CellBatch::RunFor(Slab& slab) noexcept {
+  Run* empty = nullptr;
+  for (Run& run : runs_) {
+    if (run.slab == &slab) return run;
+    if (run.slab == nullptr && empty == nullptr) empty = &run;
+  }
+  if (empty == nullptr) {
+    empty = &runs_[nextVictim_];
+    nextVictim_ = (nextVictim_ + 1) % kRuns;
+    Give(*empty);
+  }
+  empty->slab = &slab;
+  return *empty;
+}
+
+void CellBatch::Give(Run& run) noexcept {
+  if (run.slab != nullptr) run.slab->FreeAll(run.cells, run.count);
+  run.slab = nullptr;
+  run.count = 0;
+}
+
+void CellBatch::Free(Slab& slab, void* cell) noexcept {
+  if (cell == nullptr) return;
+  Run& run = RunFor(slab);
+  run.cells[run.count++] = cell;
+  if (run.count == kRunCells) Give(run);
+}
+
+void CellBatch::Flush() noexcept {
+  for (Run& run : runs_) Give(run);
+}
 
 }  // namespace q3

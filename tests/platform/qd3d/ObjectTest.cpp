@@ -453,4 +453,48 @@ TEST_F(AttributeSetStore, ThreadsMakeAndDisposeSideBySide) {
   }
 }
 
+
+// Polygons and their corners' sets made on several threads, held by one
+// group and disposed of with it on this thread, as a host disposes of a read
+// scene: the live count comes back to 0, and what is made afterwards, in the
+// cells given back, keeps its own values.
+TEST_F(AttributeSetStore, AGroupOfWhatThreadsMadeIsDisposedWhole) {
+  constexpr int kThreads = 4;
+  constexpr int kPerThread = 5000;
+  std::vector<std::vector<TQ3Object>> made(kThreads);
+  const auto make = [&made](int thread) {
+    for (int i = 0; i < kPerThread; ++i) {
+      const float tag = static_cast<float>(thread * kPerThread + i);
+      TQ3Vertex3D corners[3] = {{{tag, 0, 0}, NewSetWithNormal(tag)},
+                                {{0, 1, 0}, NewSetWithNormal(-tag)},
+                                {{0, 0, 1}, nullptr}};
+      TQ3GeneralPolygonContourData contour{3, corners};
+      TQ3GeneralPolygonData data{1, &contour, kQ3GeneralPolygonShapeHintConvex, nullptr};
+      made[thread].push_back(Q3GeneralPolygon_New(&data));
+      Q3Object_Dispose(corners[0].attributeSet);
+      Q3Object_Dispose(corners[1].attributeSet);
+    }
+  };
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) threads.emplace_back(make, t);
+  for (std::thread& thread : threads) thread.join();
+  TQ3GroupObject group = Q3DisplayGroup_New();
+  for (const auto& list : made) {
+    for (TQ3Object polygon : list) {
+      ASSERT_NE(polygon, nullptr);
+      ASSERT_NE(Q3Group_AddObject(group, polygon), nullptr);
+      Q3Object_Dispose(polygon);
+    }
+  }
+  EXPECT_EQ(Live(), 1u + 3u * kThreads * kPerThread);
+  Q3Object_Dispose(group);
+  EXPECT_EQ(Live(), 0u);
+
+  std::vector<TQ3AttributeSet> again;
+  for (int i = 0; i < 1000; ++i) again.push_back(NewSetWithNormal(static_cast<float>(i)));
+  for (int i = 0; i < 1000; ++i) ExpectNormal(again[i], static_cast<float>(i));
+  for (TQ3AttributeSet set : again) Q3Object_Dispose(set);
+  EXPECT_EQ(Live(), 0u);
+}
+
 }  // namespace
