@@ -7,7 +7,7 @@
 
 #include <atomic>
 #include <cstddef>
-#include <thread>
+#include <mutex>
 
 // On ELF the layer is loaded with the program, never opened later, so its
 // thread-local shard can sit in the static TLS block: a load from the thread
@@ -37,28 +37,9 @@ inline std::size_t ThisThreadsShard() noexcept {
   return shard - 1;
 }
 
-// A shard's lock: held for a few instructions at a time and rarely wanted by
-// two threads at once, so one exchange takes it and one store gives it back,
-// with no call into the thread library. A thread that finds it taken spins
-// briefly, then yields, so a holder that lost its processor gets it back.
-class ShardLock {
-public:
-  void lock() noexcept {
-    while (held_.exchange(true, std::memory_order_acquire)) WaitWhileHeld();
-  }
-  bool try_lock() noexcept {
-    return !held_.load(std::memory_order_relaxed) && !held_.exchange(true, std::memory_order_acquire);
-  }
-  void unlock() noexcept { held_.store(false, std::memory_order_release); }
-
-private:
-  void WaitWhileHeld() noexcept {
-    for (int spins = 0; held_.load(std::memory_order_relaxed); ++spins) {
-      if (spins >= 64) std::this_thread::yield();
-    }
-  }
-  std::atomic<bool> held_{false};
-};
+// A shard's lock: rarely wanted by two threads at once. A waiting thread
+// sleeps in the thread library rather than spinning.
+using ShardLock = std::mutex;
 
 class ShardedCount {
 public:
