@@ -31,13 +31,7 @@ bool ShortDecimal(const char* text, std::size_t length, std::int32_t& value) {
 }  // namespace
 
 bool SFInt32::ConvertText(const char* text, std::size_t length) {
-  value_ = 0;
-  std::int32_t value = 0;
-  if (!FromText(text, length, value)) {
-    return false;
-  }
-  value_ = value;
-  return true;
+  return ConvertWith(&SFInt32::FromText, text, length);
 }
 
 bool SFInt32::FromText(const char* text, std::size_t length, std::int32_t& result) {
@@ -78,13 +72,7 @@ bool SFInt32::FromText(const char* text, std::size_t length, std::int32_t& resul
 }
 
 bool SFLong::ConvertText(const char* text, std::size_t length) {
-  value_ = 0;
-  std::int32_t value = 0;
-  if (!FromText(text, length, value)) {
-    return false;
-  }
-  value_ = value;
-  return true;
+  return ConvertWith(&SFLong::FromText, text, length);
 }
 
 // A short decimal without a leading zero (which would mean octal) reads as

@@ -15,6 +15,14 @@ protected:
   SFIntBase() = default;
   explicit SFIntBase(std::int32_t value) : value_(value) {}
   bool ConvertText(const char* text, std::size_t length) override = 0;
+  // value_ from text by a class's conversion; 0 when it is not valid.
+  using Conversion = bool (*)(const char* text, std::size_t length, std::int32_t& value);
+  bool ConvertWith(Conversion convert, const char* text, std::size_t length) {
+    std::int32_t value = 0;
+    const bool converted = convert(text, length, value);
+    value_ = converted ? value : 0;
+    return converted;
+  }
 
   std::int32_t value_ = 0;
 };
