@@ -46,3 +46,13 @@ ParseOutcome Vrml2Test::Parse(const std::string& text,
   outcome.reports = TakeReports();
   return outcome;
 }
+
+void PrintTo(const ParseCase& c, std::ostream* out) { *out << c.name; }
+
+void Vrml2Cases::ExpectCase() {
+  const ParseCase& c = GetParam();
+  const ParseOutcome outcome = Parse(Vrml2File(c.body));
+  EXPECT_EQ(outcome.result, c.result);
+  EXPECT_EQ(outcome.tree, c.tree);
+  EXPECT_EQ(outcome.reports, c.reports);
+}

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "CaseName.h"
@@ -38,5 +39,23 @@ protected:
 
 // The same text with a header line in front.
 std::string Vrml2File(const std::string& body);
+
+// A whole file's case: its body after the header line (so the body starts on
+// line 2), and the parse's result, tree and report text.
+struct ParseCase {
+  const char* name;
+  std::string body;
+  int result;
+  std::string tree;
+  std::string reports;
+};
+
+void PrintTo(const ParseCase& c, std::ostream* out);
+
+class Vrml2Cases : public Vrml2Test, public ::testing::WithParamInterface<ParseCase> {
+protected:
+  // Parses the case's file and expects its result, tree and reports.
+  void ExpectCase();
+};
 
 #endif

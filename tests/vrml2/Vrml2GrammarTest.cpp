@@ -29,17 +29,7 @@ std::string BadInteger(int line) { return report::AtLine(line, kMsgBadInteger); 
 
 const std::string k51Digits(51, '7');
 
-struct GrammarCase {
-  const char* name;
-  std::string body;  // after the header line, so the body starts on line 2
-  int result;
-  std::string tree;
-  std::string reports;
-};
-
-void PrintTo(const GrammarCase& c, std::ostream* out) { *out << c.name; }
-
-const GrammarCase kCases[] = {
+const ParseCase kCases[] = {
     {"HeaderOnly", "", 0, "Group{}", ""},
     {"ShapeInTransform", "Transform { translation 1 2 3 children [ Shape { geometry Box { } } ] }", 0,
      "Group{children=[Transform{translation=Vec3f(1 2 3) children=[Shape{geometry=Box{}}]}]}", ""},
@@ -208,21 +198,15 @@ const GrammarCase kCases[] = {
     {"StrayClosingBrace", "Shape { } }", 1, "Group{children=[Shape{}]}", SyntaxError(2)},
 };
 
-class Vrml2Grammar : public Vrml2Test, public ::testing::WithParamInterface<GrammarCase> {};
+using Vrml2Grammar = Vrml2Cases;
 
-TEST_P(Vrml2Grammar, ResultTreeAndReports) {
-  const GrammarCase& c = GetParam();
-  const ParseOutcome outcome = Parse(Vrml2File(c.body));
-  EXPECT_EQ(outcome.result, c.result);
-  EXPECT_EQ(outcome.tree, c.tree);
-  EXPECT_EQ(outcome.reports, c.reports);
-}
+TEST_P(Vrml2Grammar, ResultTreeAndReports) { ExpectCase(); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Vrml2Grammar, ::testing::ValuesIn(kCases), CaseName());
 
 // PROTO instances: an instance is its body's first node, its IS fields
 // taking the instance's value, else the interface default.
-const GrammarCase kProtoCases[] = {
+const ParseCase kProtoCases[] = {
     {"IsSFBool", "PROTO P [ field SFBool b TRUE ] { Cylinder { top IS b } }\nP { b FALSE }", 0,
      "Group{children=[Cylinder{top=Bool(FALSE)}]}", ""},
     {"IsSFColor", "PROTO P [ field SFColor c 1 0 0 ] { Material { diffuseColor IS c } }\nP { c 0 1 0 }", 0,

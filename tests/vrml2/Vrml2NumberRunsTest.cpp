@@ -96,17 +96,7 @@ TEST_F(Vrml2NumberRuns, ListsHoldWhatTokenByTokenGives) {
   EXPECT_EQ(runOutcome.reports, report::UnsupportedField(bogusLine + 1, "bogus", "IndexedFaceSet"));
 }
 
-struct RunCase {
-  const char* name;
-  std::string body;
-  int result;
-  std::string tree;
-  std::string reports;
-};
-
-void PrintTo(const RunCase& c, std::ostream* out) { *out << c.name; }
-
-const RunCase kRunCases[] = {
+const ParseCase kRunCases[] = {
     {"CommentInsideATuple", "Coordinate { point [ 1 2 # c\n 3 4 5 6, 7 8 9 ] }", 0,
      "Group{children=[Coordinate{point=MFVec3f[(1 2 3), (4 5 6), (7 8 9)]}]}", ""},
     {"TupleLeftShortBeforeTheBracket", "Coordinate { point [ 1 2 3\n4 5 6\n7 8\n] }", 1, "Group{}",
@@ -137,15 +127,9 @@ const RunCase kRunCases[] = {
      report::SyntaxError(2)},
 };
 
-class Vrml2RunCases : public Vrml2Test, public ::testing::WithParamInterface<RunCase> {};
+using Vrml2RunCases = Vrml2Cases;
 
-TEST_P(Vrml2RunCases, ResultTreeAndReports) {
-  const RunCase& c = GetParam();
-  const ParseOutcome outcome = Parse(Vrml2File(c.body));
-  EXPECT_EQ(outcome.result, c.result);
-  EXPECT_EQ(outcome.tree, c.tree);
-  EXPECT_EQ(outcome.reports, c.reports);
-}
+TEST_P(Vrml2RunCases, ResultTreeAndReports) { ExpectCase(); }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Vrml2RunCases, ::testing::ValuesIn(kRunCases), CaseName());
 
