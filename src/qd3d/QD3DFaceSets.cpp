@@ -1061,7 +1061,7 @@ void KeepPositions(const MFInt32& coordIndex, const MFVec3f& points, FaceList& f
 namespace {
 
 // coordIndex cut into blocks of this many entries for a split over threads.
-constexpr std::uint32_t kSplitBlock = 16384;
+constexpr std::uint32_t kSplitBlock = 4096;
 
 // What one block of coordIndex holds: separators and kept indices, then where
 // its faces and its kept indices start in the whole.
