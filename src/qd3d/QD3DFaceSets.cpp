@@ -249,6 +249,14 @@ struct SharedCorner {
 // Where a corner's normal comes from.
 enum class CornerNormalFrom { Computed, Given, FaceNormal };
 
+// The faces cut into blocks of this many for MakeFacesInBlocks; per block
+// the faces made and their corners, then where the block's start.
+constexpr std::size_t kFaceBlock = 4096;
+struct FaceBlock {
+  std::size_t made = 0;
+  std::size_t corners = 0;
+};
+
 // Arrays past this many elements are given back after each face set rather
 // than kept for the next.
 constexpr std::size_t kKeptElements = 4096;
@@ -302,6 +310,7 @@ struct FaceSetScratch {
   std::vector<SharedCorner> pointCorners;   // by point index, with given normals
   // The points read once out of their field, for the planes and the corners.
   std::vector<TQ3Point3D> points;
+  std::vector<FaceBlock> faceBlocks;  // while faces are made over threads
 
   void Recycle() noexcept {
     faces.Recycle();
@@ -323,6 +332,7 @@ struct FaceSetScratch {
     ::Recycle(cornerAttributes);
     ::Recycle(pointCorners);
     ::Recycle(points);
+    ::Recycle(faceBlocks);
   }
 };
 
@@ -360,6 +370,7 @@ public:
 private:
   bool MakeRoom();
   void MakeFaces();
+  void MakeFacesInBlocks();
   void ReadPoints();
   bool AnyBound() const { return fields_.look != FaceLook::Material || given_; }
   void NoteMadeFace(std::size_t face);
@@ -461,6 +472,7 @@ bool FaceSetBuilder::MakeRoom() {
     s_.polygons.reserve(made);
     s_.faceNormals.reserve(made);
     s_.points.resize(fields_.points->Count());
+    s_.faceBlocks.reserve(faces.Count() / kFaceBlock + 1);
   } catch (const std::bad_alloc&) {
     return false;
   }
@@ -482,6 +494,11 @@ void FaceSetBuilder::ReadPoints() {
 // by any number of faces or none.
 void FaceSetBuilder::MakeFaces() {
   const FaceList& faces = s_.faces;
+  if (!AnyBound() && threads_ > 1 && faces.Count() >= kParallelElements) {
+    MakeFacesInBlocks();
+    s_.edges.FindEdges(s_.corners.data(), kKeptElements, threads_);
+    return;
+  }
   for (std::size_t f = 0; f < faces.Count(); ++f) {
     const auto size = static_cast<std::uint32_t>(faces.Size(f));
     if (size < 3) {
@@ -498,7 +515,55 @@ void FaceSetBuilder::MakeFaces() {
       NoteMadeFace(f);
     }
   }
-  s_.edges.FindEdges(s_.corners.data(), kKeptElements);
+  s_.edges.FindEdges(s_.corners.data(), kKeptElements, threads_);
+}
+
+// What MakeFaces makes when nothing is bound, over threads: each block
+// counts its made faces and corners, then places them where the blocks
+// before it end. All the room was taken by MakeRoom.
+void FaceSetBuilder::MakeFacesInBlocks() {
+  const FaceList& faces = s_.faces;
+  std::vector<FaceBlock>& blocks = s_.faceBlocks;  // room taken by MakeRoom
+  blocks.resize((faces.Count() + kFaceBlock - 1) / kFaceBlock);
+  const auto count = [&faces, &blocks](std::size_t begin, std::size_t end) {
+    for (std::size_t b = begin; b < end; ++b) {
+      FaceBlock counted;
+      for (std::size_t f = b * kFaceBlock; f < std::min(faces.Count(), (b + 1) * kFaceBlock); ++f) {
+        if (faces.Size(f) >= 3) {
+          ++counted.made;
+          counted.corners += faces.Size(f);
+        }
+      }
+      blocks[b] = counted;
+    }
+  };
+  RunInChunks(blocks.size(), threads_, 1, std::cref(count));
+  FaceBlock start;
+  for (FaceBlock& block : blocks) {
+    const FaceBlock counted = block;
+    block = start;
+    start.made += counted.made;
+    start.corners += counted.corners;
+  }
+  s_.corners.resize(start.corners);
+  s_.polygons.resize(start.made);
+  s_.edges.AddCorners(start.corners);
+  const auto place = [this, &faces, &blocks](std::size_t begin, std::size_t end) {
+    for (std::size_t b = begin; b < end; ++b) {
+      std::size_t made = blocks[b].made;
+      auto first = static_cast<std::uint32_t>(blocks[b].corners);
+      for (std::size_t f = b * kFaceBlock; f < std::min(faces.Count(), (b + 1) * kFaceBlock); ++f) {
+        const auto size = static_cast<std::uint32_t>(faces.Size(f));
+        if (size < 3) continue;
+        const std::int32_t* indices = faces.Indices(f);
+        for (std::uint32_t c = 0; c < size; ++c) s_.corners[first + c] = static_cast<std::uint32_t>(indices[c]);
+        s_.edges.PlaceFace(first, size);
+        s_.polygons[made++] = PolygonCorners{first, size, XAxis(), {-1, -1}};
+        first += size;
+      }
+    }
+  };
+  RunInChunks(blocks.size(), threads_, 1, std::cref(place));
 }
 
 // The value indices of face number face (counted in coordIndex, the faces
