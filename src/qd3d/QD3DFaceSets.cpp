@@ -450,8 +450,8 @@ void FaceSetBuilder::Build(SFNodeBase* appearance) {
   Recycle(s_.edgeCorners);
   s_.edges.Recycle(kKeptElements);
   Recycle(s_.faceNormals);
-  MakePolygons(appearance);
   Recycle(s_.points);
+  MakePolygons(appearance);
 }
 
 // The room every face to make takes, corners, edges and polygons, before
@@ -1030,7 +1030,8 @@ void FaceSetBuilder::MakePolygon(const PolygonCorners& polygon, const QD3DRef& p
 // The corners' points; their sets are left to the caller.
 void FaceSetBuilder::PlaceCorners(const PolygonCorners& polygon, TQ3Vertex3D* vertices) const {
   for (std::uint32_t c = 0; c < polygon.count; ++c) {
-    vertices[c].point = s_.points[s_.corners[polygon.first + c]];
+    TQ3Point3D& point = vertices[c].point;
+    fields_.points->At(s_.corners[polygon.first + c]).GetAll(point.x, point.y, point.z);
   }
 }
 
