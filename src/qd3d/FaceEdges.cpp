@@ -16,10 +16,10 @@
 
 namespace {
 
-template <class T>
-void Recycle(std::vector<T>& v, std::size_t keep) noexcept {
+template <class T, class Allocator>
+void Recycle(std::vector<T, Allocator>& v, std::size_t keep) noexcept {
   if (v.capacity() > keep) {
-    std::vector<T>().swap(v);
+    std::vector<T, Allocator>().swap(v);
   } else {
     v.clear();
   }

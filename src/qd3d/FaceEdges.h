@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ScratchVector.h"
+
 class FaceEdges {
 public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -69,14 +71,14 @@ private:
   void LinkAll();
   void Link(std::uint32_t edge, int end);
 
-  std::vector<Edge> edges_;
+  ScratchVector<Edge> edges_;
   // By corner: the next corner of its face until FindEdges, then its edge.
-  std::vector<std::uint32_t> cornerEdge_;
+  ScratchVector<std::uint32_t> cornerEdge_;
   std::vector<std::uint32_t> firstEdge_;  // by point
   // FindEdges' working room: the corners in order of their edges' point
   // pairs, and a count per point for the counting sort.
-  std::vector<std::uint32_t> order_;
-  std::vector<std::uint32_t> spare_;
+  ScratchVector<std::uint32_t> order_;
+  ScratchVector<std::uint32_t> spare_;
   std::vector<std::uint32_t> counts_;
   std::vector<CornerBlock> blocks_;
 };

@@ -20,6 +20,7 @@
 #include "QD3DFieldAccess.h"
 #include "QD3DRef.h"
 #include "QD3DTraverser.h"
+#include "ScratchVector.h"
 
 namespace {
 
@@ -261,10 +262,10 @@ struct FaceBlock {
 // than kept for the next.
 constexpr std::size_t kKeptElements = 4096;
 
-template <class T>
-void Recycle(std::vector<T>& v) noexcept {
+template <class T, class Allocator>
+void Recycle(std::vector<T, Allocator>& v) noexcept {
   if (v.capacity() > kKeptElements) {
-    std::vector<T>().swap(v);
+    std::vector<T, Allocator>().swap(v);
   } else {
     v.clear();
   }
@@ -296,20 +297,20 @@ bool ForEachInChunks(std::size_t count, unsigned threads, const Work& work) {
 struct FaceSetScratch {
   FaceList faces;
   FaceEdges edges;
-  std::vector<FaceNormal> faceNormals;  // by made face
-  std::vector<EdgeNormal> edgeNormals;  // by edge
+  ScratchVector<FaceNormal> faceNormals;  // by made face
+  ScratchVector<EdgeNormal> edgeNormals;  // by edge
   std::vector<VertexNormal> vertexNormals;  // by point index, when smoothing
   std::vector<EdgeCorners> edgeCorners;     // by edge, while fans are joined
   CornerFans fans;                          // by corner, when a vertex is mixed
   std::vector<FanNormal> fanNormals;        // by a fan's representative corner
   BoundIndices bound[kBoundLists];
-  std::vector<PolygonCorners> polygons;     // one per made face, in order
-  std::vector<std::uint32_t> corners;       // point indices, in each face's corner order
+  ScratchVector<PolygonCorners> polygons;     // one per made face, in order
+  ScratchVector<std::uint32_t> corners;       // point indices, in each face's corner order
   std::vector<TQ3Vertex3D> polygonVertices;  // one polygon's
   std::vector<QD3DRef> cornerAttributes;    // one polygon's
   std::vector<SharedCorner> pointCorners;   // by point index, with given normals
   // The points read once out of their field, for the planes and the corners.
-  std::vector<TQ3Point3D> points;
+  ScratchVector<TQ3Point3D> points;
   std::vector<FaceBlock> faceBlocks;  // while faces are made over threads
 
   void Recycle() noexcept {
