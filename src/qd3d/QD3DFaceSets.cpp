@@ -251,7 +251,8 @@ struct SharedCorner {
 enum class CornerNormalFrom { Computed, Given, FaceNormal };
 
 // The faces cut into blocks of this many for MakeFacesInBlocks; per block
-// the faces made and their corners, then where the block's start.
+// the faces it makes and their corners, then in their place where the
+// block's faces and corners start.
 constexpr std::size_t kFaceBlock = 4096;
 struct FaceBlock {
   std::size_t made = 0;
