@@ -8,15 +8,18 @@
 #include "FaceEdges.h"
 
 #include <algorithm>
+#include <functional>
 #include <limits>
 #include <new>
 
+#include "Parallel.h"
+
 namespace {
 
-template <class T>
-void Recycle(std::vector<T>& v, std::size_t keep) noexcept {
+template <class T, class Allocator>
+void Recycle(std::vector<T, Allocator>& v, std::size_t keep) noexcept {
   if (v.capacity() > keep) {
-    std::vector<T>().swap(v);
+    std::vector<T, Allocator>().swap(v);
   } else {
     v.clear();
   }
@@ -35,6 +38,7 @@ void FaceEdges::Reset(std::size_t points, std::size_t corners) {
   order_.resize(corners);
   spare_.resize(corners);
   counts_.resize(points + 1);
+  blocks_.reserve(corners / kCornerBlock + 1);
 }
 
 void FaceEdges::AddFace(std::uint32_t count) {
@@ -45,12 +49,16 @@ void FaceEdges::AddFace(std::uint32_t count) {
   cornerEdge_.push_back(first);
 }
 
-void FaceEdges::FindEdges(const std::uint32_t* corners, std::size_t keep) {
+void FaceEdges::FindEdges(const std::uint32_t* corners, std::size_t keep, unsigned threads) {
   order_.resize(cornerEdge_.size());
   spare_.resize(cornerEdge_.size());
   SortCorners(corners);
   PairCorners(corners);
-  MakeEdges(corners);
+  if (threads > 1 && cornerEdge_.size() >= 4 * kCornerBlock) {
+    MakeEdgesInBlocks(corners, threads);
+  } else {
+    MakeEdges(corners);
+  }
   ::Recycle(order_, keep);
   ::Recycle(spare_, keep);
   ::Recycle(counts_, keep);
@@ -120,6 +128,76 @@ void FaceEdges::MakeEdges(const std::uint32_t* corners) {
   }
 }
 
+// What MakeEdges makes, over threads. An edge's number is the count of
+// corners before its own that make one, and a corner's face the count of
+// faces ending before it: each block counts them, then numbers its own from
+// where the blocks before it end. order_ (free by now) holds each making
+// corner's edge and each sharing corner's face until the sharing corners,
+// whose making corners all come before them, are given their edges. The
+// points' lists are linked last, in the edges' order, as MakeEdges links them.
+void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads) {
+  const auto n = static_cast<std::uint32_t>(cornerEdge_.size());
+  std::vector<CornerBlock>& blocks = blocks_;
+  blocks.resize((n + kCornerBlock - 1) / kCornerBlock);  // within the room Reset took
+  const auto endOf = [n](std::size_t b) { return static_cast<std::uint32_t>(std::min<std::size_t>(n, (b + 1) * kCornerBlock)); };
+  const auto count = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t b = begin; b < end; ++b) {
+      CornerBlock counted;
+      for (auto c = static_cast<std::uint32_t>(b * kCornerBlock); c < endOf(b); ++c) {
+        counted.edges += spare_[c] == kNone ? 1 : 0;
+        counted.faces += cornerEdge_[c] != c + 1 ? 1 : 0;
+      }
+      blocks[b] = counted;
+    }
+  };
+  RunInChunks(blocks.size(), threads, 1, std::cref(count));
+  CornerBlock start;
+  for (CornerBlock& block : blocks) {
+    const CornerBlock counted = block;
+    block = start;
+    start.edges += counted.edges;
+    start.faces += counted.faces;
+  }
+  edges_.resize(start.edges);
+  const auto make = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t b = begin; b < end; ++b) {
+      std::uint32_t edge = blocks[b].edges;
+      std::uint32_t face = blocks[b].faces;
+      for (auto c = static_cast<std::uint32_t>(b * kCornerBlock); c < endOf(b); ++c) {
+        const std::uint32_t next = cornerEdge_[c];
+        if (spare_[c] == kNone) {
+          edges_[edge] = Edge{{corners[c], corners[next]}, {face, kNone}, {kNone, kNone}};
+          order_[c] = edge++;
+        } else {
+          order_[c] = face;
+        }
+        if (next != c + 1) ++face;
+      }
+    }
+  };
+  RunInChunks(blocks.size(), threads, 1, std::cref(make));
+  const auto share = [&](std::size_t begin, std::size_t end) {
+    for (auto c = static_cast<std::uint32_t>(begin); c < end; ++c) {
+      const std::uint32_t twin = spare_[c];
+      if (twin == kNone) {
+        cornerEdge_[c] = order_[c];
+      } else {
+        cornerEdge_[c] = order_[twin];
+        edges_[order_[twin]].face[1] = order_[c];
+      }
+    }
+  };
+  RunInChunks(n, threads, kCornerBlock, std::cref(share));
+  LinkAll();
+}
+
+void FaceEdges::LinkAll() {
+  for (std::uint32_t e = 0; e < edges_.size(); ++e) {
+    Link(e, 0);
+    if (edges_[e].point[1] != edges_[e].point[0]) Link(e, 1);
+  }
+}
+
 void FaceEdges::Link(std::uint32_t edge, int end) {
   std::uint32_t& first = firstEdge_[edges_[edge].point[end]];
   edges_[edge].next[end] = first;
@@ -133,4 +211,5 @@ void FaceEdges::Recycle(std::size_t keep) noexcept {
   ::Recycle(order_, keep);
   ::Recycle(spare_, keep);
   ::Recycle(counts_, keep);
+  ::Recycle(blocks_, keep);
 }

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ScratchVector.h"
+
 class FaceEdges {
 public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -26,9 +28,18 @@ public:
   void Reset(std::size_t points, std::size_t corners);
   // The next face: the next count corners (at least one).
   void AddFace(std::uint32_t count);
+  // Faces in bulk: room for corners more corners, then each face over
+  // corners [first, first + count) of them placed by PlaceFace, which
+  // threads may call side by side for faces that share no corner.
+  void AddCorners(std::size_t corners) { cornerEdge_.resize(cornerEdge_.size() + corners); }
+  void PlaceFace(std::uint32_t first, std::uint32_t count) {
+    for (std::uint32_t i = 1; i < count; ++i) cornerEdge_[first + i - 1] = first + i;
+    cornerEdge_[first + count - 1] = first;
+  }
   // The edges of the faces added, with corners[c] the point of corner c;
-  // the working room is then given back past keep elements.
-  void FindEdges(const std::uint32_t* corners, std::size_t keep);
+  // the working room is then given back past keep elements. Part of the
+  // work goes over up to threads threads; the edges are the same.
+  void FindEdges(const std::uint32_t* corners, std::size_t keep, unsigned threads = 1);
 
   std::size_t EdgeCount() const { return edges_.size(); }
   const Edge& EdgeAt(std::uint32_t edge) const { return edges_[edge]; }
@@ -45,20 +56,31 @@ public:
   void Recycle(std::size_t keep) noexcept;
 
 private:
+  // MakeEdgesInBlocks' blocks of corners: per block the edges its corners
+  // make and the faces that end in it, then the numbers of the first of each.
+  static constexpr std::uint32_t kCornerBlock = 4096;
+  struct CornerBlock {
+    std::uint32_t edges = 0;
+    std::uint32_t faces = 0;
+  };
+
   void SortCorners(const std::uint32_t* corners);
   void PairCorners(const std::uint32_t* corners);
   void MakeEdges(const std::uint32_t* corners);
+  void MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads);
+  void LinkAll();
   void Link(std::uint32_t edge, int end);
 
-  std::vector<Edge> edges_;
+  ScratchVector<Edge> edges_;
   // By corner: the next corner of its face until FindEdges, then its edge.
-  std::vector<std::uint32_t> cornerEdge_;
+  ScratchVector<std::uint32_t> cornerEdge_;
   std::vector<std::uint32_t> firstEdge_;  // by point
   // FindEdges' working room: the corners in order of their edges' point
   // pairs, and a count per point for the counting sort.
-  std::vector<std::uint32_t> order_;
-  std::vector<std::uint32_t> spare_;
+  ScratchVector<std::uint32_t> order_;
+  ScratchVector<std::uint32_t> spare_;
   std::vector<std::uint32_t> counts_;
+  std::vector<CornerBlock> blocks_;
 };
 
 #endif

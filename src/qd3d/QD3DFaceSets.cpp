@@ -5,7 +5,9 @@
 #include "QD3DFaceSets.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <functional>
 #include <new>
 
 #include "BoundValueFields.h"
@@ -18,6 +20,7 @@
 #include "QD3DFieldAccess.h"
 #include "QD3DRef.h"
 #include "QD3DTraverser.h"
+#include "ScratchVector.h"
 
 namespace {
 
@@ -161,15 +164,14 @@ bool SmoothNormalBetween(const TQ3Vector3D& n1, const TQ3Vector3D& n2, float cre
 // precision over the corners taken relative to the first, which keeps
 // far-from-origin faces precise; spread scales the zero-area test. False
 // when the face has no plane (no area, or NaN coordinates).
-bool PlaneNormalOf(const MFVec3f& points, const std::uint32_t* corners, std::uint32_t count, TQ3Vector3D& normal) {
-  float baseX, baseY, baseZ;
-  points.At(corners[0]).GetAll(baseX, baseY, baseZ);
+bool PlaneNormalOf(const TQ3Point3D* points, const std::uint32_t* corners, std::uint32_t count,
+                   TQ3Vector3D& normal) {
+  const TQ3Point3D& base = points[corners[0]];
   auto relative = [&](std::uint32_t c, double (&r)[3]) {
-    float x, y, z;
-    points.At(corners[c]).GetAll(x, y, z);
-    r[0] = double{x} - baseX;
-    r[1] = double{y} - baseY;
-    r[2] = double{z} - baseZ;
+    const TQ3Point3D& at = points[corners[c]];
+    r[0] = double{at.x} - base.x;
+    r[1] = double{at.y} - base.y;
+    r[2] = double{at.z} - base.z;
   };
   double n[3] = {0.0, 0.0, 0.0};
   double spread = 0.0;
@@ -248,17 +250,45 @@ struct SharedCorner {
 // Where a corner's normal comes from.
 enum class CornerNormalFrom { Computed, Given, FaceNormal };
 
+// The faces cut into blocks of this many for MakeFacesInBlocks; per block
+// the faces it makes and their corners, then in their place where the
+// block's faces and corners start.
+constexpr std::size_t kFaceBlock = 4096;
+struct FaceBlock {
+  std::size_t made = 0;
+  std::size_t corners = 0;
+};
+
 // Arrays past this many elements are given back after each face set rather
 // than kept for the next.
 constexpr std::size_t kKeptElements = 4096;
 
-template <class T>
-void Recycle(std::vector<T>& v) noexcept {
+template <class T, class Allocator>
+void Recycle(std::vector<T, Allocator>& v) noexcept {
   if (v.capacity() > kKeptElements) {
-    std::vector<T>().swap(v);
+    std::vector<T, Allocator>().swap(v);
   } else {
     v.clear();
   }
+}
+
+// The passes over faces, edges, points and corners whose elements each
+// depend on their inputs alone go over threads from this many elements on,
+// at least kElementsPerThread a thread; below, or on one thread, they run
+// in place. Each element's arithmetic is the same either way.
+constexpr std::size_t kParallelElements = 4096;
+constexpr std::size_t kElementsPerThread = 1024;
+
+// work(begin, end) over [0, count). work allocates nothing and throws
+// nothing; false only if it did all the same.
+template <class Work>
+bool ForEachInChunks(std::size_t count, unsigned threads, const Work& work) {
+  if (threads <= 1 || count < kParallelElements) {
+    work(std::size_t{0}, count);
+    return true;
+  }
+  // By reference: the wrapper takes no heap block.
+  return RunInChunks(count, threads, kElementsPerThread, std::cref(work));
 }
 
 }  // namespace
@@ -268,18 +298,21 @@ void Recycle(std::vector<T>& v) noexcept {
 struct FaceSetScratch {
   FaceList faces;
   FaceEdges edges;
-  std::vector<FaceNormal> faceNormals;  // by made face
-  std::vector<EdgeNormal> edgeNormals;  // by edge
+  ScratchVector<FaceNormal> faceNormals;  // by made face
+  ScratchVector<EdgeNormal> edgeNormals;  // by edge
   std::vector<VertexNormal> vertexNormals;  // by point index, when smoothing
   std::vector<EdgeCorners> edgeCorners;     // by edge, while fans are joined
   CornerFans fans;                          // by corner, when a vertex is mixed
   std::vector<FanNormal> fanNormals;        // by a fan's representative corner
   BoundIndices bound[kBoundLists];
-  std::vector<PolygonCorners> polygons;     // one per made face, in order
-  std::vector<std::uint32_t> corners;       // point indices, in each face's corner order
+  ScratchVector<PolygonCorners> polygons;     // one per made face, in order
+  ScratchVector<std::uint32_t> corners;       // point indices, in each face's corner order
   std::vector<TQ3Vertex3D> polygonVertices;  // one polygon's
   std::vector<QD3DRef> cornerAttributes;    // one polygon's
   std::vector<SharedCorner> pointCorners;   // by point index, with given normals
+  // The points read once out of their field, for the planes and the corners.
+  ScratchVector<TQ3Point3D> points;
+  std::vector<FaceBlock> faceBlocks;  // while faces are made over threads
 
   void Recycle() noexcept {
     faces.Recycle();
@@ -300,6 +333,8 @@ struct FaceSetScratch {
     ::Recycle(polygonVertices);
     ::Recycle(cornerAttributes);
     ::Recycle(pointCorners);
+    ::Recycle(points);
+    ::Recycle(faceBlocks);
   }
 };
 
@@ -337,6 +372,8 @@ public:
 private:
   bool MakeRoom();
   void MakeFaces();
+  void MakeFacesInBlocks();
+  void ReadPoints();
   bool AnyBound() const { return fields_.look != FaceLook::Material || given_; }
   void NoteMadeFace(std::size_t face);
   void NoteValues(BoundList list, std::size_t face);
@@ -346,6 +383,7 @@ private:
   void SmoothEdges();
   EdgeNormal SmoothNormalOf(const FaceEdges::Edge& edge) const;
   void GatherPolygons();
+  void TakeFaceNormals();
   void GatherValues(std::uint32_t made, PolygonCorners& polygon);
   bool TouchesAMixedVertex(const PolygonCorners& polygon) const;
   void JoinFans(const PolygonCorners& polygon);
@@ -381,14 +419,17 @@ private:
   bool smooth_ = false;     // normals are computed, for all corners or some
   bool anySharp_ = false;  // some edge is sharp: a vertex may be mixed
   bool anyMixed_ = false;  // some vertex is cut into fans
+  unsigned threads_ = 1;   // for the passes over faces, edges, points, corners
   FaceSetScratch& s_;
 };
 
 void FaceSetBuilder::Build(SFNodeBase* appearance) {
+  threads_ = ReadThreadCount();
   if (!MakeRoom()) {
     NoteSceneLostToMemory();
     return;
   }
+  ReadPoints();
   MakeFaces();
   // Given normals that serve every corner need no smoothing at all.
   smooth_ = !given_ || !allGiven_;
@@ -411,6 +452,7 @@ void FaceSetBuilder::Build(SFNodeBase* appearance) {
   Recycle(s_.edgeCorners);
   s_.edges.Recycle(kKeptElements);
   Recycle(s_.faceNormals);
+  Recycle(s_.points);
   MakePolygons(appearance);
 }
 
@@ -431,16 +473,34 @@ bool FaceSetBuilder::MakeRoom() {
     s_.corners.reserve(corners);
     s_.polygons.reserve(made);
     s_.faceNormals.reserve(made);
+    s_.points.resize(fields_.points->Count());
+    s_.faceBlocks.reserve(faces.Count() / kFaceBlock + 1);
   } catch (const std::bad_alloc&) {
     return false;
   }
   return true;
 }
 
+// Through the field's value objects once, not once per corner.
+void FaceSetBuilder::ReadPoints() {
+  const MFVec3f& points = *fields_.points;
+  TQ3Point3D* flat = s_.points.data();
+  ForEachInChunks(s_.points.size(), threads_, [&points, flat](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      points.At(static_cast<std::uint32_t>(i)).GetAll(flat[i].x, flat[i].y, flat[i].z);
+    }
+  });
+}
+
 // Faces of fewer than three corners are not made; every point may be used,
 // by any number of faces or none.
 void FaceSetBuilder::MakeFaces() {
   const FaceList& faces = s_.faces;
+  if (!AnyBound() && threads_ > 1 && faces.Count() >= kParallelElements) {
+    MakeFacesInBlocks();
+    s_.edges.FindEdges(s_.corners.data(), kKeptElements, threads_);
+    return;
+  }
   for (std::size_t f = 0; f < faces.Count(); ++f) {
     const auto size = static_cast<std::uint32_t>(faces.Size(f));
     if (size < 3) {
@@ -457,7 +517,55 @@ void FaceSetBuilder::MakeFaces() {
       NoteMadeFace(f);
     }
   }
-  s_.edges.FindEdges(s_.corners.data(), kKeptElements);
+  s_.edges.FindEdges(s_.corners.data(), kKeptElements, threads_);
+}
+
+// What MakeFaces makes when nothing is bound, over threads: each block
+// counts its made faces and corners, then places them where the blocks
+// before it end. All the room was taken by MakeRoom.
+void FaceSetBuilder::MakeFacesInBlocks() {
+  const FaceList& faces = s_.faces;
+  std::vector<FaceBlock>& blocks = s_.faceBlocks;  // room taken by MakeRoom
+  blocks.resize((faces.Count() + kFaceBlock - 1) / kFaceBlock);
+  const auto count = [&faces, &blocks](std::size_t begin, std::size_t end) {
+    for (std::size_t b = begin; b < end; ++b) {
+      FaceBlock counted;
+      for (std::size_t f = b * kFaceBlock; f < std::min(faces.Count(), (b + 1) * kFaceBlock); ++f) {
+        if (faces.Size(f) >= 3) {
+          ++counted.made;
+          counted.corners += faces.Size(f);
+        }
+      }
+      blocks[b] = counted;
+    }
+  };
+  RunInChunks(blocks.size(), threads_, 1, std::cref(count));
+  FaceBlock start;
+  for (FaceBlock& block : blocks) {
+    const FaceBlock counted = block;
+    block = start;
+    start.made += counted.made;
+    start.corners += counted.corners;
+  }
+  s_.corners.resize(start.corners);
+  s_.polygons.resize(start.made);
+  s_.edges.AddCorners(start.corners);
+  const auto place = [this, &faces, &blocks](std::size_t begin, std::size_t end) {
+    for (std::size_t b = begin; b < end; ++b) {
+      std::size_t made = blocks[b].made;
+      auto first = static_cast<std::uint32_t>(blocks[b].corners);
+      for (std::size_t f = b * kFaceBlock; f < std::min(faces.Count(), (b + 1) * kFaceBlock); ++f) {
+        const auto size = static_cast<std::uint32_t>(faces.Size(f));
+        if (size < 3) continue;
+        const std::int32_t* indices = faces.Indices(f);
+        for (std::uint32_t c = 0; c < size; ++c) s_.corners[first + c] = static_cast<std::uint32_t>(indices[c]);
+        s_.edges.PlaceFace(first, size);
+        s_.polygons[made++] = PolygonCorners{first, size, XAxis(), {-1, -1}};
+        first += size;
+      }
+    }
+  };
+  RunInChunks(blocks.size(), threads_, 1, std::cref(place));
 }
 
 // The value indices of face number face (counted in coordIndex, the faces
@@ -492,24 +600,36 @@ void FaceSetBuilder::NoteValues(BoundList list, std::size_t face) {
 }
 
 void FaceSetBuilder::LearnFaces() {
-  for (const PolygonCorners& polygon : s_.polygons) {
-    FaceNormal normal{false, XAxis()};
-    TQ3Vector3D plane;
-    if (PlaneNormalOf(*fields_.points, s_.corners.data() + polygon.first, polygon.count, plane)) {
-      normal.hasPlane = true;
-      Q3Vector3D_Normalize(&plane, &normal.normal);
+  s_.faceNormals.resize(s_.polygons.size());
+  const auto learn = [this](std::size_t begin, std::size_t end) {
+    for (std::size_t f = begin; f < end; ++f) {
+      const PolygonCorners& polygon = s_.polygons[f];
+      FaceNormal normal{false, XAxis()};
+      TQ3Vector3D plane;
+      if (PlaneNormalOf(s_.points.data(), s_.corners.data() + polygon.first, polygon.count, plane)) {
+        normal.hasPlane = true;
+        Q3Vector3D_Normalize(&plane, &normal.normal);
+      }
+      s_.faceNormals[f] = normal;
     }
-    s_.faceNormals.push_back(normal);
-  }
+  };
+  ForEachInChunks(s_.polygons.size(), threads_, learn);
 }
 
 void FaceSetBuilder::SmoothEdges() {
   const std::size_t count = s_.edges.EdgeCount();
-  s_.edgeNormals.reserve(count);
-  for (std::uint32_t e = 0; e < count; ++e) {
-    s_.edgeNormals.push_back(SmoothNormalOf(s_.edges.EdgeAt(e)));
-    anySharp_ |= s_.edgeNormals.back().sharp;
-  }
+  s_.edgeNormals.resize(count);
+  std::atomic<bool> anySharp{false};
+  const auto smooth = [this, &anySharp](std::size_t begin, std::size_t end) {
+    bool sharp = false;
+    for (std::size_t e = begin; e < end; ++e) {
+      s_.edgeNormals[e] = SmoothNormalOf(s_.edges.EdgeAt(static_cast<std::uint32_t>(e)));
+      sharp |= s_.edgeNormals[e].sharp;
+    }
+    if (sharp) anySharp.store(true, std::memory_order_relaxed);
+  };
+  ForEachInChunks(count, threads_, smooth);
+  anySharp_ = anySharp.load(std::memory_order_relaxed);
 }
 
 EdgeNormal FaceSetBuilder::SmoothNormalOf(const FaceEdges::Edge& edge) const {
@@ -533,19 +653,28 @@ EdgeNormal FaceSetBuilder::SmoothNormalOf(const FaceEdges::Edge& edge) const {
 void FaceSetBuilder::ComputeVertexNormals() {
   const std::uint32_t count = fields_.points->Count();
   s_.vertexNormals.resize(count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    // Without a sharp edge anywhere no vertex is mixed: the plain sum will do.
-    bool mixed = false;
-    const TQ3Vector3D sum = anySharp_ ? SumOfSmoothEdges<true>(i, mixed) : SumOfSmoothEdges<false>(i, mixed);
-    VertexNormal& cached = s_.vertexNormals[i];
-    cached.ownFaceNormal = IsNearZero(sum);
-    cached.mixed = mixed;
-    anyMixed_ = anyMixed_ || mixed;
-    Q3Vector3D_Normalize(&sum, &cached.normal);
-    if (!IsUnitLength(cached.normal)) {
-      cached.normal = XAxis();
+  std::atomic<bool> anyMixed{false};
+  const auto compute = [this, &anyMixed](std::size_t begin, std::size_t end) {
+    bool someMixed = false;
+    for (std::size_t i = begin; i < end; ++i) {
+      const auto point = static_cast<std::uint32_t>(i);
+      // Without a sharp edge anywhere no vertex is mixed: the plain sum will do.
+      bool mixed = false;
+      const TQ3Vector3D sum =
+          anySharp_ ? SumOfSmoothEdges<true>(point, mixed) : SumOfSmoothEdges<false>(point, mixed);
+      VertexNormal& cached = s_.vertexNormals[i];
+      cached.ownFaceNormal = IsNearZero(sum);
+      cached.mixed = mixed;
+      someMixed = someMixed || mixed;
+      Q3Vector3D_Normalize(&sum, &cached.normal);
+      if (!IsUnitLength(cached.normal)) {
+        cached.normal = XAxis();
+      }
     }
-  }
+    if (someMixed) anyMixed.store(true, std::memory_order_relaxed);
+  };
+  ForEachInChunks(count, threads_, compute);
+  anyMixed_ = anyMixed.load(std::memory_order_relaxed);
 }
 
 template <bool kTellMixed>
@@ -570,11 +699,13 @@ TQ3Vector3D FaceSetBuilder::SumOfSmoothEdges(std::uint32_t point, bool& mixed) c
 }
 
 void FaceSetBuilder::GatherPolygons() {
+  TakeFaceNormals();
+  if (!AnyBound() && !anyMixed_) {
+    return;
+  }
+  // In face order: the values are gathered and the fans joined one face after another.
   for (std::uint32_t f = 0; f < s_.polygons.size(); ++f) {
     PolygonCorners& polygon = s_.polygons[f];
-    if (s_.faceNormals[f].hasPlane && IsUnitLength(s_.faceNormals[f].normal)) {
-      polygon.faceNormal = s_.faceNormals[f].normal;
-    }
     if (AnyBound()) {
       GatherValues(f, polygon);
     }
@@ -582,6 +713,18 @@ void FaceSetBuilder::GatherPolygons() {
       JoinFans(polygon);
     }
   }
+}
+
+// Each polygon's own normal where its face has one of unit length.
+void FaceSetBuilder::TakeFaceNormals() {
+  const auto take = [this](std::size_t begin, std::size_t end) {
+    for (std::size_t f = begin; f < end; ++f) {
+      if (s_.faceNormals[f].hasPlane && IsUnitLength(s_.faceNormals[f].normal)) {
+        s_.polygons[f].faceNormal = s_.faceNormals[f].normal;
+      }
+    }
+  };
+  ForEachInChunks(s_.polygons.size(), threads_, take);
 }
 
 bool FaceSetBuilder::TouchesAMixedVertex(const PolygonCorners& polygon) const {
@@ -636,28 +779,37 @@ void FaceSetBuilder::JoinAcross(std::uint32_t e, std::uint32_t from, std::uint32
   }
 }
 
+// A fan's corners are all at one point, so each fan's sum is added to by
+// its point's pass alone, in the order of that point's edges.
 void FaceSetBuilder::ComputeFanNormals() {
   s_.fans.Flatten();
   TQ3Vector3D zero;
   Q3Vector3D_Set(&zero, 0.0f, 0.0f, 0.0f);
   s_.fanNormals.assign(s_.corners.size(), FanNormal{false, false, zero});
-  for (std::uint32_t point = 0; point < fields_.points->Count(); ++point) {
-    if (s_.vertexNormals[point].mixed) {
-      AddSmoothEdgesAt(point);
+  const auto add = [this](std::size_t begin, std::size_t end) {
+    for (std::size_t point = begin; point < end; ++point) {
+      if (s_.vertexNormals[point].mixed) {
+        AddSmoothEdgesAt(static_cast<std::uint32_t>(point));
+      }
     }
-  }
-  for (std::uint32_t c = 0; c < s_.corners.size(); ++c) {
-    if (!s_.vertexNormals[s_.corners[c]].mixed || s_.fans.FanOf(c) != c) {
-      continue;
+  };
+  ForEachInChunks(fields_.points->Count(), threads_, add);
+  const auto normalise = [this](std::size_t begin, std::size_t end) {
+    for (std::size_t i = begin; i < end; ++i) {
+      const auto c = static_cast<std::uint32_t>(i);
+      if (!s_.vertexNormals[s_.corners[c]].mixed || s_.fans.FanOf(c) != c) {
+        continue;
+      }
+      FanNormal& fan = s_.fanNormals[c];
+      const TQ3Vector3D sum = fan.normal;
+      fan.ownFaceNormal = IsNearZero(sum);
+      Q3Vector3D_Normalize(&sum, &fan.normal);
+      if (!IsUnitLength(fan.normal)) {
+        fan.normal = XAxis();
+      }
     }
-    FanNormal& fan = s_.fanNormals[c];
-    const TQ3Vector3D sum = fan.normal;
-    fan.ownFaceNormal = IsNearZero(sum);
-    Q3Vector3D_Normalize(&sum, &fan.normal);
-    if (!IsUnitLength(fan.normal)) {
-      fan.normal = XAxis();
-    }
-  }
+  };
+  ForEachInChunks(s_.corners.size(), threads_, normalise);
 }
 
 // Each smooth edge at the point adds its normal to the fan it lies in there.
@@ -880,8 +1032,8 @@ void FaceSetBuilder::MakePolygon(const PolygonCorners& polygon, const QD3DRef& p
 // The corners' points; their sets are left to the caller.
 void FaceSetBuilder::PlaceCorners(const PolygonCorners& polygon, TQ3Vertex3D* vertices) const {
   for (std::uint32_t c = 0; c < polygon.count; ++c) {
-    const SFVec3f& point = fields_.points->At(s_.corners[polygon.first + c]);
-    Q3Point3D_Set(&vertices[c].point, point.GetComponent(0), point.GetComponent(1), point.GetComponent(2));
+    TQ3Point3D& point = vertices[c].point;
+    fields_.points->At(s_.corners[polygon.first + c]).GetAll(point.x, point.y, point.z);
   }
 }
 
@@ -974,11 +1126,101 @@ void KeepPositions(const MFInt32& coordIndex, const MFVec3f& points, FaceList& f
   }
 }
 
+namespace {
+
+// coordIndex cut into blocks of this many entries for a split over threads.
+constexpr std::uint32_t kSplitBlock = 4096;
+
+// What one block of coordIndex holds: separators and kept indices, then where
+// its faces and its kept indices start in the whole.
+struct SplitBlock {
+  std::size_t separators = 0;
+  std::size_t kept = 0;
+};
+
+std::uint32_t SplitBlockEnd(std::uint32_t block, std::uint32_t count) {
+  return count - block * kSplitBlock > kSplitBlock ? (block + 1) * kSplitBlock : count;
+}
+
+// The counts of each block, then each block's starts in place of them; the totals.
+SplitBlock CountSplitBlocks(const MFInt32& coordIndex, std::uint32_t pointCount, std::vector<SplitBlock>& blocks,
+                      unsigned threads) {
+  const std::uint32_t count = coordIndex.Count();
+  const auto countBlocks = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t b = begin; b < end; ++b) {
+      SplitBlock counted;
+      const auto block = static_cast<std::uint32_t>(b);
+      for (std::uint32_t i = block * kSplitBlock; i < SplitBlockEnd(block, count); ++i) {
+        const std::int32_t index = coordIndex.At(i).Get();
+        counted.separators += index < 0 ? 1 : 0;
+        counted.kept += index >= 0 && static_cast<std::uint32_t>(index) < pointCount ? 1 : 0;
+      }
+      blocks[b] = counted;
+    }
+  };
+  RunInChunks(blocks.size(), threads, 1, std::cref(countBlocks));
+  SplitBlock start;
+  for (SplitBlock& block : blocks) {
+    const SplitBlock counted = block;
+    block = start;
+    start.separators += counted.separators;
+    start.kept += counted.kept;
+  }
+  return start;
+}
+
+// The lists of a FaceList, filled as SplitFaces fills them.
+struct SplitLists {
+  std::vector<std::int32_t>& indices;
+  std::vector<std::uint32_t>& positions;
+  std::vector<std::uint32_t>& firsts;
+};
+
+// Over threads: each block counts its separators and kept indices, and then
+// writes its faces' starts and its indices where the blocks before it end,
+// which is where the serial split puts them.
+bool SplitFacesInBlocks(const MFInt32& coordIndex, const MFVec3f& points, const SplitLists& lists,
+                        bool keepPositions, unsigned threads) {
+  const std::uint32_t count = coordIndex.Count();
+  const std::uint32_t pointCount = points.Count();
+  std::vector<SplitBlock> blocks((count + kSplitBlock - 1) / kSplitBlock);
+  const SplitBlock total = CountSplitBlocks(coordIndex, pointCount, blocks, threads);
+  lists.firsts.resize(total.separators + 1);
+  lists.indices.resize(total.kept);
+  if (keepPositions) lists.positions.resize(total.kept);
+  lists.firsts[0] = 0;
+  const auto fill = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t b = begin; b < end; ++b) {
+      const auto block = static_cast<std::uint32_t>(b);
+      std::size_t face = blocks[b].separators;
+      std::size_t kept = blocks[b].kept;
+      for (std::uint32_t i = block * kSplitBlock; i < SplitBlockEnd(block, count); ++i) {
+        const std::int32_t index = coordIndex.At(i).Get();
+        if (index < 0) {
+          lists.firsts[++face] = static_cast<std::uint32_t>(kept);
+        } else if (static_cast<std::uint32_t>(index) < pointCount) {
+          if (keepPositions) lists.positions[kept] = i;
+          lists.indices[kept++] = index;
+        }
+      }
+    }
+  };
+  return RunInChunks(blocks.size(), threads, 1, std::cref(fill));
+}
+
+}  // namespace
+
 bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces, bool keepPositions) {
   faces.indices_.clear();
   faces.positions_.clear();
   faces.firsts_.clear();
   try {
+    const unsigned threads = coordIndex.Count() >= 4 * kSplitBlock ? ReadThreadCount() : 1;
+    if (threads > 1) {
+      const SplitLists lists{faces.indices_, faces.positions_, faces.firsts_};
+      if (SplitFacesInBlocks(coordIndex, points, lists, keepPositions, threads)) return true;
+      throw std::bad_alloc();  // the blocks allocate nothing: cannot happen
+    }
     std::size_t separators = 0;
     for (std::uint32_t i = 0; i < coordIndex.Count(); ++i) {
       separators += coordIndex.At(i).Get() < 0 ? 1 : 0;

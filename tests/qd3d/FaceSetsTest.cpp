@@ -393,9 +393,11 @@ TEST_F(FaceSetSequenceTest, EachFaceSetOfATraversalComesOutAsAlone) {
 // ---- Over threads ------------------------------------------------------------------
 
 // A bumpy height field of n by n quads, each cut into two triangles: 2 n^2
-// polygons, past the count from which they are made over threads. At crease
-// angle 0.5 some of its edges are smooth and some sharp.
-SFNode* Terrain(int n) {
+// polygons, past the count from which they are made over threads, over more
+// points and edges than that too. At crease angle 0.5 some of its edges are
+// smooth and some sharp. Coloured: a colour per point, and in every 97th
+// triangle a corner that names no point (dropped: the triangle is not made).
+SFNode* Terrain(int n, bool coloured = false) {
   auto* points = new MFVec3f();
   for (int j = 0; j <= n; ++j) {
     for (int i = 0; i <= n; ++i) {
@@ -407,27 +409,33 @@ SFNode* Terrain(int n) {
   const auto at = [n](int i, int j) { return SFInt32(j * (n + 1) + i); };
   for (int j = 0; j < n; ++j) {
     for (int i = 0; i < n; ++i) {
-      for (const SFInt32& index : {at(i, j), at(i + 1, j), at(i + 1, j + 1), SFInt32(-1), at(i, j), at(i + 1, j + 1),
+      const SFInt32 missing = coloured && (j * n + i) % 97 == 0 ? SFInt32(1 << 30) : at(i + 1, j + 1);
+      for (const SFInt32& index : {at(i, j), at(i + 1, j), missing, SFInt32(-1), at(i, j), at(i + 1, j + 1),
                                    at(i, j + 1), SFInt32(-1)}) {
         coordIndex->Add(index);
       }
     }
   }
-  return Node(NodeTypeId::IndexedFaceSet, {{"coord", Node(NodeTypeId::Coordinate, {{"point", points}})},
-                                           {"coordIndex", coordIndex},
-                                           {"creaseAngle", Float(0.5f)}});
+  Fields fields{{"coord", Node(NodeTypeId::Coordinate, {{"point", points}})},
+                {"coordIndex", coordIndex},
+                {"creaseAngle", Float(0.5f)}};
+  if (coloured) {
+    fields.push_back({"color", Node(NodeTypeId::Color, {{"color", Colors({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}})}})});
+    fields.push_back({"colorPerVertex", Bool(true)});
+  }
+  return Node(NodeTypeId::IndexedFaceSet, fields);
 }
 
-constexpr int kTerrainSize = 48;  // 4608 polygons
+constexpr int kTerrainSize = 64;  // 8192 polygons over 4225 points
 constexpr std::size_t kTerrainPolygons = 2 * kTerrainSize * kTerrainSize;
 
 class FaceSetThreadsTest : public SceneTest {
 protected:
   // The exact dump and the reports of the terrain read with threads.
-  std::string Build(const char* threads) {
+  std::string Build(const char* threads, bool coloured = false) {
     const ThreadsVariable variable(threads);
     TheErrorManager().ClearReports();
-    TraverseAll({ShapeOf(Terrain(kTerrainSize), MaterialAppearance({{"shininess", Float(0.25f)}}))});
+    TraverseAll({ShapeOf(Terrain(kTerrainSize, coloured), MaterialAppearance({{"shininess", Float(0.25f)}}))});
     return DumpSceneTextExact(scene_, lights_) + "\f" + Reports();
   }
 };
@@ -451,6 +459,18 @@ TEST_F(FaceSetThreadsTest, ALargeSetGivesTheSameGroupOnAnyThreadCount) {
   }
   EXPECT_EQ(Q3Debug_GetReferenceCount(material), kTerrainPolygons + 1);
   Q3Object_Dispose(material);
+}
+
+// Colours per corner: the polygons are made on the calling thread, the faces,
+// edges and points before them over threads.
+TEST_F(FaceSetThreadsTest, ALargeColouredSetGivesTheSameGroupOnAnyThreadCount) {
+  const std::string serial = Build("1", true);
+  const std::size_t dropped = (kTerrainPolygons / 2 + 96) / 97;
+  EXPECT_EQ(CountObjectsStartingWith(serial, "general polygon"), kTerrainPolygons - dropped) << serial.substr(0, 400);
+  EXPECT_NE(serial.find("diffuse"), std::string::npos) << serial.substr(0, 2000);
+  for (const char* threads : {"2", "3", "16", ""}) {
+    EXPECT_EQ(Build(threads, true), serial) << "TESSARO_THREADS=" << threads;
+  }
 }
 
 // With the creation hook armed the polygons are made in order on the calling
