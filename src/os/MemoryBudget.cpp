@@ -1,6 +1,9 @@
-// MemoryBudget: relaxed atomics, since reads are serialised and the host's
-// other threads only give blocks back (or charge their own, which count
-// against the read in progress like any other use of the memory).
+// MemoryBudget: relaxed atomics, since reads are serialised; the host's other
+// threads charge and give back their own blocks, which count against the read
+// in progress like any other use of the memory. A read's own workers charge
+// side by side in pieces (BatchedHostCharges); a check and its add are two
+// steps, so charges that race can pass the limit by up to a piece each: the
+// face-set builder goes over threads only far from the limit and the cap.
 #include "MemoryBudget.h"
 
 #include <new>

@@ -23,8 +23,6 @@ void RunChunk(const std::function<void(std::size_t, std::size_t)>& work, std::si
               std::atomic<bool>& failed) noexcept {
   try {
     work(begin, end);
-  } catch (const std::bad_alloc&) {
-    failed.store(true, std::memory_order_relaxed);
   } catch (...) {
     failed.store(true, std::memory_order_relaxed);
   }

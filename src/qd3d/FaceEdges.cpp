@@ -138,7 +138,7 @@ void FaceEdges::MakeEdges(const std::uint32_t* corners) {
 void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads) {
   const auto n = static_cast<std::uint32_t>(cornerEdge_.size());
   std::vector<CornerBlock>& blocks = blocks_;
-  blocks.resize((n + kCornerBlock - 1) / kCornerBlock);  // within the room Reset took
+  blocks.resize((std::size_t{n} + kCornerBlock - 1) / kCornerBlock);  // within the room Reset took
   const auto endOf = [n](std::size_t b) { return static_cast<std::uint32_t>(std::min<std::size_t>(n, (b + 1) * kCornerBlock)); };
   const auto count = [&](std::size_t begin, std::size_t end) {
     for (std::size_t b = begin; b < end; ++b) {

@@ -310,7 +310,7 @@ struct FaceSetScratch {
   std::vector<TQ3Vertex3D> polygonVertices;  // one polygon's
   std::vector<QD3DRef> cornerAttributes;    // one polygon's
   std::vector<SharedCorner> pointCorners;   // by point index, with given normals
-  // The points read once out of their field, for the planes and the corners.
+  // The points read once out of their field, for the face planes.
   ScratchVector<TQ3Point3D> points;
   std::vector<FaceBlock> faceBlocks;  // while faces are made over threads
 
@@ -362,8 +362,13 @@ namespace {
 // own is, so a fan that holds every smooth edge gives the same numbers.
 class FaceSetBuilder {
 public:
-  FaceSetBuilder(const FaceSetFields& fields, TQ3GroupObject group, FaceSetScratch& scratch)
-      : fields_(fields), group_(group), given_(fields.bindings[kNormalList].IsBound()), s_(scratch) {}
+  // threads: the most the passes over the set may use.
+  FaceSetBuilder(const FaceSetFields& fields, TQ3GroupObject group, FaceSetScratch& scratch, unsigned threads)
+      : fields_(fields),
+        group_(group),
+        given_(fields.bindings[kNormalList].IsBound()),
+        threads_(threads),
+        s_(scratch) {}
 
   // Reports a want of memory before the first face and stops there. The
   // scratch's faces are given up once their corners are taken.
@@ -419,12 +424,11 @@ private:
   bool smooth_ = false;     // normals are computed, for all corners or some
   bool anySharp_ = false;  // some edge is sharp: a vertex may be mixed
   bool anyMixed_ = false;  // some vertex is cut into fans
-  unsigned threads_ = 1;   // for the passes over faces, edges, points, corners
+  const unsigned threads_;  // for the passes over faces, edges, points, corners
   FaceSetScratch& s_;
 };
 
 void FaceSetBuilder::Build(SFNodeBase* appearance) {
-  threads_ = ReadThreadCount();
   if (!MakeRoom()) {
     NoteSceneLostToMemory();
     return;
@@ -456,8 +460,10 @@ void FaceSetBuilder::Build(SFNodeBase* appearance) {
   MakePolygons(appearance);
 }
 
-// The room every face to make takes, corners, edges and polygons, before
-// the first one is made: none can then fail for want of memory.
+// The room the faces' corners, edges, planes and polygons take, before the
+// first face is made: making them cannot then fail for want of memory (the
+// normals, fans and polygons' own arrays are taken later, and a failure
+// there keeps what was made).
 bool FaceSetBuilder::MakeRoom() {
   const FaceList& faces = s_.faces;
   std::size_t made = 0;
@@ -481,7 +487,7 @@ bool FaceSetBuilder::MakeRoom() {
   return true;
 }
 
-// Through the field's value objects once, not once per corner.
+// Through the field's value objects once, for the planes of every face.
 void FaceSetBuilder::ReadPoints() {
   const MFVec3f& points = *fields_.points;
   TQ3Point3D* flat = s_.points.data();
@@ -843,6 +849,8 @@ constexpr std::size_t kPolygonBatch = std::size_t{1} << 17;
 // bound on every platform.
 constexpr std::uint64_t kBytesPerPolygon = 512;
 constexpr std::uint64_t kBytesPerCorner = 64;
+// A group's list entry, with room for the old and new blocks while it grows.
+constexpr std::uint64_t kBytesPerListEntry = 32;
 
 // One polygon of one contour; null when it could not be made.
 QD3DRef NewGeneralPolygon(std::uint32_t count, TQ3Vertex3D* vertices, TQ3AttributeSet overall,
@@ -902,10 +910,16 @@ unsigned FaceSetBuilder::ThreadsForPolygons() const {
   if (AnyBound() || s_.polygons.size() < kParallelPolygons || Q3Debug_IsCreationFailureArmed()) {
     return 1;
   }
-  const unsigned threads = ReadThreadCount();
+  // The group's list grows as the polygons are added, on the calling thread
+  // after each batch rather than between polygons: its new and old blocks
+  // count too.
+  TQ3Uns32 inGroup = 0;
+  if (Q3Group_CountObjects(group_, &inGroup) != kQ3Success) return 1;
+  const std::uint64_t listed = std::uint64_t{inGroup} + s_.polygons.size();
   const std::uint64_t bound = kBytesPerPolygon * s_.polygons.size() + kBytesPerCorner * s_.corners.size() +
-                              std::uint64_t{threads} * BatchedHostCharges::kPieceBytes;
-  return bound <= TheMemoryBudget().RoomToBuild() / 2 ? threads : 1;
+                              kBytesPerListEntry * listed +
+                              std::uint64_t{threads_} * BatchedHostCharges::kPieceBytes;
+  return bound <= TheMemoryBudget().RoomToBuild() / 2 ? threads_ : 1;
 }
 
 // Workers make the polygons of their chunk, with their corner sets; the
@@ -927,9 +941,11 @@ bool FaceSetBuilder::MakeBatch(std::size_t first, std::vector<MadePolygon>& made
   const std::size_t count = std::min(kPolygonBatch, s_.polygons.size() - first);
   made.clear();
   made.resize(count);
-  RunInChunks(count, threads, kPolygonsPerThread, [this, first, hint, &made](std::size_t begin, std::size_t end) {
+  const auto work = [this, first, hint, &made](std::size_t begin, std::size_t end) {
     MakeBarePolygons(first, begin, end, hint, made.data());
-  });
+  };
+  // By reference: the wrapper takes no heap block.
+  RunInChunks(count, threads, kPolygonsPerThread, std::cref(work));
   for (MadePolygon& one : made) {
     if (!one.done) {
       NoteSceneLostToMemory();
@@ -1129,7 +1145,7 @@ void KeepPositions(const MFInt32& coordIndex, const MFVec3f& points, FaceList& f
 namespace {
 
 // coordIndex cut into blocks of this many entries for a split over threads.
-constexpr std::uint32_t kSplitBlock = 4096;
+constexpr std::size_t kSplitBlock = 4096;
 
 // What one block of coordIndex holds: separators and kept indices, then where
 // its faces and its kept indices start in the whole.
@@ -1138,8 +1154,9 @@ struct SplitBlock {
   std::size_t kept = 0;
 };
 
-std::uint32_t SplitBlockEnd(std::uint32_t block, std::uint32_t count) {
-  return count - block * kSplitBlock > kSplitBlock ? (block + 1) * kSplitBlock : count;
+// In std::size_t: near 2^32 entries a block's end would wrap in 32 bits.
+std::uint32_t SplitBlockEnd(std::size_t block, std::uint32_t count) {
+  return static_cast<std::uint32_t>(std::min<std::size_t>((block + 1) * kSplitBlock, count));
 }
 
 // The counts of each block, then each block's starts in place of them; the totals.
@@ -1183,7 +1200,7 @@ bool SplitFacesInBlocks(const MFInt32& coordIndex, const MFVec3f& points, const 
                         bool keepPositions, unsigned threads) {
   const std::uint32_t count = coordIndex.Count();
   const std::uint32_t pointCount = points.Count();
-  std::vector<SplitBlock> blocks((count + kSplitBlock - 1) / kSplitBlock);
+  std::vector<SplitBlock> blocks((std::size_t{count} + kSplitBlock - 1) / kSplitBlock);
   const SplitBlock total = CountSplitBlocks(coordIndex, pointCount, blocks, threads);
   lists.firsts.resize(total.separators + 1);
   lists.indices.resize(total.kept);
@@ -1210,13 +1227,13 @@ bool SplitFacesInBlocks(const MFInt32& coordIndex, const MFVec3f& points, const 
 
 }  // namespace
 
-bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces, bool keepPositions) {
+bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces, bool keepPositions,
+                unsigned threads) {
   faces.indices_.clear();
   faces.positions_.clear();
   faces.firsts_.clear();
   try {
-    const unsigned threads = coordIndex.Count() >= 4 * kSplitBlock ? ReadThreadCount() : 1;
-    if (threads > 1) {
+    if (threads > 1 && coordIndex.Count() >= 4 * kSplitBlock) {
       const SplitLists lists{faces.indices_, faces.positions_, faces.firsts_};
       if (SplitFacesInBlocks(coordIndex, points, lists, keepPositions, threads)) return true;
       throw std::bad_alloc();  // the blocks allocate nothing: cannot happen
@@ -1266,11 +1283,13 @@ void QD3DTraverser::BuildIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appeara
       FaceSetScratch& scratch;
       ~Emptied() { scratch.Recycle(); }
     } emptied{*faceSetScratch};
-    if (!SplitFaces(*fields.coordIndex, *fields.points, emptied.scratch.faces, fields.AnyPerCorner())) {
+    // Read once, so that one set never mixes two counts.
+    const unsigned threads = ReadThreadCount();
+    if (!SplitFaces(*fields.coordIndex, *fields.points, emptied.scratch.faces, fields.AnyPerCorner(), threads)) {
       NoteSceneLostToMemory();
       return;
     }
-    FaceSetBuilder builder(fields, CurrentGroup(), emptied.scratch);
+    FaceSetBuilder builder(fields, CurrentGroup(), emptied.scratch, threads);
     builder.Build(appearance);
   } catch (const std::bad_alloc&) {
     // Stops here; the polygons already added stay.

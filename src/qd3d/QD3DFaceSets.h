@@ -32,8 +32,8 @@ private:
   std::size_t End(std::size_t face) const {
     return face + 1 < firsts_.size() ? firsts_[face + 1] : indices_.size();
   }
-  friend bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces,
-                         bool keepPositions);
+  friend bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces, bool keepPositions,
+                         unsigned threads);
   friend void KeepPositions(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces);
   std::vector<std::int32_t> indices_;
   std::vector<std::uint32_t> positions_;  // parallel to indices_, when kept
@@ -43,8 +43,9 @@ private:
 // Cuts coordIndex at every negative entry (so a list ending in one has an
 // empty last face) and drops entries that name no point. False when memory
 // ran out; faces is then empty. keepPositions records where each kept index
-// stands in coordIndex (per-vertex colours are read at those places).
+// stands in coordIndex (per-vertex colours are read at those places). A
+// long list is split over up to threads threads, with the same result.
 bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces,
-                bool keepPositions = false);
+                bool keepPositions = false, unsigned threads = 1);
 
 #endif

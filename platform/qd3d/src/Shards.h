@@ -9,9 +9,10 @@
 #include <cstddef>
 #include <mutex>
 
-// On ELF the layer is loaded with the program, never opened later, so its
-// thread-local shard can sit in the static TLS block: a load from the thread
-// pointer instead of a call to __tls_get_addr for every object made.
+// On ELF the thread-local shard sits in the static TLS block: a load from the
+// thread pointer instead of a call to __tls_get_addr for every object made.
+// A host that opens the layer after it started (a plug-in) takes its few bytes
+// from the room the C library keeps spare in that block for such libraries.
 #if defined(__ELF__) && (defined(__GNUC__) || defined(__clang__))
 #define TESSARO_TLS_INITIAL_EXEC __attribute__((tls_model("initial-exec")))
 #else
