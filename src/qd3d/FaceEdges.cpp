@@ -12,6 +12,7 @@
 #include <limits>
 #include <new>
 
+#include "BlockStarts.h"
 #include "Parallel.h"
 
 namespace {
@@ -140,24 +141,14 @@ void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads
   std::vector<CornerBlock>& blocks = blocks_;
   blocks.resize((std::size_t{n} + kCornerBlock - 1) / kCornerBlock);  // within the room Reset took
   const auto endOf = [n](std::size_t b) { return static_cast<std::uint32_t>(std::min<std::size_t>(n, (b + 1) * kCornerBlock)); };
-  const auto count = [&](std::size_t begin, std::size_t end) {
-    for (std::size_t b = begin; b < end; ++b) {
-      CornerBlock counted;
-      for (auto c = static_cast<std::uint32_t>(b * kCornerBlock); c < endOf(b); ++c) {
-        counted.edges += spare_[c] == kNone ? 1 : 0;
-        counted.faces += cornerEdge_[c] != c + 1 ? 1 : 0;
-      }
-      blocks[b] = counted;
+  const CornerBlock start = CountBlockStarts(blocks, threads, [&](std::size_t b) {
+    CornerBlock counted;
+    for (auto c = static_cast<std::uint32_t>(b * kCornerBlock); c < endOf(b); ++c) {
+      counted.edges += spare_[c] == kNone ? 1 : 0;
+      counted.faces += cornerEdge_[c] != c + 1 ? 1 : 0;
     }
-  };
-  RunInChunks(blocks.size(), threads, 1, std::cref(count));
-  CornerBlock start;
-  for (CornerBlock& block : blocks) {
-    const CornerBlock counted = block;
-    block = start;
-    start.edges += counted.edges;
-    start.faces += counted.faces;
-  }
+    return counted;
+  });
   edges_.resize(start.edges);
   const auto make = [&](std::size_t begin, std::size_t end) {
     for (std::size_t b = begin; b < end; ++b) {

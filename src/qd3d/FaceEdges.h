@@ -62,6 +62,11 @@ private:
   struct CornerBlock {
     std::uint32_t edges = 0;
     std::uint32_t faces = 0;
+    CornerBlock& operator+=(const CornerBlock& other) {
+      edges += other.edges;
+      faces += other.faces;
+      return *this;
+    }
   };
 
   void SortCorners(const std::uint32_t* corners);

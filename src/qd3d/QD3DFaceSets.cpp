@@ -10,6 +10,7 @@
 #include <functional>
 #include <new>
 
+#include "BlockStarts.h"
 #include "BoundValueFields.h"
 #include "CornerFans.h"
 #include "FaceBinding.h"
@@ -257,6 +258,11 @@ constexpr std::size_t kFaceBlock = 4096;
 struct FaceBlock {
   std::size_t made = 0;
   std::size_t corners = 0;
+  FaceBlock& operator+=(const FaceBlock& other) {
+    made += other.made;
+    corners += other.corners;
+    return *this;
+  }
 };
 
 // Arrays past this many elements are given back after each face set rather
@@ -533,26 +539,16 @@ void FaceSetBuilder::MakeFacesInBlocks() {
   const FaceList& faces = s_.faces;
   std::vector<FaceBlock>& blocks = s_.faceBlocks;  // room taken by MakeRoom
   blocks.resize((faces.Count() + kFaceBlock - 1) / kFaceBlock);
-  const auto count = [&faces, &blocks](std::size_t begin, std::size_t end) {
-    for (std::size_t b = begin; b < end; ++b) {
-      FaceBlock counted;
-      for (std::size_t f = b * kFaceBlock; f < std::min(faces.Count(), (b + 1) * kFaceBlock); ++f) {
-        if (faces.Size(f) >= 3) {
-          ++counted.made;
-          counted.corners += faces.Size(f);
-        }
+  const FaceBlock start = CountBlockStarts(blocks, threads_, [&faces](std::size_t b) {
+    FaceBlock counted;
+    for (std::size_t f = b * kFaceBlock; f < std::min(faces.Count(), (b + 1) * kFaceBlock); ++f) {
+      if (faces.Size(f) >= 3) {
+        ++counted.made;
+        counted.corners += faces.Size(f);
       }
-      blocks[b] = counted;
     }
-  };
-  RunInChunks(blocks.size(), threads_, 1, std::cref(count));
-  FaceBlock start;
-  for (FaceBlock& block : blocks) {
-    const FaceBlock counted = block;
-    block = start;
-    start.made += counted.made;
-    start.corners += counted.corners;
-  }
+    return counted;
+  });
   s_.corners.resize(start.corners);
   s_.polygons.resize(start.made);
   s_.edges.AddCorners(start.corners);
@@ -1152,6 +1148,11 @@ constexpr std::size_t kSplitBlock = 4096;
 struct SplitBlock {
   std::size_t separators = 0;
   std::size_t kept = 0;
+  SplitBlock& operator+=(const SplitBlock& other) {
+    separators += other.separators;
+    kept += other.kept;
+    return *this;
+  }
 };
 
 // In std::size_t: near 2^32 entries a block's end would wrap in 32 bits.
@@ -1161,29 +1162,17 @@ std::uint32_t SplitBlockEnd(std::size_t block, std::uint32_t count) {
 
 // The counts of each block, then each block's starts in place of them; the totals.
 SplitBlock CountSplitBlocks(const MFInt32& coordIndex, std::uint32_t pointCount, std::vector<SplitBlock>& blocks,
-                      unsigned threads) {
+                            unsigned threads) {
   const std::uint32_t count = coordIndex.Count();
-  const auto countBlocks = [&](std::size_t begin, std::size_t end) {
-    for (std::size_t b = begin; b < end; ++b) {
-      SplitBlock counted;
-      const auto block = static_cast<std::uint32_t>(b);
-      for (std::uint32_t i = block * kSplitBlock; i < SplitBlockEnd(block, count); ++i) {
-        const std::int32_t index = coordIndex.At(i).Get();
-        counted.separators += index < 0 ? 1 : 0;
-        counted.kept += index >= 0 && static_cast<std::uint32_t>(index) < pointCount ? 1 : 0;
-      }
-      blocks[b] = counted;
+  return CountBlockStarts(blocks, threads, [&coordIndex, pointCount, count](std::size_t b) {
+    SplitBlock counted;
+    for (auto i = static_cast<std::uint32_t>(b * kSplitBlock); i < SplitBlockEnd(b, count); ++i) {
+      const std::int32_t index = coordIndex.At(i).Get();
+      counted.separators += index < 0 ? 1 : 0;
+      counted.kept += index >= 0 && static_cast<std::uint32_t>(index) < pointCount ? 1 : 0;
     }
-  };
-  RunInChunks(blocks.size(), threads, 1, std::cref(countBlocks));
-  SplitBlock start;
-  for (SplitBlock& block : blocks) {
-    const SplitBlock counted = block;
-    block = start;
-    start.separators += counted.separators;
-    start.kept += counted.kept;
-  }
-  return start;
+    return counted;
+  });
 }
 
 // The lists of a FaceList, filled as SplitFaces fills them.
