@@ -8,12 +8,11 @@
 #include "FaceEdges.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <new>
 
 #include "BlockStarts.h"
-#include "Parallel.h"
+#include "FacePasses.h"
 
 namespace {
 
@@ -166,7 +165,7 @@ void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads
       }
     }
   };
-  RunInChunks(blocks.size(), threads, 1, std::cref(make));
+  RunFacePass(blocks.size(), threads, 1, make);
   const auto share = [&](std::size_t begin, std::size_t end) {
     for (auto c = static_cast<std::uint32_t>(begin); c < end; ++c) {
       const std::uint32_t twin = spare_[c];
@@ -178,7 +177,7 @@ void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads
       }
     }
   };
-  RunInChunks(n, threads, kCornerBlock, std::cref(share));
+  RunFacePass(n, threads, kCornerBlock, share);
   LinkAll();
 }
 

@@ -500,7 +500,7 @@ TEST_F(SplitFacesTest, CutsAtNegativesAndDropsMissingPoints) {
   std::unique_ptr<TypeBase> points(Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
   std::unique_ptr<TypeBase> indices(Ints({0, 1, 7, 2, -1, -5, 2, 3, 1, -1}));
   FaceList faces;
-  ASSERT_TRUE(SplitFaces(*static_cast<MFInt32*>(indices.get()), *static_cast<MFVec3f*>(points.get()), faces));
+  ASSERT_TRUE(SplitFaces(*static_cast<MFInt32*>(indices.get()), static_cast<MFVec3f*>(points.get())->Count(), faces));
   ASSERT_EQ(faces.Count(), 4u);
   EXPECT_EQ(std::vector<std::int32_t>(faces.Indices(0), faces.Indices(0) + faces.Size(0)),
             (std::vector<std::int32_t>{0, 1, 2}));

@@ -1,0 +1,342 @@
+// A face set's polygons and corner sets, on the calling thread or, when the
+// outcome cannot depend on timing, over threads.
+#include "FacePolygons.h"
+
+#include <algorithm>
+
+#include "FacePasses.h"
+#include "MemoryBudget.h"
+#include "QD3DAppearance.h"
+#include "QD3DTraverser.h"
+
+namespace {
+
+template <class T>
+void Recycle(std::vector<T>& v, std::size_t keep) noexcept {
+  if (v.capacity() > keep) {
+    std::vector<T>().swap(v);
+  } else {
+    v.clear();
+  }
+}
+
+// The polygons of one face set go over threads from this many on; each
+// thread takes at least kPolygonsPerThread, and they are made and added
+// kPolygonBatch at a time, so that the array of made polygons stays small.
+constexpr std::size_t kParallelPolygons = 4096;
+constexpr std::size_t kPolygonsPerThread = 1024;
+constexpr std::size_t kPolygonBatch = std::size_t{1} << 17;
+// Bounds of the bytes charged to the read for one polygon (its block with
+// its vertex room, its share of the group's list while that doubles) and for
+// each corner; well above what they take, so that the estimate is an upper
+// bound on every platform.
+constexpr std::uint64_t kBytesPerPolygon = 512;
+constexpr std::uint64_t kBytesPerCorner = 64;
+// A group's list entry, with room for the old and new blocks while it grows.
+constexpr std::uint64_t kBytesPerListEntry = 32;
+
+// One polygon of one contour; null when it could not be made.
+QD3DRef NewGeneralPolygon(std::uint32_t count, TQ3Vertex3D* vertices, TQ3AttributeSet overall,
+                          TQ3GeneralPolygonShapeHint hint) {
+  TQ3GeneralPolygonContourData contour;
+  contour.numVertices = count;
+  contour.vertices = vertices;
+  TQ3GeneralPolygonData data;
+  data.numContours = 1;
+  data.contours = &contour;
+  data.shapeHint = hint;
+  data.generalPolygonAttributeSet = overall;
+  return QD3DRef::Adopt(Q3GeneralPolygon_New(&data));
+}
+
+// A value index of a list of count values, -1 when it names none.
+bool Names(std::int32_t value, std::size_t count) {
+  return value >= 0 && static_cast<std::size_t>(value) < count;
+}
+
+}  // namespace
+
+void PolygonScratch::Recycle(std::size_t keep) noexcept {
+  ::Recycle(vertices, keep);
+  ::Recycle(sets, keep);
+  ::Recycle(pointCorners, keep);
+}
+
+bool EveryCornerGiven(const FaceSetInput& input, const MadeFaces& faces) {
+  const BoundValues& values = input.normalValues;
+  if (!values.IsBound()) return false;
+  for (const PolygonCorners& polygon : faces.polygons) {
+    if (!values.PerCorner()) {
+      if (!Names(values.index[polygon.face], input.normals.Size())) return false;
+      continue;
+    }
+    const std::uint32_t first = input.faceStarts[polygon.face];
+    for (std::uint32_t c = 0; c < polygon.count; ++c) {
+      if (!Names(values.index[first + c], input.normals.Size())) return false;
+    }
+  }
+  return true;
+}
+
+// What a worker made of one polygon: the polygon without its overall set
+// (the calling thread gives it that, the one object all polygons share), and
+// whether some of it could not be made. Not done: its chunk stopped short.
+struct PolygonMaker::MadePolygon {
+  QD3DRef polygon;
+  bool lost = false;
+  bool done = false;
+};
+
+void PolygonMaker::MakeAll(const QD3DRef& material) {
+  // Colours replace the material's diffuse colour, per face here or per
+  // corner, and the rest of the material stays on every polygon; bound
+  // materials replace it whole.
+  const TQ3GeneralPolygonShapeHint hint =
+      input_.convex ? kQ3GeneralPolygonShapeHintConvex : kQ3GeneralPolygonShapeHintConcave;
+  const BoundValues& look = input_.lookValues;
+  const bool perFace = look.IsBound() && !look.PerCorner();
+  const unsigned threads = ThreadsForPolygons();
+  if (threads > 1) {
+    MakeInParallel(material, hint, threads);
+    return;
+  }
+  if (input_.normalValues.IsBound()) {
+    s_.pointCorners.resize(input_.points.Size());
+  }
+  for (const PolygonCorners& polygon : faces_.polygons) {
+    const QD3DRef own = perFace ? FaceLookAttributes(material, look.index[polygon.face]) : QD3DRef();
+    MakePolygon(polygon, own ? own : material, hint);
+  }
+}
+
+// The threads to make the polygons with, 1 for serial. Only computed
+// normals and the one material (no list bound to faces or corners: given
+// normals share corner sets between polygons), and only when the outcome
+// cannot depend on timing: the creation-failure hook counts creations in the
+// order they come, and a memory limit or build cap this set might reach
+// (each thread may also hold a piece of the budget it has not used yet) must
+// cut it at the same polygon as a serial build would.
+unsigned PolygonMaker::ThreadsForPolygons() const {
+  const std::size_t polygons = faces_.polygons.size();
+  if (AnyBound() || polygons < kParallelPolygons || Q3Debug_IsCreationFailureArmed()) {
+    return 1;
+  }
+  // The group's list grows as the polygons are added, on the calling thread
+  // after each batch rather than between polygons: its new and old blocks
+  // count too.
+  TQ3Uns32 inGroup = 0;
+  if (Q3Group_CountObjects(group_, &inGroup) != kQ3Success) return 1;
+  const std::uint64_t listed = std::uint64_t{inGroup} + polygons;
+  const std::uint64_t bound = kBytesPerPolygon * polygons + kBytesPerCorner * faces_.corners.size() +
+                              kBytesPerListEntry * listed +
+                              std::uint64_t{threads_} * BatchedHostCharges::kPieceBytes;
+  return bound <= TheMemoryBudget().RoomToBuild() / 2 ? threads_ : 1;
+}
+
+// Workers make the polygons of their chunk, with their corner sets; the
+// calling thread gives each its overall set and adds it to the group in face
+// order, and alone reports, so the group gets what a serial build gives it.
+void PolygonMaker::MakeInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint, unsigned threads) {
+  std::vector<MadePolygon> made;
+  for (std::size_t first = 0; first < faces_.polygons.size(); first += kPolygonBatch) {
+    if (!MakeBatch(first, made, material, hint, threads)) {
+      return;
+    }
+  }
+}
+
+// False when the build stopped: a worker ran out of memory part way.
+bool PolygonMaker::MakeBatch(std::size_t first, std::vector<MadePolygon>& made, const QD3DRef& material,
+                             TQ3GeneralPolygonShapeHint hint, unsigned threads) {
+  const std::size_t count = std::min(kPolygonBatch, faces_.polygons.size() - first);
+  made.clear();
+  made.resize(count);
+  const auto work = [this, first, hint, &made](std::size_t begin, std::size_t end) {
+    MakeBarePolygons(first, begin, end, hint, made.data());
+  };
+  RunFacePass(count, threads, kPolygonsPerThread, work);
+  for (MadePolygon& one : made) {
+    if (!one.done) {
+      NoteSceneLostToMemory();
+      return false;  // the rest of the batch goes with the array
+    }
+    if (one.lost) {
+      NoteSceneLostToMemory();
+    }
+    if (!one.polygon) {
+      continue;
+    }
+    if (material && Q3Geometry_SetAttributeSet(one.polygon.Get(), material.Get()) != kQ3Success) {
+      NoteSceneLostToMemory();  // cannot happen: a polygon takes any set
+    }
+    AddToGroup(group_, one.polygon.Get());
+    one.polygon.Reset();
+  }
+  return true;
+}
+
+// On a worker: touches no object another thread sees, reports nothing; its
+// blocks are charged to the read a piece at a time.
+void PolygonMaker::MakeBarePolygons(std::size_t first, std::size_t begin, std::size_t end,
+                                    TQ3GeneralPolygonShapeHint hint, MadePolygon* made) const {
+  const BatchedHostCharges charges(TheMemoryBudget());
+  std::vector<TQ3Vertex3D> vertices;
+  std::vector<QD3DRef> sets;
+  for (std::size_t i = begin; i < end; ++i) {
+    const PolygonCorners& polygon = faces_.polygons[first + i];
+    vertices.resize(polygon.count);
+    sets.resize(polygon.count);
+    PlaceCorners(polygon, vertices.data());
+    bool lost = false;
+    for (std::uint32_t c = 0; c < polygon.count; ++c) {
+      sets[c] = ComputedCornerSet(polygon, polygon.first + c, lost);
+      vertices[c].attributeSet = sets[c].Get();
+    }
+    made[i].polygon = NewGeneralPolygon(polygon.count, vertices.data(), nullptr, hint);
+    made[i].lost = lost || !made[i].polygon;
+    made[i].done = true;
+    for (QD3DRef& set : sets) {
+      set.Reset();
+    }
+  }
+}
+
+// A corner's set when normals are computed and no list is bound: what
+// CornerAttributes makes then, with the failure told rather than reported.
+QD3DRef PolygonMaker::ComputedCornerSet(const PolygonCorners& polygon, std::uint32_t corner, bool& lost) const {
+  QD3DRef set = QD3DRef::Adopt(Q3AttributeSet_New());
+  if (!set) {
+    lost = true;
+    return set;
+  }
+  const TQ3Vector3D& normal = smooth_ ? normals_.Of(faces_, polygon, corner) : polygon.faceNormal;
+  if (Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeNormal, &normal) != kQ3Success) lost = true;
+  return set;
+}
+
+bool PolygonMaker::FindColor(std::int32_t value, TQ3ColorRGB& color) const {
+  if (input_.look != FaceLook::Colors || !Names(value, input_.colors.Size())) return false;
+  color = input_.colors[static_cast<std::size_t>(value)];
+  return true;
+}
+
+// The face's own set; nothing when the face has no value of the list (the
+// material is used as it is).
+QD3DRef PolygonMaker::FaceLookAttributes(const QD3DRef& material, std::int32_t value) const {
+  if (!material) {
+    return QD3DRef();
+  }
+  if (input_.look == FaceLook::Materials) {
+    return input_.materials->MakeAttributes(value);
+  }
+  TQ3ColorRGB diffuse;
+  if (!FindColor(value, diffuse)) {
+    return QD3DRef();
+  }
+  QD3DRef set = QD3DRef::Adopt(Q3Object_Duplicate(material.Get()));
+  if (!set || Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeDiffuseColor, &diffuse) != kQ3Success) {
+    NoteSceneLostToMemory();
+  }
+  return set;
+}
+
+void PolygonMaker::MakePolygon(const PolygonCorners& polygon, const QD3DRef& polygonAttributes,
+                               TQ3GeneralPolygonShapeHint hint) {
+  s_.vertices.resize(polygon.count);
+  s_.sets.resize(polygon.count);
+  PlaceCorners(polygon, s_.vertices.data());
+  for (std::uint32_t c = 0; c < polygon.count; ++c) {
+    s_.sets[c] = CornerAttributes(polygon, polygon.first + c);
+    s_.vertices[c].attributeSet = s_.sets[c].Get();
+  }
+  QD3DRef made = NewGeneralPolygon(polygon.count, s_.vertices.data(), polygonAttributes.Get(), hint);
+  if (made) {
+    AddToGroup(group_, made.Get());
+  } else {
+    NoteSceneLostToMemory();  // a polygon of three corners or more
+  }
+  for (QD3DRef& set : s_.sets) {
+    set.Reset();
+  }
+}
+
+// The corners' points; their sets are left to the caller.
+void PolygonMaker::PlaceCorners(const PolygonCorners& polygon, TQ3Vertex3D* vertices) const {
+  for (std::uint32_t c = 0; c < polygon.count; ++c) {
+    vertices[c].point = input_.points[faces_.corners[polygon.first + c]];
+  }
+}
+
+// The corner's given normal where the list has one for it, else the
+// computed one; and its own values of the look.
+QD3DRef PolygonMaker::CornerAttributes(const PolygonCorners& polygon, std::uint32_t corner) {
+  TQ3Vector3D given;
+  const bool anyGiven = input_.normalValues.IsBound();
+  const NormalFrom from = anyGiven ? GivenNormal(polygon, corner, given) : NormalFrom::Computed;
+  const bool looks = input_.lookValues.PerCorner();
+  const std::int32_t look = looks ? CornerValue(input_.lookValues, polygon, corner) : -1;
+  PolygonScratch::SharedCorner* shared =
+      from == NormalFrom::Given ? &s_.pointCorners[faces_.corners[corner]] : nullptr;
+  const std::int32_t normal = shared != nullptr ? CornerValue(input_.normalValues, polygon, corner) : -1;
+  if (shared != nullptr && shared->set && shared->normal == normal && shared->look == look) {
+    return QD3DRef::Retain(shared->set.Get());
+  }
+  QD3DRef set = QD3DRef::Adopt(Q3AttributeSet_New());
+  if (!set) {
+    NoteSceneLostToMemory();
+    return set;
+  }
+  if (from == NormalFrom::Computed) {
+    // Without smoothing (every corner was to be served) no normal was computed.
+    given = smooth_ ? normals_.Of(faces_, polygon, corner) : polygon.faceNormal;
+  }
+  if (Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeNormal, &given) != kQ3Success) NoteSceneLostToMemory();
+  if (looks) {
+    AddCornerLook(set, look);
+  }
+  if (shared != nullptr) {
+    *shared = PolygonScratch::SharedCorner{QD3DRef::Retain(set.Get()), normal, look};
+  }
+  return set;
+}
+
+// corner counts over the made faces; its face's own corners in the input
+// start where the face does.
+std::int32_t PolygonMaker::CornerValue(const BoundValues& values, const PolygonCorners& polygon,
+                                       std::uint32_t corner) const {
+  if (!values.PerCorner()) return values.index[polygon.face];
+  return values.index[input_.faceStarts[polygon.face] + (corner - polygon.first)];
+}
+
+// Of unit length: a zero vector has no direction, and the face's own
+// normal stands in for it.
+PolygonMaker::NormalFrom PolygonMaker::GivenNormal(const PolygonCorners& polygon, std::uint32_t corner,
+                                                   TQ3Vector3D& normal) const {
+  const std::int32_t value = CornerValue(input_.normalValues, polygon, corner);
+  if (!Names(value, input_.normals.Size())) {
+    return NormalFrom::Computed;
+  }
+  normal = input_.normals[static_cast<std::size_t>(value)];
+  if (IsNearZero(normal)) {
+    normal = polygon.faceNormal;
+    return NormalFrom::FaceNormal;
+  }
+  if (Q3Vector3D_Length(&normal) != 1.0f) {
+    const TQ3Vector3D vector = normal;
+    Q3Vector3D_Normalize(&vector, &normal);
+  }
+  return NormalFrom::Given;
+}
+
+// When its value index names a value of the list.
+void PolygonMaker::AddCornerLook(const QD3DRef& set, std::int32_t value) const {
+  if (input_.look == FaceLook::Materials) {
+    input_.materials->AddVarying(set, value);
+    return;
+  }
+  TQ3ColorRGB diffuse;
+  if (FindColor(value, diffuse) &&
+      Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeDiffuseColor, &diffuse) != kQ3Success) {
+    NoteSceneLostToMemory();
+  }
+}
