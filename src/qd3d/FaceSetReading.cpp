@@ -4,6 +4,7 @@
 #include <new>
 
 #include "BoundValueFields.h"
+#include "ErrorManager.h"
 #include "FacePasses.h"
 #include "QD3DFieldAccess.h"
 
@@ -152,12 +153,41 @@ void FaceSetSource::Recycle(std::size_t keep) noexcept {
   faces.Recycle();
   ::Recycle(points, keep);
   ::Recycle(corners, keep);
+  ::Recycle(faceStarts, keep);
   ::Recycle(lookValues, keep);
   ::Recycle(normalValues, keep);
   ::Recycle(colors, keep);
   ::Recycle(normals, keep);
   pointNumbers.Recycle(keep);
   valueNumbers.Recycle(keep);
+}
+
+void TakeColors(SFNodeBase* colorNode, DenseNumbering& numbering, std::vector<std::int32_t>& indices,
+                std::vector<TQ3ColorRGB>& colors) {
+  const MFColor* list = IsNodeOfType(colorNode, NodeTypeId::Color) ? FindFieldValue<MFColor>(colorNode, "color")
+                                                                   : nullptr;
+  TakeReachedValues(list, numbering, indices, colors, [](const SFColor& color) {
+    TQ3ColorRGB rgb;
+    Q3ColorRGB_Set(&rgb, color.GetComponent(0), color.GetComponent(1), color.GetComponent(2));
+    return rgb;
+  });
+}
+
+void TakeNormals(const MFVec3f* vectors, DenseNumbering& numbering, std::vector<std::int32_t>& indices,
+                 std::vector<TQ3Vector3D>& normals) {
+  TakeReachedValues(vectors, numbering, indices, normals, [](const SFVec3f& vector) {
+    TQ3Vector3D normal;
+    Q3Vector3D_Set(&normal, vector.GetComponent(0), vector.GetComponent(1), vector.GetComponent(2));
+    return normal;
+  });
+}
+
+void ReportShapeTooLarge(const char* nodeType) noexcept {
+  try {
+    AddLineReport(ReportKind::Syntax, 0, LoadFormattedMessage(kMsgShapeTooLarge, nodeType));
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+  }
 }
 
 void ReadValueIndices(const FaceBinding& binding, const FaceList& faces, std::vector<std::int32_t>& values,
@@ -208,25 +238,14 @@ FaceSetRead ReadIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance, unsi
     input.creaseAngle = fields.creaseAngle;
     ReadValueIndices(fields.lookBinding, source.faces, source.lookValues, input.lookValues);
     if (fields.look == FaceLook::Colors) {
-      const MFColor* colors = FindFieldValue<MFColor>(fields.color, "color");
-      TakeReachedValues(colors, source.valueNumbers, source.lookValues, source.colors, [](const SFColor& color) {
-        TQ3ColorRGB rgb;
-        Q3ColorRGB_Set(&rgb, color.GetComponent(0), color.GetComponent(1), color.GetComponent(2));
-        return rgb;
-      });
+      TakeColors(fields.color, source.valueNumbers, source.lookValues, source.colors);
       input.colors = source.colors;
     } else if (fields.look == FaceLook::Materials) {
       input.materials = &source.materials;
     }
     if (fields.normals != nullptr) {
       ReadValueIndices(fields.normalBinding, source.faces, source.normalValues, input.normalValues);
-      TakeReachedValues(fields.normals, source.valueNumbers, source.normalValues, source.normals,
-                        [](const SFVec3f& vector) {
-                          TQ3Vector3D normal;
-                          Q3Vector3D_Set(&normal, vector.GetComponent(0), vector.GetComponent(1),
-                                         vector.GetComponent(2));
-                          return normal;
-                        });
+      TakeNormals(fields.normals, source.valueNumbers, source.normalValues, source.normals);
       input.normals = source.normals;
     }
   } catch (const std::bad_alloc&) {

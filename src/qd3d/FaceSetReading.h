@@ -49,6 +49,7 @@ struct FaceSetSource {
   FaceList faces;
   ScratchVector<TQ3Point3D> points;
   ScratchVector<std::uint32_t> corners;  // the faces' indices numbered again
+  std::vector<std::uint32_t> faceStarts;  // of faces made here rather than split
   std::vector<std::int32_t> lookValues;
   std::vector<std::int32_t> normalValues;
   std::vector<TQ3ColorRGB> colors;
@@ -90,5 +91,17 @@ void TakeReachedValues(const List* list, DenseNumbering& numbering, std::vector<
   values.reserve(numbering.Met().size());
   for (std::uint32_t at : numbering.Met()) values.push_back(convert(list->At(at)));
 }
+
+// A Color node's colours (none for any other node) that indices reach,
+// and a Normal node's vectors; the indices become places in values as
+// TakeReachedValues makes them. May throw std::bad_alloc.
+void TakeColors(SFNodeBase* colorNode, DenseNumbering& numbering, std::vector<std::int32_t>& indices,
+                std::vector<TQ3ColorRGB>& colors);
+void TakeNormals(const MFVec3f* vectors, DenseNumbering& numbering, std::vector<std::int32_t>& indices,
+                 std::vector<TQ3Vector3D>& normals);
+
+// The report of a shape whose points or faces are more than the builder
+// can count, which is left out.
+void ReportShapeTooLarge(const char* nodeType) noexcept;
 
 #endif
