@@ -492,6 +492,115 @@ TEST_F(FaceSetThreadsTest, AnArmedCreationHookFailsTheSameCreationOnAnyThreadCou
   }
 }
 
+// ---- The builder on plain data ---------------------------------------------------
+
+namespace {
+
+TQ3Point3D P(float x, float y, float z) { return TQ3Point3D{x, y, z}; }
+
+// A square of points (0 0 0), (1 0 0), (1 1 0), (0 1 0) and one more, (0 0 1).
+const std::vector<TQ3Point3D> kSquarePoints{P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0), P(0, 0, 1)};
+
+}  // namespace
+
+struct PlainCase {
+  const char* name;
+  std::vector<std::uint32_t> corners;
+  std::vector<std::uint32_t> faceStarts;
+  float creaseAngle;
+  ValuesFor colorsFor;
+  std::vector<std::int32_t> colorIndex;  // into red, green, blue
+  ValuesFor normalsFor;
+  std::vector<std::int32_t> normalIndex;  // into (0 0 2), (0 1 0)
+  const char* polygons;
+};
+void PrintTo(const PlainCase& c, std::ostream* out) { *out << c.name; }
+
+class PlainFaceSetTest : public SceneTest, public ::testing::WithParamInterface<PlainCase> {};
+
+// The builder reads nothing but its input: the points, faces and values
+// given here are all a host's polygons come from.
+TEST_P(PlainFaceSetTest, BuildsThePolygonsOfItsInput) {
+  const PlainCase& c = GetParam();
+  static const std::vector<TQ3ColorRGB> kColors{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  static const std::vector<TQ3Vector3D> kNormals{{0, 0, 2}, {0, 1, 0}};
+  FaceSetInput input;
+  input.points = kSquarePoints;
+  input.corners = c.corners;
+  input.faceStarts = c.faceStarts;
+  input.creaseAngle = c.creaseAngle;
+  if (c.colorsFor != ValuesFor::None) {
+    input.look = FaceLook::Colors;
+    input.colors = kColors;
+    input.lookValues = BoundValues{c.colorsFor, c.colorIndex};
+  }
+  if (c.normalsFor != ValuesFor::None) {
+    input.normals = kNormals;
+    input.normalValues = BoundValues{c.normalsFor, c.normalIndex};
+  }
+  QD3DRef material = QD3DRef::Adopt(Q3AttributeSet_New());
+  const TQ3ColorRGB grey{0.8f, 0.8f, 0.8f};
+  ASSERT_EQ(Q3AttributeSet_Add(material.Get(), kQ3AttributeTypeDiffuseColor, &grey), kQ3Success);
+  FaceSetScratch scratch;
+  BuildFaceSet(input, material, scene_, scratch, 1);
+  scratch.Recycle();
+  EXPECT_EQ(Polygons(scene_), c.polygons);
+  EXPECT_EQ(Reports(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plain, PlainFaceSetTest,
+    testing::Values(
+        PlainCase{"AFaceOfTwoCornersIsNotMade", {0, 1, 2, 3, 0}, {0, 3, 5}, 0, ValuesFor::None, {},
+                  ValuesFor::None, {},
+                  "convex material\n  (0 0 0) (0 0 1)\n  (1 0 0) (0 0 1)\n  (1 1 0) (0 0 1)\n"},
+        PlainCase{"SmoothAcrossTheFold", {0, 1, 3, 1, 0, 4}, {0, 3, 6}, 2, ValuesFor::None, {}, ValuesFor::None, {},
+                  "convex material\n  (0 0 0) (0 0.707107 0.707107)\n  (1 0 0) (0 0.707107 0.707107)\n  (0 1 0) (0 0 1)\n"
+                  "convex material\n  (1 0 0) (0 0.707107 0.707107)\n  (0 0 0) (0 0.707107 0.707107)\n  (0 0 1) (0 1 0)\n"},
+        PlainCase{"ColourPerFaceCountsTheFacesNotMade", {0, 1, 2, 3, 0, 0, 2, 3}, {0, 3, 5, 8}, 0, ValuesFor::Faces,
+                  {0, 1, 2}, ValuesFor::None, {},
+                  "convex diffuse (1 0 0)\n  (0 0 0) (0 0 1)\n  (1 0 0) (0 0 1)\n  (1 1 0) (0 0 1)\n"
+                  "convex diffuse (0 0 1)\n  (0 0 0) (0 0 1)\n  (1 1 0) (0 0 1)\n  (0 1 0) (0 0 1)\n"},
+        PlainCase{"ColourPerCornerOutsideTheListIsNone", {0, 1, 2}, {0, 3}, 0, ValuesFor::Corners, {2, 7, -1},
+                  ValuesFor::None, {},
+                  "convex material\n  (0 0 0) (0 0 1) diffuse (0 0 1)\n  (1 0 0) (0 0 1)\n  (1 1 0) (0 0 1)\n"},
+        PlainCase{"GivenNormalsPerCornerWhereTheyReach", {0, 1, 2}, {0, 3}, 0, ValuesFor::None, {},
+                  ValuesFor::Corners, {0, 1, 5},
+                  "convex material\n  (0 0 0) (0 0 1)\n  (1 0 0) (0 1 0)\n  (1 1 0) (0 0 1)\n"},
+        PlainCase{"GivenNormalPerFace", {0, 1, 2, 0, 2, 3}, {0, 3, 6}, 0, ValuesFor::None, {}, ValuesFor::Faces,
+                  {1, -1},
+                  "convex material\n  (0 0 0) (0 1 0)\n  (1 0 0) (0 1 0)\n  (1 1 0) (0 1 0)\n"
+                  "convex material\n  (0 0 0) (0 0 1)\n  (1 1 0) (0 0 1)\n  (0 1 0) (0 0 1)\n"}),
+    CaseName<PlainCase>);
+
+// Of a point list longer than its corners, the input holds only the points
+// the faces use, in the order first used, and each face's corners and
+// colours numbered so.
+TEST_F(PlainFaceSetTest, ReadingKeepsOnlyWhatTheFacesReach) {
+  std::unique_ptr<SFNode> faceSet(
+      FaceSet(Coordinates({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0},
+                           {8, 0, 0}, {9, 0, 0}}),
+              {5, 2, 6, -1, 2, 5, 0, -1, 12, 9, 3},
+              {{"color", Node(NodeTypeId::Color, {{"color", Colors({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}})}})},
+               {"colorPerVertex", Bool(false)},
+               {"colorIndex", Ints({2, 7, 2})}}));
+  FaceSetSource source;
+  FaceSetInput input;
+  ASSERT_EQ(ReadIndexedFaceSet(faceSet.get(), nullptr, 1, source, input), FaceSetRead::Ready);
+  std::vector<float> xs;
+  for (std::size_t p = 0; p < input.points.Size(); ++p) xs.push_back(input.points[p].x);
+  EXPECT_EQ(xs, (std::vector<float>{5, 2, 6, 0, 9, 3}));
+  EXPECT_EQ(std::vector<std::uint32_t>(input.corners.data, input.corners.data + input.corners.Size()),
+            (std::vector<std::uint32_t>{0, 1, 2, 1, 0, 3, 4, 5}));
+  EXPECT_EQ(std::vector<std::uint32_t>(input.faceStarts.data, input.faceStarts.data + input.faceStarts.Size()),
+            (std::vector<std::uint32_t>{0, 3, 6, 8}));
+  ASSERT_EQ(input.lookValues.kind, ValuesFor::Faces);
+  EXPECT_EQ(std::vector<std::int32_t>(input.lookValues.index.data, input.lookValues.index.data + 3),
+            (std::vector<std::int32_t>{0, -1, 0}));
+  ASSERT_EQ(input.colors.Size(), 1u);
+  EXPECT_EQ(input.colors[0].b, 1.0f);
+}
+
 // ---- SplitFaces ------------------------------------------------------------------
 
 class SplitFacesTest : public SceneTest {};
