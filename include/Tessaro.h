@@ -12,6 +12,14 @@
  * VRMLGetSequentialErrorReport. Paths are NUL-terminated 8-bit file names,
  * read, never kept.
  *
+ * Shared attribute sets. The corners of one face set (IndexedFaceSet,
+ * ElevationGrid, Extrusion) whose attribute sets would hold the same values
+ * (the same normal at a point, the same colour) may hold one set between
+ * them, reference counted: each corner still has a set with its own values,
+ * but changing a set in place changes every corner that holds it. A host
+ * that edits one corner's set duplicates it first (Q3Object_Duplicate) and
+ * gives the corner the copy.
+ *
  * Files. Only regular files are read: the main file, detection and inline
  * files alike. A path that names a FIFO, a device or a directory counts as a
  * file that cannot be opened, and is refused at once: opening never waits

@@ -3,6 +3,8 @@
 #include "FacePolygons.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include "FacePasses.h"
 #include "MemoryBudget.h"
@@ -49,6 +51,9 @@ QD3DRef NewGeneralPolygon(std::uint32_t count, TQ3Vertex3D* vertices, TQ3Attribu
   return QD3DRef::Adopt(Q3GeneralPolygon_New(&data));
 }
 
+// No block yet: a point's record of no corner.
+constexpr std::size_t kNoBlock = std::numeric_limits<std::size_t>::max();
+
 // A value index of a list of count values, -1 when it names none.
 bool Names(std::int32_t value, std::size_t count) {
   return value >= 0 && static_cast<std::size_t>(value) < count;
@@ -56,10 +61,17 @@ bool Names(std::int32_t value, std::size_t count) {
 
 }  // namespace
 
+bool CornerValues::operator==(const CornerValues& other) const {
+  return std::memcmp(&normal, &other.normal, sizeof normal) == 0 && look == other.look;
+}
+
 void PolygonScratch::Recycle(std::size_t keep) noexcept {
   ::Recycle(vertices, keep);
   ::Recycle(sets, keep);
-  ::Recycle(pointCorners, keep);
+  ::Recycle(lastAtPoint, keep);
+  ::Recycle(ownerAtPoint, keep);
+  ::Recycle(owners, keep);
+  ::Recycle(ownerSets, keep);
 }
 
 bool EveryCornerGiven(const FaceSetInput& input, const MadeFaces& faces) {
@@ -100,10 +112,11 @@ void PolygonMaker::MakeAll(const QD3DRef& material) {
     MakeInParallel(material, hint, threads);
     return;
   }
-  if (input_.normalValues.IsBound()) {
-    s_.pointCorners.resize(input_.points.Size());
-  }
-  for (const PolygonCorners& polygon : faces_.polygons) {
+  s_.lastAtPoint.clear();
+  s_.lastAtPoint.resize(input_.points.Size());
+  for (std::size_t f = 0; f < faces_.polygons.size(); ++f) {
+    const PolygonCorners& polygon = faces_.polygons[f];
+    block_ = f / kShareBlock;
     const QD3DRef own = perFace ? FaceLookAttributes(material, look.index[polygon.face]) : QD3DRef();
     MakePolygon(polygon, own ? own : material, hint);
   }
@@ -137,10 +150,34 @@ unsigned PolygonMaker::ThreadsForPolygons() const {
 // calling thread gives each its overall set and adds it to the group in face
 // order, and alone reports, so the group gets what a serial build gives it.
 void PolygonMaker::MakeInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint, unsigned threads) {
+  FindOwners();
+  s_.ownerSets.resize(faces_.corners.size());
   std::vector<MadePolygon> made;
   for (std::size_t first = 0; first < faces_.polygons.size(); first += kPolygonBatch) {
     if (!MakeBatch(first, made, material, hint, threads)) {
       return;
+    }
+  }
+}
+
+// Each corner's owner: itself, or the owner of the corner before it at its
+// point in the same block when their values are the same. What
+// CornerAttributes decides as it goes, decided ahead for the threads.
+void PolygonMaker::FindOwners() {
+  s_.ownerAtPoint.assign(input_.points.Size(), PolygonScratch::OwnerAtPoint{0, kNoBlock, {}});
+  s_.owners.resize(faces_.corners.size());
+  for (std::size_t f = 0; f < faces_.polygons.size(); ++f) {
+    const PolygonCorners& polygon = faces_.polygons[f];
+    const std::size_t block = f / kShareBlock;
+    for (std::uint32_t corner = polygon.first; corner < polygon.first + polygon.count; ++corner) {
+      const CornerValues values{ComputedNormal(polygon, corner), -1};
+      PolygonScratch::OwnerAtPoint& at = s_.ownerAtPoint[faces_.corners[corner]];
+      if (at.block == block && at.values == values) {
+        s_.owners[corner] = at.corner;
+      } else {
+        s_.owners[corner] = corner;
+        at = PolygonScratch::OwnerAtPoint{corner, block, values};
+      }
     }
   }
 }
@@ -151,10 +188,11 @@ bool PolygonMaker::MakeBatch(std::size_t first, std::vector<MadePolygon>& made, 
   const std::size_t count = std::min(kPolygonBatch, faces_.polygons.size() - first);
   made.clear();
   made.resize(count);
-  const auto work = [this, first, hint, &made](std::size_t begin, std::size_t end) {
-    MakeBarePolygons(first, begin, end, hint, made.data());
+  // By whole blocks: a block's shared sets stay on the thread that makes it.
+  const auto work = [this, first, count, hint, &made](std::size_t begin, std::size_t end) {
+    MakeBarePolygons(first, begin * kShareBlock, std::min(count, end * kShareBlock), hint, made.data());
   };
-  RunFacePass(count, threads, kPolygonsPerThread, work);
+  RunFacePass((count + kShareBlock - 1) / kShareBlock, threads, 1, work);
   for (MadePolygon& one : made) {
     if (!one.done) {
       NoteSceneLostToMemory();
@@ -176,27 +214,31 @@ bool PolygonMaker::MakeBatch(std::size_t first, std::vector<MadePolygon>& made, 
 }
 
 // On a worker: touches no object another thread sees, reports nothing; its
-// blocks are charged to the read a piece at a time.
+// blocks are charged to the read a piece at a time. Its corners' owners are
+// among its own corners, and its references to their sets go when it is done.
 void PolygonMaker::MakeBarePolygons(std::size_t first, std::size_t begin, std::size_t end,
-                                    TQ3GeneralPolygonShapeHint hint, MadePolygon* made) const {
+                                    TQ3GeneralPolygonShapeHint hint, MadePolygon* made) {
   const BatchedHostCharges charges(TheMemoryBudget());
   std::vector<TQ3Vertex3D> vertices;
-  std::vector<QD3DRef> sets;
   for (std::size_t i = begin; i < end; ++i) {
     const PolygonCorners& polygon = faces_.polygons[first + i];
     vertices.resize(polygon.count);
-    sets.resize(polygon.count);
     PlaceCorners(polygon, vertices.data());
     bool lost = false;
     for (std::uint32_t c = 0; c < polygon.count; ++c) {
-      sets[c] = ComputedCornerSet(polygon, polygon.first + c, lost);
-      vertices[c].attributeSet = sets[c].Get();
+      const std::uint32_t corner = polygon.first + c;
+      const std::uint32_t owner = s_.owners[corner];
+      if (owner == corner) s_.ownerSets[corner] = ComputedCornerSet(polygon, corner, lost);
+      vertices[c].attributeSet = s_.ownerSets[owner].Get();
     }
     made[i].polygon = NewGeneralPolygon(polygon.count, vertices.data(), nullptr, hint);
     made[i].lost = lost || !made[i].polygon;
     made[i].done = true;
-    for (QD3DRef& set : sets) {
-      set.Reset();
+  }
+  if (begin < end) {
+    const PolygonCorners& last = faces_.polygons[first + end - 1];
+    for (std::uint32_t c = faces_.polygons[first + begin].first; c < last.first + last.count; ++c) {
+      s_.ownerSets[c].Reset();
     }
   }
 }
@@ -209,9 +251,15 @@ QD3DRef PolygonMaker::ComputedCornerSet(const PolygonCorners& polygon, std::uint
     lost = true;
     return set;
   }
-  const TQ3Vector3D& normal = smooth_ ? normals_.Of(faces_, polygon, corner) : polygon.faceNormal;
-  if (Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeNormal, &normal) != kQ3Success) lost = true;
+  if (Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeNormal, &ComputedNormal(polygon, corner)) != kQ3Success) {
+    lost = true;
+  }
   return set;
+}
+
+// Without smoothing (every corner was to be served) no normal was computed.
+const TQ3Vector3D& PolygonMaker::ComputedNormal(const PolygonCorners& polygon, std::uint32_t corner) const {
+  return smooth_ ? normals_.Of(faces_, polygon, corner) : polygon.faceNormal;
 }
 
 bool PolygonMaker::FindColor(std::int32_t value, TQ3ColorRGB& color) const {
@@ -270,33 +318,29 @@ void PolygonMaker::PlaceCorners(const PolygonCorners& polygon, TQ3Vertex3D* vert
 // The corner's given normal where the list has one for it, else the
 // computed one; and its own values of the look.
 QD3DRef PolygonMaker::CornerAttributes(const PolygonCorners& polygon, std::uint32_t corner) {
-  TQ3Vector3D given;
-  const bool anyGiven = input_.normalValues.IsBound();
-  const NormalFrom from = anyGiven ? GivenNormal(polygon, corner, given) : NormalFrom::Computed;
+  CornerValues values{XAxis(), -1};
+  if (!input_.normalValues.IsBound() || GivenNormal(polygon, corner, values.normal) == NormalFrom::Computed) {
+    values.normal = ComputedNormal(polygon, corner);
+  }
   const bool looks = input_.lookValues.PerCorner();
-  const std::int32_t look = looks ? CornerValue(input_.lookValues, polygon, corner) : -1;
-  PolygonScratch::SharedCorner* shared =
-      from == NormalFrom::Given ? &s_.pointCorners[faces_.corners[corner]] : nullptr;
-  const std::int32_t normal = shared != nullptr ? CornerValue(input_.normalValues, polygon, corner) : -1;
-  if (shared != nullptr && shared->set && shared->normal == normal && shared->look == look) {
-    return QD3DRef::Retain(shared->set.Get());
+  if (looks) values.look = CornerValue(input_.lookValues, polygon, corner);
+  PolygonScratch::LastAtPoint& last = s_.lastAtPoint[faces_.corners[corner]];
+  if (last.set && last.block == block_ && last.values == values) {
+    return QD3DRef::Retain(last.set.Get());
   }
   QD3DRef set = QD3DRef::Adopt(Q3AttributeSet_New());
   if (!set) {
     NoteSceneLostToMemory();
     return set;
   }
-  if (from == NormalFrom::Computed) {
-    // Without smoothing (every corner was to be served) no normal was computed.
-    given = smooth_ ? normals_.Of(faces_, polygon, corner) : polygon.faceNormal;
+  if (Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeNormal, &values.normal) != kQ3Success) {
+    NoteSceneLostToMemory();
+    return set;  // not for sharing: it lacks its normal
   }
-  if (Q3AttributeSet_Add(set.Get(), kQ3AttributeTypeNormal, &given) != kQ3Success) NoteSceneLostToMemory();
   if (looks) {
-    AddCornerLook(set, look);
+    AddCornerLook(set, values.look);
   }
-  if (shared != nullptr) {
-    *shared = PolygonScratch::SharedCorner{QD3DRef::Retain(set.Get()), normal, look};
-  }
+  last = PolygonScratch::LastAtPoint{QD3DRef::Retain(set.Get()), block_, values};
   return set;
 }
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
 #include "NumberFormat.h"
 #include "QD3DFaceSets.h"
@@ -491,6 +492,67 @@ TEST_F(FaceSetThreadsTest, AnArmedCreationHookFailsTheSameCreationOnAnyThreadCou
     }
   }
 }
+
+// ---- Shared corner sets ------------------------------------------------------------
+
+namespace {
+
+SFNode* TwoColouredTriangles(std::initializer_list<std::int32_t> colorIndex) {
+  return FaceSet(SixPoints(), {0, 2, 4, -1, 0, 4, 3},
+                 {{"color", Node(NodeTypeId::Color, {{"color", Colors({{1, 0, 0}, {0, 1, 0}})}})},
+                  {"colorIndex", Ints(colorIndex)}});
+}
+
+// Per polygon, its corners' sets by number in the order first met: corners
+// with the same number hold one set.
+std::string Sharing(TQ3GroupObject group) {
+  std::map<TQ3AttributeSet, int> numbers;
+  std::string out;
+  ObjectList objects(group);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    TQ3GeneralPolygonData data{};
+    if (Q3GeneralPolygon_GetData(objects[i], &data) != kQ3Success) continue;
+    for (TQ3Uns32 v = 0; v < data.contours[0].numVertices; ++v) {
+      const TQ3AttributeSet set = data.contours[0].vertices[v].attributeSet;
+      out += std::to_string(numbers.emplace(set, static_cast<int>(numbers.size()) + 1).first->second);
+      out += v + 1 < data.contours[0].numVertices ? " " : "\n";
+    }
+    Q3GeneralPolygon_EmptyData(&data);
+  }
+  return out;
+}
+
+}  // namespace
+
+class SharedCornerSetsTest : public SceneTest, public ::testing::WithParamInterface<FaceSetCase> {};
+
+TEST_P(SharedCornerSetsTest, CornersOfEqualValuesAtAPointHoldOneSet) {
+  TraverseAll({ShapeOf(GetParam().geometry())});
+  EXPECT_EQ(Sharing(scene_), GetParam().polygons);
+  EXPECT_EQ(Reports(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FaceSet, SharedCornerSetsTest,
+    testing::Values(
+        // Every corner at a vertex takes the vertex's normal: one set a point.
+        FaceSetCase{"SmoothCube", [] { return Cube(2.0f); }, "1 2 3 4\n5 6 7 8\n1 4 6 5\n2 8 7 3\n1 5 8 2\n4 3 7 6\n"},
+        // Three faces meet at each vertex, each with a normal of its own.
+        FaceSetCase{"FlatCubeSharesNothing", [] { return Cube(0.0f); },
+                    "1 2 3 4\n5 6 7 8\n9 10 11 12\n13 14 15 16\n17 18 19 20\n21 22 23 24\n"},
+        // The fold's two shared points have one normal on both faces.
+        FaceSetCase{"SmoothFold", [] { return FoldedTriangles(0.5f); }, "1 2 3\n2 1 4\n"},
+        FaceSetCase{"SharpFold", [] { return FoldedTriangles(0.2f); }, "1 2 3\n4 5 6\n"},
+        // The first two triangles lie in z = 0, flat: the same face normal at
+        // the two points they share.
+        FaceSetCase{"FlatNeighboursShareTheirNormal", [] { return FanWithAFlatEdge(0.0f); }, "1 2 3\n1 3 4\n5 6 7\n"},
+        // Two flat triangles in x = 0 sharing the points 0 and 4, coloured
+        // per vertex: another colour at a shared point is another set.
+        FaceSetCase{"ColourPerCornerSharedWhereItIsTheSame", [] { return TwoColouredTriangles({0, 0, 0, -1, 0, 0, 0}); },
+                    "1 2 3\n1 3 4\n"},
+        FaceSetCase{"ColourPerCornerKeepsCornersApart", [] { return TwoColouredTriangles({0, 0, 0, -1, 1, 0, 0}); },
+                    "1 2 3\n4 3 5\n"}),
+    CaseName<FaceSetCase>);
 
 // ---- The builder on plain data ---------------------------------------------------
 
