@@ -46,9 +46,9 @@
  * Memory: a read may hold at most TESSARO_MEMORY_LIMIT bytes (decimal, with
  * an optional K, M or G suffix, powers of 1024; an empty, zero or malformed
  * value is ignored), by default half of the physical memory and at most half
- * of RLIMIT_AS, counting the objects it creates, its node tree and its value
- * lists; past it allocations fail and the read reports "Insufficient memory",
- * keeping the partial scene.
+ * of RLIMIT_AS, counting the objects it creates, its node tree, its value
+ * lists and the face set builder's working arrays; past it allocations fail
+ * and the read reports "Insufficient memory", keeping the partial scene.
  *
  * Threads. VRMLRead takes the read lock, one recursive lock for the process:
  * reads from several threads run one after the other. No other function takes

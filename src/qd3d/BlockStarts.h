@@ -13,8 +13,8 @@
 // countBlock(b) gives block b's Counts (a struct of counts with +=); blocks
 // then holds each block's start. Returns the totals. countBlock allocates
 // nothing and throws nothing.
-template <class Counts, class CountBlock>
-Counts CountBlockStarts(std::vector<Counts>& blocks, unsigned threads, const CountBlock& countBlock) {
+template <class Counts, class Allocator, class CountBlock>
+Counts CountBlockStarts(std::vector<Counts, Allocator>& blocks, unsigned threads, const CountBlock& countBlock) {
   const auto count = [&blocks, &countBlock](std::size_t begin, std::size_t end) {
     for (std::size_t b = begin; b < end; ++b) blocks[b] = countBlock(b);
   };

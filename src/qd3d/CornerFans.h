@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ScratchVector.h"
+
 class CornerFans {
 public:
   // Corners 0 to count - 1, each a fan of its own. May throw std::bad_alloc.
@@ -51,14 +53,14 @@ public:
   // Gives the storage back when it grew past keep elements.
   void Recycle(std::size_t keep) noexcept {
     if (parent_.capacity() > keep) {
-      std::vector<std::uint32_t>().swap(parent_);
+      ChargedVector<std::uint32_t>().swap(parent_);
     } else {
       parent_.clear();
     }
   }
 
 private:
-  std::vector<std::uint32_t> parent_;
+  ChargedVector<std::uint32_t> parent_;
 };
 
 #endif

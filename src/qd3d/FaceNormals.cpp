@@ -7,19 +7,6 @@
 
 #include "FacePasses.h"
 
-namespace {
-
-template <class T, class Allocator>
-void Recycle(std::vector<T, Allocator>& v, std::size_t keep) noexcept {
-  if (v.capacity() > keep) {
-    std::vector<T, Allocator>().swap(v);
-  } else {
-    v.clear();
-  }
-}
-
-}  // namespace
-
 bool SmoothNormalBetween(const TQ3Vector3D& n1, const TQ3Vector3D& n2, float creaseAngle, TQ3Vector3D& smooth) {
   float d = Q3Vector3D_Dot(&n1, &n2);
   if (d < -1.0f) d = -1.0f;

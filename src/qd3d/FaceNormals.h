@@ -106,10 +106,10 @@ private:
   bool anyMixed_ = false;  // some vertex is cut into fans
   ScratchVector<FaceNormal> faceNormals_;  // by made face
   ScratchVector<EdgeNormal> edgeNormals_;  // by edge
-  std::vector<VertexNormal> vertexNormals_;  // by point
-  std::vector<EdgeCorners> edgeCorners_;     // by edge, while fans are joined
+  ChargedVector<VertexNormal> vertexNormals_;  // by point
+  ChargedVector<EdgeCorners> edgeCorners_;     // by edge, while fans are joined
   CornerFans fans_;                          // by corner, when a vertex is mixed
-  std::vector<VertexNormal> fanNormals_;     // by a fan's representative corner
+  ChargedVector<VertexNormal> fanNormals_;     // by a fan's representative corner
 };
 
 #endif

@@ -13,15 +13,6 @@
 
 namespace {
 
-template <class T>
-void Recycle(std::vector<T>& v, std::size_t keep) noexcept {
-  if (v.capacity() > keep) {
-    std::vector<T>().swap(v);
-  } else {
-    v.clear();
-  }
-}
-
 // The polygons of one face set go over threads from this many on; each
 // thread takes at least kPolygonsPerThread, and they are made and added
 // kPolygonBatch at a time, so that the array of made polygons stays small.
@@ -65,13 +56,16 @@ bool CornerValues::operator==(const CornerValues& other) const {
   return std::memcmp(&normal, &other.normal, sizeof normal) == 0 && look == other.look;
 }
 
+// The arrays that only one of the two ways of making polygons uses go back
+// whatever their size: what stays charged to the read between face sets is
+// then the same on any thread count, and so is where a limit falls.
 void PolygonScratch::Recycle(std::size_t keep) noexcept {
   ::Recycle(vertices, keep);
   ::Recycle(sets, keep);
-  ::Recycle(lastAtPoint, keep);
-  ::Recycle(ownerAtPoint, keep);
-  ::Recycle(owners, keep);
-  ::Recycle(ownerSets, keep);
+  ::Recycle(lastAtPoint, 0);
+  ::Recycle(ownerAtPoint, 0);
+  ::Recycle(owners, 0);
+  ::Recycle(ownerSets, 0);
 }
 
 bool EveryCornerGiven(const FaceSetInput& input, const MadeFaces& faces) {

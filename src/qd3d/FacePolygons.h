@@ -21,6 +21,7 @@
 #include "FaceSplit.h"
 #include "QD3D.h"
 #include "QD3DRef.h"
+#include "ScratchVector.h"
 
 constexpr std::size_t kShareBlock = 1024;
 
@@ -49,12 +50,12 @@ struct PolygonScratch {
     std::size_t block;
     CornerValues values;
   };
-  std::vector<TQ3Vertex3D> vertices;
-  std::vector<QD3DRef> sets;
-  std::vector<LastAtPoint> lastAtPoint;    // by point
-  std::vector<OwnerAtPoint> ownerAtPoint;  // by point, while owners are found
-  std::vector<std::uint32_t> owners;       // by corner
-  std::vector<QD3DRef> ownerSets;          // by corner, the owners' sets
+  ChargedVector<TQ3Vertex3D> vertices;
+  ChargedVector<QD3DRef> sets;
+  ChargedVector<LastAtPoint> lastAtPoint;    // by point
+  ChargedVector<OwnerAtPoint> ownerAtPoint;  // by point, while owners are found
+  ChargedVector<std::uint32_t> owners;       // by corner
+  ChargedVector<QD3DRef> ownerSets;          // by corner, the owners' sets
 
   void Recycle(std::size_t keep) noexcept;
 };

@@ -10,15 +10,6 @@
 
 namespace {
 
-template <class T, class Allocator>
-void Recycle(std::vector<T, Allocator>& v, std::size_t keep) noexcept {
-  if (v.capacity() > keep) {
-    std::vector<T, Allocator>().swap(v);
-  } else {
-    v.clear();
-  }
-}
-
 // The fields of a face set that shape the result; all must be present.
 struct FaceSetFields {
   SFNodeBase* color = nullptr;
@@ -117,7 +108,7 @@ TQ3Point3D PointOf(const SFVec3f& value) {
 // more than the corners do, and a large set that uses its whole list needs
 // no numbering pass.
 void TakeUsedPoints(const MFVec3f& list, unsigned threads, FaceSetSource& source, FaceSetInput& input) {
-  const std::vector<std::uint32_t>& indices = source.faces.AllIndices();
+  const ChargedVector<std::uint32_t>& indices = source.faces.AllIndices();
   ScratchVector<TQ3Point3D>& points = source.points;
   if (indices.size() >= list.Count()) {
     points.resize(list.Count());
@@ -133,7 +124,7 @@ void TakeUsedPoints(const MFVec3f& list, unsigned threads, FaceSetSource& source
   numbering.Start(list.Count());
   source.corners.resize(indices.size());
   for (std::size_t c = 0; c < indices.size(); ++c) source.corners[c] = numbering.Number(indices[c]);
-  const std::vector<std::uint32_t>& used = numbering.Met();
+  const ChargedVector<std::uint32_t>& used = numbering.Met();
   points.resize(used.size());
   for (std::size_t p = 0; p < used.size(); ++p) points[p] = PointOf(list.At(used[p]));
   input.points = points;
@@ -162,8 +153,8 @@ void FaceSetSource::Recycle(std::size_t keep) noexcept {
   valueNumbers.Recycle(keep);
 }
 
-void TakeColors(SFNodeBase* colorNode, DenseNumbering& numbering, std::vector<std::int32_t>& indices,
-                std::vector<TQ3ColorRGB>& colors) {
+void TakeColors(SFNodeBase* colorNode, DenseNumbering& numbering, ChargedVector<std::int32_t>& indices,
+                ChargedVector<TQ3ColorRGB>& colors) {
   const MFColor* list = IsNodeOfType(colorNode, NodeTypeId::Color) ? FindFieldValue<MFColor>(colorNode, "color")
                                                                    : nullptr;
   TakeReachedValues(list, numbering, indices, colors, [](const SFColor& color) {
@@ -173,8 +164,8 @@ void TakeColors(SFNodeBase* colorNode, DenseNumbering& numbering, std::vector<st
   });
 }
 
-void TakeNormals(const MFVec3f* vectors, DenseNumbering& numbering, std::vector<std::int32_t>& indices,
-                 std::vector<TQ3Vector3D>& normals) {
+void TakeNormals(const MFVec3f* vectors, DenseNumbering& numbering, ChargedVector<std::int32_t>& indices,
+                 ChargedVector<TQ3Vector3D>& normals) {
   TakeReachedValues(vectors, numbering, indices, normals, [](const SFVec3f& vector) {
     TQ3Vector3D normal;
     Q3Vector3D_Set(&normal, vector.GetComponent(0), vector.GetComponent(1), vector.GetComponent(2));
@@ -190,7 +181,7 @@ void ReportShapeTooLarge(const char* nodeType) noexcept {
   }
 }
 
-void ReadValueIndices(const FaceBinding& binding, const FaceList& faces, std::vector<std::int32_t>& values,
+void ReadValueIndices(const FaceBinding& binding, const FaceList& faces, ChargedVector<std::int32_t>& values,
                       BoundValues& bound) {
   values.clear();
   bound = BoundValues();

@@ -36,12 +36,12 @@ public:
     return numberOf_[index];
   }
   // The indices met, by number.
-  const std::vector<std::uint32_t>& Met() const { return met_; }
+  const ChargedVector<std::uint32_t>& Met() const { return met_; }
   void Recycle(std::size_t keep) noexcept;
 
 private:
-  std::vector<std::uint32_t> numberOf_;  // by index; see Number
-  std::vector<std::uint32_t> met_;
+  ChargedVector<std::uint32_t> numberOf_;  // by index; see Number
+  ChargedVector<std::uint32_t> met_;
 };
 
 // The arrays an input points into.
@@ -49,11 +49,11 @@ struct FaceSetSource {
   FaceList faces;
   ScratchVector<TQ3Point3D> points;
   ScratchVector<std::uint32_t> corners;  // the faces' indices numbered again
-  std::vector<std::uint32_t> faceStarts;  // of faces made here rather than split
-  std::vector<std::int32_t> lookValues;
-  std::vector<std::int32_t> normalValues;
-  std::vector<TQ3ColorRGB> colors;
-  std::vector<TQ3Vector3D> normals;
+  ChargedVector<std::uint32_t> faceStarts;  // of faces made here rather than split
+  ChargedVector<std::int32_t> lookValues;
+  ChargedVector<std::int32_t> normalValues;
+  ChargedVector<TQ3ColorRGB> colors;
+  ChargedVector<TQ3Vector3D> normals;
   MaterialList materials;
   DenseNumbering pointNumbers;
   DenseNumbering valueNumbers;
@@ -71,15 +71,15 @@ FaceSetRead ReadIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance, unsi
 // Value indices by face or corner, as the binding gives them to the faces of
 // faces (each counted in coordIndex) and their corners; positions are needed
 // for a per-corner binding. May throw std::bad_alloc.
-void ReadValueIndices(const FaceBinding& binding, const FaceList& faces, std::vector<std::int32_t>& values,
+void ReadValueIndices(const FaceBinding& binding, const FaceList& faces, ChargedVector<std::int32_t>& values,
                       BoundValues& bound);
 
 // The values of list that the indices reach, in the order first reached;
 // each index becomes the value's place there, or -1 for one outside the
 // list. May throw std::bad_alloc.
-template <class Value, class List, class Convert>
-void TakeReachedValues(const List* list, DenseNumbering& numbering, std::vector<std::int32_t>& indices,
-                       std::vector<Value>& values, const Convert& convert) {
+template <class Values, class List, class Convert>
+void TakeReachedValues(const List* list, DenseNumbering& numbering, ChargedVector<std::int32_t>& indices,
+                       Values& values, const Convert& convert) {
   values.clear();
   const std::uint32_t count = list != nullptr ? list->Count() : 0;
   numbering.Start(count);
@@ -95,10 +95,10 @@ void TakeReachedValues(const List* list, DenseNumbering& numbering, std::vector<
 // A Color node's colours (none for any other node) that indices reach,
 // and a Normal node's vectors; the indices become places in values as
 // TakeReachedValues makes them. May throw std::bad_alloc.
-void TakeColors(SFNodeBase* colorNode, DenseNumbering& numbering, std::vector<std::int32_t>& indices,
-                std::vector<TQ3ColorRGB>& colors);
-void TakeNormals(const MFVec3f* vectors, DenseNumbering& numbering, std::vector<std::int32_t>& indices,
-                 std::vector<TQ3Vector3D>& normals);
+void TakeColors(SFNodeBase* colorNode, DenseNumbering& numbering, ChargedVector<std::int32_t>& indices,
+                ChargedVector<TQ3ColorRGB>& colors);
+void TakeNormals(const MFVec3f* vectors, DenseNumbering& numbering, ChargedVector<std::int32_t>& indices,
+                 ChargedVector<TQ3Vector3D>& normals);
 
 // The report of a shape whose points or faces are more than the builder
 // can count, which is left out.

@@ -9,15 +9,6 @@
 
 namespace {
 
-template <class T, class Allocator>
-void Recycle(std::vector<T, Allocator>& v, std::size_t keep) noexcept {
-  if (v.capacity() > keep) {
-    std::vector<T, Allocator>().swap(v);
-  } else {
-    v.clear();
-  }
-}
-
 // The face list's arrays past this many elements are given back after each set.
 constexpr std::size_t kKeptIndices = 4096;
 
@@ -58,9 +49,9 @@ SplitBlock CountSplitBlocks(const MFInt32& coordIndex, std::uint32_t pointCount,
 
 // The lists of a FaceList, filled as SplitFaces fills them.
 struct SplitLists {
-  std::vector<std::uint32_t>& indices;
-  std::vector<std::uint32_t>& positions;
-  std::vector<std::uint32_t>& firsts;
+  ChargedVector<std::uint32_t>& indices;
+  ChargedVector<std::uint32_t>& positions;
+  ChargedVector<std::uint32_t>& firsts;
 };
 
 // Over threads: each block counts its separators and kept indices, and then
@@ -125,12 +116,17 @@ bool SplitFaces(const MFInt32& coordIndex, std::uint32_t pointCount, FaceList& f
       if (SplitFacesInBlocks(coordIndex, pointCount, lists, keepPositions, threads)) return true;
       throw std::bad_alloc();  // the blocks allocate nothing: cannot happen
     }
+    // The room the split over threads takes, to the element: the budget
+    // then counts the same on any thread count.
     std::size_t separators = 0;
+    std::size_t kept = 0;
     for (std::uint32_t i = 0; i < coordIndex.Count(); ++i) {
-      separators += coordIndex.At(i).Get() < 0 ? 1 : 0;
+      const std::int32_t index = coordIndex.At(i).Get();
+      separators += index < 0 ? 1 : 0;
+      kept += index >= 0 && static_cast<std::uint32_t>(index) < pointCount ? 1 : 0;
     }
     faces.firsts_.reserve(separators + 2);
-    faces.indices_.reserve(coordIndex.Count() - separators);
+    faces.indices_.reserve(kept);
     faces.firsts_.push_back(0);
     for (std::uint32_t i = 0; i < coordIndex.Count(); ++i) {
       const std::int32_t index = coordIndex.At(i).Get();

@@ -27,16 +27,16 @@ public:
   // SplitFaces was asked to keep them.
   const std::uint32_t* Positions(std::size_t face) const { return positions_.data() + firsts_[face]; }
   // Every face's indices, and where each face starts (one entry more than faces).
-  const std::vector<std::uint32_t>& AllIndices() const { return indices_; }
-  const std::vector<std::uint32_t>& Starts() const { return firsts_; }
+  const ChargedVector<std::uint32_t>& AllIndices() const { return indices_; }
+  const ChargedVector<std::uint32_t>& Starts() const { return firsts_; }
 
 private:
   friend bool SplitFaces(const MFInt32& coordIndex, std::uint32_t pointCount, FaceList& faces, bool keepPositions,
                          unsigned threads);
   friend void KeepPositions(const MFInt32& coordIndex, std::uint32_t pointCount, FaceList& faces);
-  std::vector<std::uint32_t> indices_;
-  std::vector<std::uint32_t> positions_;  // parallel to indices_, when kept
-  std::vector<std::uint32_t> firsts_;     // where each face's indices start, then their end
+  ChargedVector<std::uint32_t> indices_;
+  ChargedVector<std::uint32_t> positions_;  // parallel to indices_, when kept
+  ChargedVector<std::uint32_t> firsts_;     // where each face's indices start, then their end
 };
 
 // Cuts coordIndex at every negative entry (so a list ending in one has an
@@ -87,7 +87,7 @@ private:
     }
   };
   void MakeInBlocks(const FaceSetInput& input, unsigned threads);
-  std::vector<FaceBlock> blocks_;
+  ChargedVector<FaceBlock> blocks_;
 };
 
 #endif

@@ -73,7 +73,7 @@ void AddGridCells(const GridSize& size, FaceSetSource& source) {
 // A list bound per vertex gives each corner its point's value, one bound
 // per face each cell its own.
 BoundValues ReadGridValues(SFNodeBase* grid, const char* perVertexFlag, const FaceSetSource& source,
-                           std::vector<std::int32_t>& values) {
+                           ChargedVector<std::int32_t>& values) {
   BoundValues bound;
   if (ReadBool(grid, perVertexFlag, true)) {
     values.assign(source.corners.begin(), source.corners.end());
