@@ -14,11 +14,12 @@
 namespace {
 
 // The polygons of one face set go over threads from this many on; each
-// thread takes at least kPolygonsPerThread, and they are made and added
-// kPolygonBatch at a time, so that the array of made polygons stays small.
+// thread takes whole blocks of kShareBlock, and they are made and added
+// kPolygonBatch (a number of whole blocks) at a time, so that the array of
+// made polygons stays small.
 constexpr std::size_t kParallelPolygons = 4096;
-constexpr std::size_t kPolygonsPerThread = 1024;
 constexpr std::size_t kPolygonBatch = std::size_t{1} << 17;
+static_assert(kPolygonBatch % kShareBlock == 0, "a batch of whole blocks");
 // Bounds of the bytes charged to the read for one polygon (its block with
 // its vertex room, its share of the group's list while that doubles) and for
 // each corner; well above what they take, so that the estimate is an upper

@@ -1,8 +1,10 @@
 // FaceSetInput: everything the face set builder reads, as plain arrays. An
 // IndexedFaceSet (FaceSetReading), an ElevationGrid and an Extrusion each
-// make one; the builder (QD3DFaceSets) never sees a node. The points are only
-// those the faces use, so that all the builder does costs in proportion to
-// the set's corners, whatever the length of the list they came from.
+// make one; the builder (QD3DFaceSets) never sees a node. The points are
+// never more than the corners (those the faces use, or a whole list no
+// longer than the corners), so that all the builder does costs in
+// proportion to the set's corners, whatever the length of the list they
+// came from.
 #ifndef TESSARO_FACESETINPUT_H
 #define TESSARO_FACESETINPUT_H
 
@@ -50,7 +52,7 @@ struct BoundValues {
 };
 
 struct FaceSetInput {
-  Span<TQ3Point3D> points;  // each a point some face uses
+  Span<TQ3Point3D> points;  // no more than corners
   // Face f's corners are corners[faceStarts[f], faceStarts[f + 1]), each a
   // point's place in points; faceStarts holds one entry more than faces.
   Span<std::uint32_t> corners;

@@ -1,7 +1,8 @@
 // Reading an IndexedFaceSet node into a FaceSetInput: its fields, its faces
 // (SplitFaces), the value indices its bindings give each face or corner,
 // and only the points, colours and normals those reach, numbered again in
-// the order the faces first use them. What the input points into is held
+// the order the faces first use them (a point list no longer than the
+// corners is kept whole, as it stands). What the input points into is held
 // by a FaceSetSource, kept from one face set to the next.
 #ifndef TESSARO_FACESETREADING_H
 #define TESSARO_FACESETREADING_H
