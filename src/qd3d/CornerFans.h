@@ -8,8 +8,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
-
 #include "ScratchVector.h"
 
 class CornerFans {
@@ -51,13 +49,7 @@ public:
   std::uint32_t FanOf(std::uint32_t corner) const { return parent_[corner]; }
 
   // Gives the storage back when it grew past keep elements.
-  void Recycle(std::size_t keep) noexcept {
-    if (parent_.capacity() > keep) {
-      ChargedVector<std::uint32_t>().swap(parent_);
-    } else {
-      parent_.clear();
-    }
-  }
+  void Recycle(std::size_t keep) noexcept { ::Recycle(parent_, keep); }
 
 private:
   ChargedVector<std::uint32_t> parent_;

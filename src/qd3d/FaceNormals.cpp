@@ -77,10 +77,9 @@ void CornerNormals::Compute(const FaceSetInput& input, MadeFaces& faces, bool sm
     }
     ComputeFanNormals(faces, input.points.Size());
   }
-  constexpr std::size_t kKept = 4096;
-  ::Recycle(edgeNormals_, kKept);
-  ::Recycle(edgeCorners_, kKept);
-  ::Recycle(faceNormals_, kKept);
+  ::Recycle(edgeNormals_, kKeptElements);
+  ::Recycle(edgeCorners_, kKeptElements);
+  ::Recycle(faceNormals_, kKeptElements);
 }
 
 void CornerNormals::LearnFaces(const FaceSetInput& input, MadeFaces& faces) {

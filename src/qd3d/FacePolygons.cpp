@@ -118,8 +118,8 @@ void PolygonMaker::MakeAll(const QD3DRef& material) {
 }
 
 // The threads to make the polygons with, 1 for serial. Only computed
-// normals and the one material (no list bound to faces or corners: given
-// normals share corner sets between polygons), and only when the outcome
+// normals and the one material (no list bound to faces or corners, whose
+// sets the serial way makes as it goes), and only when the outcome
 // cannot depend on timing: the creation-failure hook counts creations in the
 // order they come, and a memory limit or build cap this set might reach
 // (each thread may also hold a piece of the budget it has not used yet) must

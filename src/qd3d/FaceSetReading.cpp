@@ -141,7 +141,7 @@ void DenseNumbering::Start(std::size_t range) {
 void DenseNumbering::Recycle(std::size_t keep) noexcept { ::Recycle(met_, keep); }
 
 void FaceSetSource::Recycle(std::size_t keep) noexcept {
-  faces.Recycle();
+  faces.Recycle(keep);
   ::Recycle(points, keep);
   ::Recycle(corners, keep);
   ::Recycle(faceStarts, keep);

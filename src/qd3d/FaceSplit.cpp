@@ -9,9 +9,6 @@
 
 namespace {
 
-// The face list's arrays past this many elements are given back after each set.
-constexpr std::size_t kKeptIndices = 4096;
-
 // coordIndex cut into blocks of this many entries for a split over threads.
 constexpr std::size_t kSplitBlock = 4096;
 
@@ -88,10 +85,10 @@ bool SplitFacesInBlocks(const MFInt32& coordIndex, std::uint32_t pointCount, con
 
 }  // namespace
 
-void FaceList::Recycle() noexcept {
-  ::Recycle(indices_, kKeptIndices);
-  ::Recycle(positions_, kKeptIndices);
-  ::Recycle(firsts_, kKeptIndices);
+void FaceList::Recycle(std::size_t keep) noexcept {
+  ::Recycle(indices_, keep);
+  ::Recycle(positions_, keep);
+  ::Recycle(firsts_, keep);
 }
 
 // A pass of its own, so that the split without positions pays nothing for them.
@@ -185,9 +182,7 @@ void MadeFaces::Make(const FaceSetInput& input, unsigned threads) {
       polygons.push_back(PolygonCorners{first, size, TQ3Vector3D{1.0f, 0.0f, 0.0f}, static_cast<std::uint32_t>(f)});
     }
   }
-  // The edges' working room goes back past this many elements.
-  constexpr std::size_t kKeptWorkingRoom = 4096;
-  edges.FindEdges(corners.data(), kKeptWorkingRoom, threads);
+  edges.FindEdges(corners.data(), kKeptElements, threads);
 }
 
 // Each block counts its made faces and corners, then places them where the

@@ -19,8 +19,8 @@ class FaceList {
 public:
   std::size_t Count() const { return firsts_.empty() ? 0 : firsts_.size() - 1; }
   std::size_t IndexCount() const { return indices_.size(); }
-  // Empties the list; the storage of a small one is kept for the next use.
-  void Recycle() noexcept;
+  // Empties the list; storage past keep elements is given back.
+  void Recycle(std::size_t keep) noexcept;
   std::size_t Size(std::size_t face) const { return firsts_[face + 1] - firsts_[face]; }
   const std::uint32_t* Indices(std::size_t face) const { return indices_.data() + firsts_[face]; }
   // Where each of the face's indices stands in coordIndex; only when

@@ -31,7 +31,7 @@ void BuildFaceSet(const FaceSetInput& input, const QD3DRef& material, TQ3GroupOb
     // Given normals that serve every corner need no smoothing at all.
     const bool smooth = !EveryCornerGiven(input, faces);
     scratch.normals.Compute(input, faces, smooth, threads);
-    faces.RecycleEdges(FaceSetScratch::kKeptElements);
+    faces.RecycleEdges(kKeptElements);
     PolygonMaker(input, faces, scratch.normals, smooth, group, scratch.polygons, threads).MakeAll(material);
   } catch (const std::bad_alloc&) {
     // Stops here; the polygons already added stay.

@@ -23,8 +23,7 @@ struct FaceSetScratch {
   CornerNormals normals;
   PolygonScratch polygons;
 
-  // Empties everything; arrays past this many elements are given back.
-  static constexpr std::size_t kKeptElements = 4096;
+  // Empties everything; arrays past kKeptElements are given back.
   void Recycle() noexcept;
 };
 

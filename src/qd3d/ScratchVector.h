@@ -69,6 +69,10 @@ using ChargedVector = std::vector<T, ChargedAllocator<T>>;
 template <class T>
 using ScratchVector = std::vector<T, DefaultInitAllocator<T>>;
 
+// The builder's arrays past this many elements are given back after each
+// face set rather than kept for the next.
+constexpr std::size_t kKeptElements = 4096;
+
 // Empties v, giving its storage back when it grew past keep elements.
 template <class T, class Allocator>
 void Recycle(std::vector<T, Allocator>& v, std::size_t keep) noexcept {
