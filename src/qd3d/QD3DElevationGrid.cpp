@@ -29,8 +29,9 @@ std::int64_t ReadDimension(SFNodeBase* grid, const char* name) {
   return value != nullptr ? value->Get() : 0;
 }
 
-// Each of a cell's four corners, and its points, counted in 32 bits with
-// room for the builder's own marks.
+// No larger than an IndexedFaceSet of the same cells may be: its
+// coordIndex (a cell's four corners and separator) counted in 32-bit signed
+// numbers.
 bool FitsTheBuilder(const GridSize& size) {
   return size.Cells() <= (std::numeric_limits<std::int32_t>::max() - 1) / 5;
 }

@@ -119,9 +119,10 @@ PointLayout LayOut(const ExtrusionFields& fields) {
   return layout;
 }
 
-// The points, and the sides' and caps' corners with a mark between faces,
-// must all be counted in 32 bits. By division: the products of two 32-bit
-// counts and a factor would not fit in 64.
+// No larger than an IndexedFaceSet of the same faces may be: its points
+// and its coordIndex (a side's four corners and separator, a cap's corners
+// and separator) counted in 32-bit signed numbers. By division: the product
+// of two 32-bit counts and a factor need not fit in 64 bits.
 bool FitsTheBuilder(const PointLayout& layout) {
   constexpr std::uint64_t kMost = std::numeric_limits<std::int32_t>::max();
   const std::uint64_t rings = layout.rings;
