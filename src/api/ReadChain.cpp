@@ -4,12 +4,15 @@
 // url is joined to the directory of the file that holds it.
 #include "ReadChain.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <new>
 
 #include "ErrorManager.h"
 #include "FilePath.h"
 #include "ReadContext.h"
 #include "ReadDriver.h"
+#include "RegularFile.h"
 #include "VrmlDetection.h"
 
 ReadChain& CurrentReadChain() { return CurrentRead().chain; }
@@ -19,7 +22,12 @@ ReadChain::Entry::Entry(ReadChain& chain, const std::string& path) : chain_(chai
   chain_.paths_.push_back(path);
 }
 
-ReadChain::Entry::~Entry() { chain_.paths_.pop_back(); }
+// What did not open is remembered while the chain holds its outermost file:
+// for the read, not beyond it.
+ReadChain::Entry::~Entry() {
+  chain_.paths_.pop_back();
+  if (chain_.paths_.empty()) chain_.unopened_.clear();
+}
 
 std::optional<VrmlVersion> ReadChain::DetectVersion(const std::string& path) {
   return DetectVrmlVersion(path.c_str(), AcceptedVersions::Any);
@@ -33,6 +41,29 @@ std::vector<std::string> ReadChain::Locations(const std::string& name) {
   std::string besideMain = JoinPath(DirectoryPart(paths_.front()), name);
   if (besideMain != locations.front()) locations.push_back(std::move(besideMain));
   return locations;
+}
+
+Opening ReadChain::Open(const std::string& location) {
+  if (unopened_.count(location) != 0) return Opening::FailedBefore;
+  errno = 0;
+  std::FILE* stream = OpenRegularFile(location.c_str());
+  if (stream != nullptr) {
+    std::fclose(stream);
+    return Opening::Opens;
+  }
+  if (errno == ENOMEM) throw std::bad_alloc();
+  if (!paths_.empty()) unopened_.insert(location);
+  return Opening::Fails;
+}
+
+std::string ReadChain::LookingFrom() { return paths_.empty() ? std::string() : DirectoryPart(paths_.back()); }
+
+std::string ReadChain::ReportName(const std::string& path) const {
+  if (paths_.empty()) return path;
+  // Every place the read looks is joined to the main file's directory, unless
+  // its url names a drive.
+  const std::string base = DirectoryPart(paths_.front());
+  return path.compare(0, base.size(), base) == 0 ? path.substr(base.size()) : path;
 }
 
 bool ReadChain::MayRead(const std::string& path) {

@@ -1,8 +1,9 @@
 // The chain of files a read is in the middle of: the main file, then each
 // inline file inside the one before it. It serves the traverser's inline
-// nodes: it tells where a relative url may be, and refuses a file that would
-// include itself. Choosing among urls and placing the inline scene are left
-// to the traverser.
+// nodes and the EXTERNPROTO files: it tells where a relative url may be,
+// remembers the places that did not open, refuses a file that would include
+// itself, and names files in reports. Choosing among urls and placing the
+// inline scene are left to the traverser.
 #ifndef TESSARO_READCHAIN_H
 #define TESSARO_READCHAIN_H
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <QD3D.h>
@@ -18,7 +20,8 @@
 
 class ReadChain final : public InlineReader {
 public:
-  // Inline levels below the main file; a deeper inline is refused.
+  // Inline levels below the main file; a deeper inline is refused (the
+  // message of a refused inline names this depth).
   static constexpr std::size_t kMaxInlineDepth = 32;
 
   // Puts a file on the chain for the lifetime of the entry.
@@ -38,7 +41,17 @@ public:
   // Beside the file being read (the last on the chain), then, for files
   // written when every url was relative to the main file, beside the main file.
   std::vector<std::string> Locations(const std::string& name) override;
+  // A place that does not open is not tried again in this read (while the
+  // chain holds a file): a file can name one missing file for each of a
+  // million instances. Throws
+  // std::bad_alloc when the open failed for want of memory (not remembered).
+  Opening Open(const std::string& location) override;
+  std::string LookingFrom() override;
   bool MayRead(const std::string& path) override;
+  // How reports name a file of the read other than the main file: by its
+  // path from the main file's directory (where its includer's url led),
+  // which tells two files of one url in different directories apart.
+  std::string ReportName(const std::string& path) const;
   // Reads an inline file with the driver (ReadInlineFile: parsed once per
   // read), with path on the chain meanwhile.
   void ReadAndBuild(const std::string& path, VrmlVersion version,
@@ -48,6 +61,7 @@ public:
 
 private:
   std::vector<std::string> paths_;
+  std::unordered_set<std::string> unopened_;
 };
 
 // The chain of the read in progress (ReadContext.h); used under the read

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "MFBaseRef.h"
@@ -127,6 +129,10 @@ private:
   InlineReader* reader;
   std::vector<PendingWork> pending;
   std::unique_ptr<FaceSetScratch, FaceSetScratchDeleter> faceSetScratch;
+  // Inline nodes of this tree whose every url failed to open, with where
+  // they were looked for: the node's further instances (USE, or this file
+  // inlined again) fail at once and say nothing new.
+  std::unordered_map<const SFNodeBase*, std::string> unopenedInlines;
 };
 
 #endif

@@ -31,6 +31,10 @@ std::string NotOpened(const std::string& url) {
   return "Could not open inline '" + url + "'.  It has been ignored.\n";
 }
 
+std::string IncludesItself(const std::string& url) {
+  return "Inline '" + url + "' includes itself, or nests more than 32 inline files deep, and has been ignored.\n";
+}
+
 // A scratch directory made current for the test, with a few files in it.
 class ScratchDirectory {
 public:
@@ -181,7 +185,8 @@ TEST_F(InlineTest, ResolvesTheFirstUrlThatOpensReportingThoseBefore) {
 
 // The reader says where a url may be: the first place that opens and that
 // the reader may read wins; a url found nowhere is reported once, as written,
-// and the reports after it name the url, not the place.
+// and the reports after it name the url, not the place. A url the reader
+// refuses somewhere is reported as including itself.
 TEST_F(InlineTest, TriesTheReadersLocationsInOrder) {
   reader_.directories = {"sub/", ""};
   reader_.refused.insert("sub/b.wrl");
@@ -192,7 +197,8 @@ TEST_F(InlineTest, TriesTheReadersLocationsInOrder) {
     std::string shown;
     std::string reports;
   } cases[] = {
-      {{"b.wrl"}, 0, "", "", NotOpened("b.wrl")},
+      {{"b.wrl"}, 0, "", "", IncludesItself("b.wrl")},
+      {{"missing.wrl"}, 0, "", "", NotOpened("missing.wrl")},
       {{"a.wrl"}, 1, "a.wrl", "a.wrl", ""},
       {{"../sub/b.wrl", "file:a.wrl"}, 1, "sub/" + Native("../sub/b.wrl"), Native("../sub/b.wrl"), ""},
       {{"missing.wrl", "/a.wrl"}, 1, "a.wrl", "a.wrl", NotOpened("missing.wrl")},
@@ -315,11 +321,11 @@ TEST_F(InlineTest, InlineWithoutUrlsOrWithoutReaderBuildsNothing) {
   EXPECT_TRUE(reader_.reads.empty());
 }
 
-TEST_F(InlineTest, AFileTheReaderRefusesCountsAsOneThatDoesNotOpen) {
+TEST_F(InlineTest, AFileTheReaderRefusesIsReportedAsIncludingItselfAndTheNextUrlRead) {
   reader_.refused.insert("a.wrl");
   reader_.withLights = false;
   TraverseAll({Node(NodeTypeId::Inline, {{"url", Strings({"file:a.wrl", "models/c.wrl"})}})}, &reader_);
-  EXPECT_EQ(Reports(), NotOpened("file:a.wrl"));
+  EXPECT_EQ(Reports(), IncludesItself("file:a.wrl"));
   EXPECT_EQ(reader_.reads, std::vector<std::string>{Native("models/c.wrl") + " 2"});
 }
 
@@ -330,7 +336,7 @@ TEST_F(InlineTest, NestedInlinesComposeTheirPlacementAndASelfInclusionEnds) {
                     {Node(NodeTypeId::Inline, {{"url", Strings({"nested.wrl"})}})})},
               &reader_);
   EXPECT_EQ(reader_.reads, (std::vector<std::string>{"nested.wrl 2", "leaf.wrl 2"}));
-  EXPECT_EQ(Reports(), NotOpened("nested.wrl"));
+  EXPECT_EQ(Reports(), IncludesItself("nested.wrl"));
   EXPECT_NE(LightDump().find("point light on brightness 1 color (1 1 1) castsShadows false attenuation none "
                              "location (2 1 0)"),
             std::string::npos)
