@@ -6,11 +6,9 @@
 #include <Tessaro.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "CaseName.h"
-#include "FilePath.h"
 #include "Gzip.h"
 #include "HostFixture.h"
 #include "ReportTexts.h"
@@ -31,12 +29,6 @@ std::string Shapes(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += "Shape { geometry Box {} }\n";
   return text;
-}
-
-// Inline paths carry the platform's separator.
-std::string Native(std::string path) {
-  std::replace(path.begin(), path.end(), '/', kPathSeparator);
-  return path;
 }
 
 std::string FlipByte(std::string bytes, std::size_t at) {
@@ -149,8 +141,8 @@ TEST_F(CompressedDamage, CorruptMemberKeepsTheMembersBeforeIt) {
 // directory, not by the path it was opened by; its own reports name it too.
 TEST_F(CompressedDamage, InlineFilesAreReportedByTheirUrl) {
   const std::string part = "#VRML V2.0 utf8\n" + Shapes(1);
-  const std::string damaged = report::Plain(kMsgCompressedFileDamaged, Native("sub/part.wrl.gz"));
-  const std::string trailing = report::Plain(kMsgCompressedTrailingData, Native("sub/part.wrl.gz"));
+  const std::string damaged = report::Plain(kMsgCompressedFileDamaged, NativePath("sub/part.wrl.gz"));
+  const std::string trailing = report::Plain(kMsgCompressedTrailingData, NativePath("sub/part.wrl.gz"));
   const struct {
     const char* name;
     std::string bytes;
@@ -159,7 +151,7 @@ TEST_F(CompressedDamage, InlineFilesAreReportedByTheirUrl) {
       {"Damaged", Gzip(part) + FlipByte(Gzip(Shapes(1)), 2), damaged},
       {"Junk", Gzip(part) + "junk", trailing},
       {"SyntaxError", Gzip(part + "Shape {\n"),
-       "Line 4 of '" + Native("sub/part.wrl.gz") + "':  " + report::Plain(kMsgInvalidVrml)},
+       "Line 4 of '" + NativePath("sub/part.wrl.gz") + "':  " + report::Plain(kMsgInvalidVrml)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -13,19 +12,12 @@
 #include <set>
 #include <stdexcept>
 
-#include "FilePath.h"
 #include "InlineReader.h"
 #include "QD3DInline.h"
 #include "SceneTest.h"
 #include "ScratchDir.h"
 
 namespace {
-
-// Resolved paths carry the platform's separator.
-std::string Native(std::string path) {
-  std::replace(path.begin(), path.end(), '/', kPathSeparator);
-  return path;
-}
 
 std::string NotOpened(const std::string& url) {
   return "Could not open inline '" + url + "'.  It has been ignored.\n";
@@ -162,7 +154,7 @@ TEST_F(InlineUrlTest, NormalisesToALocalPath) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NormaliseInlineUrl(c.url), Native(c.path)) << c.url;
+    EXPECT_EQ(NormaliseInlineUrl(c.url), NativePath(c.path)) << c.url;
   }
 }
 
@@ -178,7 +170,7 @@ TEST_F(InlineTest, ResolvesTheFirstUrlThatOpensReportingThoseBefore) {
       Strings({"http://www.example.com/a.wrl", "missing.wrl", "sub", "models/", "FILE:sub//b.wrl", "a.wrl"}));
   std::string path;
   EXPECT_EQ(ResolveInlineUrl(*static_cast<MFString*>(urls.get()), path, &TheErrorManager()), 1);
-  EXPECT_EQ(path, Native("sub/b.wrl"));
+  EXPECT_EQ(path, NativePath("sub/b.wrl"));
   EXPECT_EQ(Reports(), NotOpened("http://www.example.com/a.wrl") + NotOpened("missing.wrl") + NotOpened("sub") +
                            NotOpened("models/"));
 }
@@ -200,7 +192,7 @@ TEST_F(InlineTest, TriesTheReadersLocationsInOrder) {
       {{"b.wrl"}, 0, "", "", IncludesItself("b.wrl")},
       {{"missing.wrl"}, 0, "", "", NotOpened("missing.wrl")},
       {{"a.wrl"}, 1, "a.wrl", "a.wrl", ""},
-      {{"../sub/b.wrl", "file:a.wrl"}, 1, "sub/" + Native("../sub/b.wrl"), Native("../sub/b.wrl"), ""},
+      {{"../sub/b.wrl", "file:a.wrl"}, 1, "sub/" + NativePath("../sub/b.wrl"), NativePath("../sub/b.wrl"), ""},
       {{"missing.wrl", "/a.wrl"}, 1, "a.wrl", "a.wrl", NotOpened("missing.wrl")},
   };
   for (const auto& c : cases) {
@@ -258,7 +250,7 @@ TEST_F(InlineTest, NestsTheInlineSceneAtItsPlace) {
                     {Node(NodeTypeId::Inline, {{"url", Strings({"http://example.com/x.wrl", "/models/c.wrl"})}})}),
                ShapeOf(Node(NodeTypeId::Sphere))},
               &reader_);
-  EXPECT_EQ(reader_.reads, std::vector<std::string>{Native("models/c.wrl") + " 2"});
+  EXPECT_EQ(reader_.reads, std::vector<std::string>{NativePath("models/c.wrl") + " 2"});
   const std::string dump = DisplayDump();
   EXPECT_EQ(dump.substr(0, dump.find(" origin")),
             "display group, 2 objects\n"
@@ -295,14 +287,14 @@ TEST_F(InlineTest, VersionChecksReportTheResolvedPath) {
     std::optional<VrmlVersion> version;
     std::string report;
   } cases[] = {
-      {std::nullopt, "Inline '" + Native("sub/b.wrl") + "' is not a valid VRML file.  It has been ignored.\n"},
-      {VrmlVersion::Vrml1, "Inline '" + Native("sub/b.wrl") +
+      {std::nullopt, "Inline '" + NativePath("sub/b.wrl") + "' is not a valid VRML file.  It has been ignored.\n"},
+      {VrmlVersion::Vrml1, "Inline '" + NativePath("sub/b.wrl") +
                                "' is not the same version of VRML as the file that is including it.  It has been ignored.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.report);
     TheErrorManager().ClearReports();
-    reader_.versions[Native("sub/b.wrl")] = c.version;
+    reader_.versions[NativePath("sub/b.wrl")] = c.version;
     TraverseAll({Node(NodeTypeId::Inline, {{"url", Strings({"sub\\b.wrl"})}}), ShapeOf(Node(NodeTypeId::Box))},
                 &reader_);
     EXPECT_EQ(Reports(), c.report);
@@ -326,7 +318,7 @@ TEST_F(InlineTest, AFileTheReaderRefusesIsReportedAsIncludingItselfAndTheNextUrl
   reader_.withLights = false;
   TraverseAll({Node(NodeTypeId::Inline, {{"url", Strings({"file:a.wrl", "models/c.wrl"})}})}, &reader_);
   EXPECT_EQ(Reports(), IncludesItself("file:a.wrl"));
-  EXPECT_EQ(reader_.reads, std::vector<std::string>{Native("models/c.wrl") + " 2"});
+  EXPECT_EQ(reader_.reads, std::vector<std::string>{NativePath("models/c.wrl") + " 2"});
 }
 
 TEST_F(InlineTest, NestedInlinesComposeTheirPlacementAndASelfInclusionEnds) {
