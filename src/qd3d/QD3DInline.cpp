@@ -186,14 +186,16 @@ void QD3DTraverser::TraverseInline(SFNodeBase* node) {
   if (urls == nullptr) {
     return;
   }
-  const auto unopened = unopenedInlines.find(node);
+  // Keyed by what a USE names, so that every instance finds it.
+  const SFNodeBase* target = ResolveNode(node);
+  const auto unopened = unopenedInlines.find(target);
   if (unopened != unopenedInlines.end() && unopened->second == reader->LookingFrom()) return;
   std::string path;
   std::string shown;  // the path as the file wrote it, for the reports
   bool refused = false;
   if (!ResolveInlineUrl(*urls, path, &TheErrorManager(), reader, &shown, &refused)) {
     // A refusal depends on the chain of files being read, which changes.
-    if (!refused) unopenedInlines.insert_or_assign(node, reader->LookingFrom());
+    if (!refused) unopenedInlines.insert_or_assign(target, reader->LookingFrom());
     return;
   }
   try {

@@ -87,6 +87,11 @@ public:
     for (const std::string& directory : directories) locations.push_back(directory + name);
     return locations;
   }
+  Opening Open(const std::string& location) override {
+    ++opens[location];
+    return failedBefore.count(location) != 0 ? Opening::FailedBefore : InlineReader::Open(location);
+  }
+  std::string LookingFrom() override { return from; }
   void ReadAndBuild(const std::string& path, VrmlVersion version, TQ3GroupObject displayGroup,
                     TQ3GroupObject lightGroup) override {
     reads.push_back(path + (version == VrmlVersion::Vrml2 ? " 2" : " 1"));
@@ -112,6 +117,9 @@ public:
   std::set<std::string> refused;
   std::set<std::string> chain;  // files being read, as the driver keeps them
   std::vector<std::string> directories;  // where a url may be, in order; none: as written
+  std::set<std::string> failedBefore;    // places that failed earlier in the read
+  std::map<std::string, int> opens;      // places asked about, how often
+  std::string from;                      // what the places depend on
   std::function<void()> fail;
   bool withLights = true;
   std::vector<std::string> reads;
@@ -207,6 +215,21 @@ TEST_F(InlineTest, TriesTheReadersLocationsInOrder) {
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(Reports(), c.reports);
   }
+}
+
+// A node whose urls all failed to open fails at once at its later instances
+// and says nothing new, unless they are looked for from elsewhere; a place
+// the reader knew to fail is not reported at all.
+TEST_F(InlineTest, UrlsThatFailedAreNotTriedAgainAtTheNodesLaterInstances) {
+  SFNode* missing = Node(NodeTypeId::Inline, {{"url", Strings({"missing.wrl", "known.wrl"})}});
+  reader_.failedBefore.insert("known.wrl");
+  reader_.withLights = false;
+  reader_.fail = [this] { reader_.from = "elsewhere"; };
+  TraverseAll({missing, Use(missing), Use(missing), Node(NodeTypeId::Inline, {{"url", Strings({"a.wrl"})}}),
+               Use(missing)},
+              &reader_);
+  EXPECT_EQ(reader_.opens, (std::map<std::string, int>{{"a.wrl", 1}, {"known.wrl", 2}, {"missing.wrl", 2}}));
+  EXPECT_EQ(Reports(), NotOpened("missing.wrl") + NotOpened("missing.wrl"));
 }
 
 TEST_F(InlineTest, VersionReportsNameTheUrlNotThePlaceFound) {
