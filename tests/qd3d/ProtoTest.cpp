@@ -3,6 +3,11 @@
 // written out in place puts there, and reports what it should.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -199,6 +204,19 @@ INSTANTIATE_TEST_SUITE_P(
                    {"b.wrl", "EXTERNPROTO A [ ] \"a.wrl\"\nPROTO B [ ] { Group { children [ Shape { geometry Sphere { "
                              "} } A { } ] } }"}}}),
     CaseName());
+
+#ifndef _WIN32
+// Opening a FIFO or a device for its PROTO would block the read: neither is
+// a file that gives one.
+TEST_F(HostFixture, ExternProtoOfAFifoOrADeviceGivesNoProto) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo((dir.Path() / "pipe.wrl").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.wrl");
+  VRMLRead(dir.Write("scene.wrl", Vrml2("EXTERNPROTO P [ ] [ \"pipe.wrl#P\" \"zero.wrl\" ]\nP { }")).c_str(), scene_,
+           lights_);
+  EXPECT_EQ(ReportText(), Unresolved(3, "pipe.wrl#P") + Unresolved(3, "zero.wrl") + Unsupported(3, "P"));
+}
+#endif
 
 // Instances nest at most 32 PROTOs deep: the 33rd level is reported and left out.
 TEST_F(HostFixture, NestingPastTheLimitStops) {
