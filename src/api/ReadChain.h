@@ -43,8 +43,8 @@ public:
   std::vector<std::string> Locations(const std::string& name) override;
   // A place that does not open is not tried again in this read (while the
   // chain holds a file): a file can name one missing file for each of a
-  // million instances. Throws
-  // std::bad_alloc when the open failed for want of memory (not remembered).
+  // million instances. Throws std::bad_alloc when the open failed for want
+  // of memory (not remembered).
   Opening Open(const std::string& location) override;
   std::string LookingFrom() override;
   bool MayRead(const std::string& path) override;

@@ -1,10 +1,10 @@
 // Inline nodes: url resolution, and TraverseInline, which has the InlineReader
 // read the file into groups of its own, nests the display group at the node
 // and moves the file's lights here with the matrix in force. A file already
-// being read up the chain counts as one that does not open, so self-inclusion
-// ends. The reader says where a relative url may be (beside the including
-// file first) and whether a place opens; reports name the url as the file
-// wrote it.
+// being read up the chain is refused, so self-inclusion ends. The reader
+// says where a relative url may be (beside the including file first) and
+// whether a place opens, remembering those that did not; reports name the
+// url as the file wrote it.
 #include "QD3DInline.h"
 
 #include <cctype>

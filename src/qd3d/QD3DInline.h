@@ -23,10 +23,10 @@ std::string NormaliseInlineUrl(const std::string& url);
 // given; else as it stands), and that the reader may read now; 0 otherwise.
 // shownAs (when given) receives the normalised url, which names the file in
 // later reports. Every url that fails is reported to reports (when given) as
-// it was written: one the reader refuses as including itself, one that does
-// not open unless every place it was looked for failed before in the read
-// (the reader says). *refused (when given) tells whether the reader refused
-// one.
+// it was written: as including itself where the reader refused it, else as
+// not opening, unless every place it was looked for had failed before in the
+// read (the reader says), which was reported then. *refused (when given)
+// tells whether the reader refused one.
 std::int32_t ResolveInlineUrl(MFString urls, std::string& path, ErrorManager* reports,
                               InlineReader* reader = nullptr, std::string* shownAs = nullptr,
                               bool* refused = nullptr);
