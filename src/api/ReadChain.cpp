@@ -17,16 +17,33 @@
 
 ReadChain& CurrentReadChain() { return CurrentRead().chain; }
 
-// push_back may throw; the driver's callers catch it before anything was read.
+// May throw, leaving the chain as it was; the driver's callers catch it
+// before anything was read.
 ReadChain::Entry::Entry(ReadChain& chain, const std::string& path) : chain_(chain) {
-  chain_.paths_.push_back(path);
+  const std::uint64_t state = chain_.StateWith(path);
+  chain_.states_.push_back(state);
+  try {
+    chain_.paths_.push_back(path);
+  } catch (...) {
+    chain_.states_.pop_back();
+    throw;
+  }
 }
 
-// What did not open is remembered while the chain holds its outermost file:
-// for the read, not beyond it.
+// What the chain learnt is kept while it holds its outermost file: for the
+// read, not beyond it.
 ReadChain::Entry::~Entry() {
   chain_.paths_.pop_back();
-  if (chain_.paths_.empty()) chain_.unopened_.clear();
+  chain_.states_.pop_back();
+  if (chain_.paths_.empty()) {
+    chain_.unopened_.clear();
+    chain_.knownStates_.clear();
+  }
+}
+
+std::uint64_t ReadChain::StateWith(const std::string& path) {
+  const std::uint64_t next = knownStates_.size() + 1;
+  return knownStates_.emplace(std::make_pair(ReadingState(), path), next).first->second;
 }
 
 std::optional<VrmlVersion> ReadChain::DetectVersion(const std::string& path) {
@@ -55,8 +72,6 @@ Opening ReadChain::Open(const std::string& location) {
   if (!paths_.empty()) unopened_.insert(location);
   return Opening::Fails;
 }
-
-std::string ReadChain::LookingFrom() { return paths_.empty() ? std::string() : DirectoryPart(paths_.back()); }
 
 std::string ReadChain::ReportName(const std::string& path) const {
   if (paths_.empty()) return path;

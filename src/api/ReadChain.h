@@ -9,9 +9,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <QD3D.h>
@@ -46,7 +48,9 @@ public:
   // million instances. Throws std::bad_alloc when the open failed for want
   // of memory (not remembered).
   Opening Open(const std::string& location) override;
-  std::string LookingFrom() override;
+  // Equal for two moments with the same files on the chain, by name; 0 for
+  // an empty chain.
+  std::uint64_t ReadingState() override { return states_.empty() ? 0 : states_.back(); }
   bool MayRead(const std::string& path) override;
   // How reports name a file of the read other than the main file: by its
   // path from the main file's directory (where its includer's url led),
@@ -60,7 +64,14 @@ public:
   std::size_t Depth() const { return paths_.size(); }
 
 private:
+  std::uint64_t StateWith(const std::string& path);
+
   std::vector<std::string> paths_;
+  std::vector<std::uint64_t> states_;  // ReadingState with each of paths_ on top
+  // Every chain of this read, as the state below it and the file on top: a
+  // number per chain, given once, so that comparing chains costs nothing
+  // however long their names.
+  std::map<std::pair<std::uint64_t, std::string>, std::uint64_t> knownStates_;
   std::unordered_set<std::string> unopened_;
 };
 

@@ -30,9 +30,10 @@ public:
   virtual std::vector<std::string> Locations(const std::string& name) { return {name}; }
   // Whether location opens as a regular file; by default asked each time.
   virtual Opening Open(const std::string& location);
-  // What Locations depends on now: two visits of an inline node that get the
-  // same answer look for its urls in the same places.
-  virtual std::string LookingFrom() { return std::string(); }
+  // The files being read now, as a number: two visits of an inline node that
+  // get the same number fare alike (the same places to look, the same files
+  // refused).
+  virtual std::uint64_t ReadingState() { return 0; }
   // False when path names a file already being read further up the inline
   // chain (same file, compared by identity), or when nesting is at its limit.
   virtual bool MayRead(const std::string& path) = 0;

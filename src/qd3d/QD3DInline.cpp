@@ -156,8 +156,7 @@ Lookup LookUp(const std::string& candidate, InlineReader* reader) {
 }  // namespace
 
 std::int32_t ResolveInlineUrl(MFString urls, std::string& path, ErrorManager* reports, InlineReader* reader,
-                              std::string* shownAs, bool* refused) {
-  if (refused != nullptr) *refused = false;
+                              std::string* shownAs) {
   for (std::uint32_t i = 0; i < urls.Count(); ++i) {
     const std::string& url = urls.At(i).GetText();
     const std::string candidate = NormaliseInlineUrl(url);
@@ -167,7 +166,6 @@ std::int32_t ResolveInlineUrl(MFString urls, std::string& path, ErrorManager* re
       if (shownAs != nullptr) *shownAs = candidate;
       return 1;
     }
-    if (lookup.refused && refused != nullptr) *refused = true;
     if (reports == nullptr) continue;
     if (lookup.refused) {
       ReportInline(*reports, kMsgInlineIncludesItself, url);
@@ -188,14 +186,13 @@ void QD3DTraverser::TraverseInline(SFNodeBase* node) {
   }
   // Keyed by what a USE names, so that every instance finds it.
   const SFNodeBase* target = ResolveNode(node);
-  const auto unopened = unopenedInlines.find(target);
-  if (unopened != unopenedInlines.end() && unopened->second == reader->LookingFrom()) return;
+  const auto failed = failedInlines.find(target);
+  if (failed != failedInlines.end() && failed->second == reader->ReadingState()) return;
+  const auto fail = [&] { failedInlines.insert_or_assign(target, reader->ReadingState()); };
   std::string path;
   std::string shown;  // the path as the file wrote it, for the reports
-  bool refused = false;
-  if (!ResolveInlineUrl(*urls, path, &TheErrorManager(), reader, &shown, &refused)) {
-    // A refusal depends on the chain of files being read, which changes.
-    if (!refused) unopenedInlines.insert_or_assign(target, reader->LookingFrom());
+  if (!ResolveInlineUrl(*urls, path, &TheErrorManager(), reader, &shown)) {
+    fail();
     return;
   }
   try {
@@ -207,10 +204,12 @@ void QD3DTraverser::TraverseInline(SFNodeBase* node) {
     const std::optional<VrmlVersion> version = reader->DetectVersion(path);
     if (!version) {
       ReportInline(TheErrorManager(), kMsgInlineNotVrml, shown);
+      fail();
       return;
     }
     if (version != reader->CurrentMode()) {
       ReportInline(TheErrorManager(), kMsgInlineOtherVersion, shown);
+      fail();
       return;
     }
     reader->ReadAndBuild(path, *version, display.Get(), lights.Get());

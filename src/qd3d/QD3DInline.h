@@ -25,10 +25,8 @@ std::string NormaliseInlineUrl(const std::string& url);
 // later reports. Every url that fails is reported to reports (when given) as
 // it was written: as including itself where the reader refused it, else as
 // not opening, unless every place it was looked for had failed before in the
-// read (the reader says), which was reported then. *refused (when given)
-// tells whether the reader refused one.
+// read (the reader says), which was reported then.
 std::int32_t ResolveInlineUrl(MFString urls, std::string& path, ErrorManager* reports,
-                              InlineReader* reader = nullptr, std::string* shownAs = nullptr,
-                              bool* refused = nullptr);
+                              InlineReader* reader = nullptr, std::string* shownAs = nullptr);
 
 #endif

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <memory>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -129,10 +128,10 @@ private:
   InlineReader* reader;
   std::vector<PendingWork> pending;
   std::unique_ptr<FaceSetScratch, FaceSetScratchDeleter> faceSetScratch;
-  // Inline nodes of this tree whose every url failed to open, with where
-  // they were looked for: the node's further instances (USE, or this file
-  // inlined again) fail at once and say nothing new.
-  std::unordered_map<const SFNodeBase*, std::string> unopenedInlines;
+  // Inline nodes of this tree that read no file, with the reader's state
+  // then: the node's further instances in that state (USE, or this file
+  // inlined again from the same place) fail at once and say nothing new.
+  std::unordered_map<const SFNodeBase*, std::uint64_t> failedInlines;
 };
 
 #endif

@@ -91,7 +91,7 @@ public:
     ++opens[location];
     return failedBefore.count(location) != 0 ? Opening::FailedBefore : InlineReader::Open(location);
   }
-  std::string LookingFrom() override { return from; }
+  std::uint64_t ReadingState() override { return state; }
   void ReadAndBuild(const std::string& path, VrmlVersion version, TQ3GroupObject displayGroup,
                     TQ3GroupObject lightGroup) override {
     reads.push_back(path + (version == VrmlVersion::Vrml2 ? " 2" : " 1"));
@@ -119,7 +119,7 @@ public:
   std::vector<std::string> directories;  // where a url may be, in order; none: as written
   std::set<std::string> failedBefore;    // places that failed earlier in the read
   std::map<std::string, int> opens;      // places asked about, how often
-  std::string from;                      // what the places depend on
+  std::uint64_t state = 0;               // the files being read, as a number
   std::function<void()> fail;
   bool withLights = true;
   std::vector<std::string> reads;
@@ -217,19 +217,30 @@ TEST_F(InlineTest, TriesTheReadersLocationsInOrder) {
   }
 }
 
-// A node whose urls all failed to open fails at once at its later instances
-// and says nothing new, unless they are looked for from elsewhere; a place
-// the reader knew to fail is not reported at all.
-TEST_F(InlineTest, UrlsThatFailedAreNotTriedAgainAtTheNodesLaterInstances) {
-  SFNode* missing = Node(NodeTypeId::Inline, {{"url", Strings({"missing.wrl", "known.wrl"})}});
+// A node that read no file fails at once at its later instances and says
+// nothing new, unless the reader's state changed meanwhile; a place the
+// reader knew to fail is not reported at all.
+TEST_F(InlineTest, AnInlineThatFailedIsNotTriedAgainAtTheNodesLaterInstances) {
   reader_.failedBefore.insert("known.wrl");
+  reader_.refused.insert("a.wrl");
+  reader_.versions[NativePath("sub/b.wrl")] = std::nullopt;
   reader_.withLights = false;
-  reader_.fail = [this] { reader_.from = "elsewhere"; };
-  TraverseAll({missing, Use(missing), Use(missing), Node(NodeTypeId::Inline, {{"url", Strings({"a.wrl"})}}),
-               Use(missing)},
+  reader_.fail = [this] { ++reader_.state; };
+  SFNode* missing = Node(NodeTypeId::Inline, {{"url", Strings({"missing.wrl", "known.wrl"})}});
+  SFNode* itself = Node(NodeTypeId::Inline, {{"url", Strings({"a.wrl"})}});
+  SFNode* notVrml = Node(NodeTypeId::Inline, {{"url", Strings({"sub/b.wrl"})}});
+  TraverseAll({missing, Use(missing), itself, Use(itself), notVrml, Use(notVrml),
+               Node(NodeTypeId::Inline, {{"url", Strings({"models/c.wrl"})}}), Use(missing), Use(itself)},
               &reader_);
-  EXPECT_EQ(reader_.opens, (std::map<std::string, int>{{"a.wrl", 1}, {"known.wrl", 2}, {"missing.wrl", 2}}));
-  EXPECT_EQ(Reports(), NotOpened("missing.wrl") + NotOpened("missing.wrl"));
+  EXPECT_EQ(reader_.opens, (std::map<std::string, int>{
+                               {"a.wrl", 2},
+                               {"known.wrl", 2},
+                               {"missing.wrl", 2},
+                               {NativePath("models/c.wrl"), 1},
+                               {NativePath("sub/b.wrl"), 1}}));
+  EXPECT_EQ(Reports(), NotOpened("missing.wrl") + IncludesItself("a.wrl") + "Inline '" + NativePath("sub/b.wrl") +
+                           "' is not a valid VRML file.  It has been ignored.\n" +
+                           NotOpened("missing.wrl") + IncludesItself("a.wrl"));
 }
 
 TEST_F(InlineTest, VersionReportsNameTheUrlNotThePlaceFound) {
