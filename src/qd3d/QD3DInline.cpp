@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <new>
 
 #include "InlineReader.h"
 #include "QD3DFieldAccess.h"
@@ -188,7 +189,13 @@ void QD3DTraverser::TraverseInline(SFNodeBase* node) {
   const SFNodeBase* target = ResolveNode(node);
   const auto failed = failedInlines.find(target);
   if (failed != failedInlines.end() && failed->second == reader->ReadingState()) return;
-  const auto fail = [&] { failedInlines.insert_or_assign(target, reader->ReadingState()); };
+  // Only an economy: without the memory to remember, the node is tried again.
+  const auto fail = [&] {
+    try {
+      failedInlines.insert_or_assign(target, reader->ReadingState());
+    } catch (const std::bad_alloc&) {
+    }
+  };
   std::string path;
   std::string shown;  // the path as the file wrote it, for the reports
   if (!ResolveInlineUrl(*urls, path, &TheErrorManager(), reader, &shown)) {
