@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -107,7 +108,10 @@ inline std::string WithLineFeeds(std::string text) {
   return text;
 }
 
-inline ToolRun Spawn(const std::vector<std::string>& argv) {
+// What the child does before it runs the tool (limits, signals, its user).
+using ChildSetup = std::function<void()>;
+
+inline ToolRun Spawn(const std::vector<std::string>& argv, const ChildSetup& = nullptr) {
   ToolRun run;
   std::string commandLine;
   for (const std::string& argument : argv) commandLine += (commandLine.empty() ? "" : " ") + WindowsQuoted(argument);
@@ -172,7 +176,10 @@ inline void ReadPipes(int outFd, int errFd, ToolRun& run) {
   }
 }
 
-inline ToolRun Spawn(const std::vector<std::string>& argv) {
+// What the child does before it runs the tool (limits, signals, its user).
+using ChildSetup = std::function<void()>;
+
+inline ToolRun Spawn(const std::vector<std::string>& argv, const ChildSetup& setup = nullptr) {
   ToolRun run;
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) {
@@ -187,6 +194,7 @@ inline ToolRun Spawn(const std::vector<std::string>& argv) {
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+    if (setup) setup();
     if (::chdir(ToolDataDir().c_str()) == 0) ::execv(args[0], args.data());
     std::_Exit(127);
   }
@@ -204,11 +212,12 @@ inline ToolRun RunCommand(const std::string& commandLine) { return Spawn({"/bin/
 
 #endif
 
-// Runs the tessaro executable with the arguments (split as SplitArguments does).
-inline ToolRun RunTool(const std::string& arguments) {
+// Runs the tessaro executable with the arguments (split as SplitArguments
+// does); setup runs in the child first (POSIX only).
+inline ToolRun RunTool(const std::string& arguments, const ChildSetup& setup = nullptr) {
   std::vector<std::string> argv{TESSARO_TOOL};
   for (const std::string& argument : SplitArguments(arguments)) argv.push_back(argument);
-  return Spawn(argv);
+  return Spawn(argv, setup);
 }
 
 }  // namespace
