@@ -73,6 +73,9 @@ inline const std::string& ToolDataDir() {
   return dir;
 }
 
+// What the child does before it runs the tool (limits, signals, its user).
+using ChildSetup = std::function<void()>;
+
 #if defined(_WIN32)
 
 // One argument as the runtime's command-line parser reads it back: in double
@@ -107,9 +110,6 @@ inline std::string WithLineFeeds(std::string text) {
   for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at)) text.erase(at, 1);
   return text;
 }
-
-// What the child does before it runs the tool (limits, signals, its user).
-using ChildSetup = std::function<void()>;
 
 inline ToolRun Spawn(const std::vector<std::string>& argv, const ChildSetup& = nullptr) {
   ToolRun run;
@@ -175,9 +175,6 @@ inline void ReadPipes(int outFd, int errFd, ToolRun& run) {
     }
   }
 }
-
-// What the child does before it runs the tool (limits, signals, its user).
-using ChildSetup = std::function<void()>;
 
 inline ToolRun Spawn(const std::vector<std::string>& argv, const ChildSetup& setup = nullptr) {
   ToolRun run;
