@@ -61,6 +61,14 @@ TEST(ToolRead, SummaryCountsAndBoundsTheScene) {
   }
 }
 
+TEST(ToolRead, SummaryBoundsKeepToFinitePoints) {
+  const ToolRun run = RunTool("read --summary non_finite.wrl");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string bounds =
+      "bounds min (0 0 0) max (4 4 1)\nsize (4 4 1)\nbounds leave out 15 points that are not finite\n";
+  EXPECT_NE(run.out.find(bounds), std::string::npos) << run.out;
+}
+
 TEST(ToolUsage, WrongArgumentsExitWithTwo) {
   const struct {
     const char* arguments;
@@ -148,6 +156,17 @@ TEST(ToolJson, ReportWithoutLineSpanningLinesIsOneReport) {
   EXPECT_NE(run.out.find("\"triangles\":0,\"bounds\":null,\"reports\":[{\"line\":null,\"text\":\"File "
                          "'plain.txt' is not a recognizable VRML file.\\n\\n(Versions 1.0, 1.1, 2.0, and 97 of "
                          "VRML are supported.)\"}],\"exit_status\":1}\n"),
+            std::string::npos)
+      << run.out;
+}
+
+// The first point is infinite: the bounds of the finite ones are numbers all
+// the same.
+TEST(ToolJson, BoundsOfTheFinitePointsAreNumbers) {
+  const ToolRun run = RunTool("read --summary --json non_finite.wrl");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"bounds\":{\"min\":[0.0,0.0,0.0],\"max\":[4.0,4.0,1.0],\"size\":[4.0,4.0,1.0]},"
+                         "\"non_finite_points\":15,\"reports\":[]"),
             std::string::npos)
       << run.out;
 }

@@ -17,6 +17,9 @@ std::string KeyOf(const char* name) {
   return key;
 }
 
+// The bounds hold finite points only; a size past the doubles' range, the
+// one number that could still be infinite, is null alone, as JSON has no
+// infinity.
 json Triple(double x, double y, double z) { return json::array({x, y, z}); }
 
 json BoundsJson(const BoundingBox& bounds) {
@@ -51,6 +54,7 @@ std::string SummaryJson(const std::string& file, const char* version, const Scen
   json object = {{"file", file}, {"version", VersionJson(version)}, {"counts", counts}};
   if (triangles >= 0) object["triangles"] = triangles;
   object["bounds"] = BoundsJson(summary.Bounds());
+  if (summary.Bounds().nonFinite > 0) object["non_finite_points"] = summary.Bounds().nonFinite;
   object["reports"] = list;
   object["exit_status"] = exitStatus;
   return Line(object);
