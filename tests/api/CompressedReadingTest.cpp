@@ -6,6 +6,7 @@
 #include <Tessaro.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "CaseName.h"
@@ -138,7 +139,8 @@ TEST_F(CompressedDamage, CorruptMemberKeepsTheMembersBeforeIt) {
 }
 
 // An inline file is named as the url that led to it, from the main file's
-// directory, not by the path it was opened by; its own reports name it too.
+// directory, not by the path it was opened by (beside the file that holds
+// it, the current directory untouched); its own reports name it too.
 TEST_F(CompressedDamage, InlineFilesAreReportedByTheirUrl) {
   const std::string part = "#VRML V2.0 utf8\n" + Shapes(1);
   const std::string damaged = report::Plain(kMsgCompressedFileDamaged, NativePath("sub/part.wrl.gz"));
@@ -158,7 +160,9 @@ TEST_F(CompressedDamage, InlineFilesAreReportedByTheirUrl) {
     ScratchDir dir;
     dir.Write("sub/part.wrl.gz", c.bytes);
     const std::string main = dir.Write("main.wrl", "#VRML V2.0 utf8\nInline { url \"file:sub//part.wrl.gz\" }\n");
+    const std::filesystem::path before = std::filesystem::current_path();
     VRMLRead(main.c_str(), scene_, lights_);
+    EXPECT_EQ(std::filesystem::current_path(), before);
     EXPECT_EQ(BoxesIn(DumpSceneText(scene_, lights_)), 1u);
     EXPECT_EQ(ReportText(), c.reports);
   }
