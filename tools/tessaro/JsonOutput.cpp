@@ -46,7 +46,10 @@ std::string SummaryJson(const std::string& file, const char* version, const Scen
   }
   json list = json::array();
   for (const ToolReport& report : reports) {
-    list.push_back({{"line", report.line > 0 ? json(report.line) : json(nullptr)}, {"text", report.text}});
+    json entry = {{"line", report.line > 0 ? json(report.line) : json(nullptr)}};
+    if (!report.file.empty()) entry["file"] = report.file;
+    entry["text"] = report.text;
+    list.push_back(entry);
   }
   json object = {{"file", file}, {"version", VersionJson(version)}, {"counts", counts}};
   if (triangles >= 0) object["triangles"] = triangles;
