@@ -66,6 +66,25 @@ std::string Polygons(TQ3GroupObject group) {
   return out;
 }
 
+// Per polygon, its corners' sets by number in the order first met: corners
+// with the same number hold one set.
+std::string Sharing(TQ3GroupObject group) {
+  std::map<TQ3AttributeSet, int> numbers;
+  std::string out;
+  ObjectList objects(group);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    TQ3GeneralPolygonData data{};
+    if (Q3GeneralPolygon_GetData(objects[i], &data) != kQ3Success) continue;
+    for (TQ3Uns32 v = 0; v < data.contours[0].numVertices; ++v) {
+      const TQ3AttributeSet set = data.contours[0].vertices[v].attributeSet;
+      out += std::to_string(numbers.emplace(set, static_cast<int>(numbers.size()) + 1).first->second);
+      out += v + 1 < data.contours[0].numVertices ? " " : "\n";
+    }
+    Q3GeneralPolygon_EmptyData(&data);
+  }
+  return out;
+}
+
 SFNode* FaceSet(SFNodeBase* coord, std::initializer_list<std::int32_t> coordIndex, const Fields& more = {}) {
   Fields fields{{"coord", coord}, {"coordIndex", Ints(coordIndex)}};
   for (const auto& field : more) fields.push_back(field);
@@ -432,12 +451,13 @@ constexpr std::size_t kTerrainPolygons = 2 * kTerrainSize * kTerrainSize;
 
 class FaceSetThreadsTest : public SceneTest {
 protected:
-  // The exact dump and the reports of the terrain read with threads.
+  // The exact dump, which corners share sets, and the reports of the
+  // terrain read with threads.
   std::string Build(const char* threads, bool coloured = false) {
     const ThreadsVariable variable(threads);
     TheErrorManager().ClearReports();
     TraverseAll({ShapeOf(Terrain(kTerrainSize, coloured), MaterialAppearance({{"shininess", Float(0.25f)}}))});
-    return DumpSceneTextExact(scene_, lights_) + "\f" + Reports();
+    return DumpSceneTextExact(scene_, lights_) + "\f" + Sharing(scene_) + "\f" + Reports();
   }
 };
 
@@ -501,25 +521,6 @@ SFNode* TwoColouredTriangles(std::initializer_list<std::int32_t> colorIndex) {
   return FaceSet(SixPoints(), {0, 2, 4, -1, 0, 4, 3},
                  {{"color", Node(NodeTypeId::Color, {{"color", Colors({{1, 0, 0}, {0, 1, 0}})}})},
                   {"colorIndex", Ints(colorIndex)}});
-}
-
-// Per polygon, its corners' sets by number in the order first met: corners
-// with the same number hold one set.
-std::string Sharing(TQ3GroupObject group) {
-  std::map<TQ3AttributeSet, int> numbers;
-  std::string out;
-  ObjectList objects(group);
-  for (std::size_t i = 0; i < objects.size(); ++i) {
-    TQ3GeneralPolygonData data{};
-    if (Q3GeneralPolygon_GetData(objects[i], &data) != kQ3Success) continue;
-    for (TQ3Uns32 v = 0; v < data.contours[0].numVertices; ++v) {
-      const TQ3AttributeSet set = data.contours[0].vertices[v].attributeSet;
-      out += std::to_string(numbers.emplace(set, static_cast<int>(numbers.size()) + 1).first->second);
-      out += v + 1 < data.contours[0].numVertices ? " " : "\n";
-    }
-    Q3GeneralPolygon_EmptyData(&data);
-  }
-  return out;
 }
 
 }  // namespace
