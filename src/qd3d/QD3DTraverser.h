@@ -22,7 +22,7 @@ struct FaceSetInput;
 // What visiting one node counts as built against the read's amplification
 // limit (MemoryBudget), whether or not it builds anything.
 constexpr std::uint64_t kNodeVisitCost = 64;
-// The face set builder's arrays, kept from one face set to the next (QD3DFaceSets.cpp).
+// The face set builder's arrays, kept from one face set to the next (QD3DFaceSets.h).
 struct FaceSetScratch;
 struct FaceSetScratchDeleter {
   void operator()(FaceSetScratch* scratch) const;
