@@ -56,6 +56,7 @@ void ErrorManager::AddReport(const ErrorReport& report) noexcept {
   try {
     node = new Node{report, nullptr};
   } catch (...) {
+    ++outOfMemoryEvents_;
     AppendReserved();
     return;
   }
@@ -66,6 +67,7 @@ void ErrorManager::AddReport(const ErrorReport& report) noexcept {
 void ErrorManager::AddOutOfMemoryReport() noexcept {
   // Said once where memory ran out, not again by each caller the failure
   // passes through on its way out.
+  ++outOfMemoryEvents_;
   if (lastIsOutOfMemory_) return;
   // The full list has no room, and a failing allocator no node: the
   // reserved slot serves both.

@@ -12,6 +12,7 @@
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
 #include "NodeTypeId.h"
+#include "ParseScope.h"
 #include "ParseStack.h"
 #include "ParseState.h"
 #include "PlacedNodeMap.h"
@@ -442,9 +443,4 @@ Owned<SFImage> Vrml1MakeImage(Owned<MFInt32> numbers) {
   return image;
 }
 
-void Vrml1SyntaxError(const char*) {
-  try {
-    AddLineReport(ReportKind::Fatal, Vrml1LineNumber, LoadMessage(kMsgInvalidVrml));
-  } catch (const std::bad_alloc&) {
-  }
-}
+void Vrml1ParseStopped() { NoteGrammarStop(Vrml1LineNumber); }

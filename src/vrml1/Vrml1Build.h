@@ -147,9 +147,9 @@ Owned<MFBaseValue<T>> Vrml1AppendRun(Owned<MFBaseValue<T>> list, const NumberRun
   return AppendRunToList(run, std::move(list), false);
 }
 
-// The grammar's error handler: the one report of a syntax error or a stack
-// overflow (the message bison passes is not used), with the scanner's line,
-// that of the token the parse stopped at.
-void Vrml1SyntaxError(const char* message);
+// The grammar's error handler, for a syntax error or nesting too deep for
+// the parser's stacks: notes the scanner's line (that of the token the parse
+// stopped at) for the report.
+void Vrml1ParseStopped();
 
 #endif

@@ -146,6 +146,10 @@ protected:
         EXPECT_NE(result.reports.find(insufficientMemory), std::string::npos)
             << "part of the scene lost without a report:\n" << result.scene << "reports:\n" << result.reports;
       }
+      const std::size_t oom = result.reports.find(insufficientMemory);
+      if (oom != std::string::npos) {
+        EXPECT_EQ(result.reports.find(LoadMessage(kMsgInvalidVrml), oom), std::string::npos) << result.reports;
+      }
       if (HasFailure() || position > 100000) break;
     }
     return position;

@@ -25,6 +25,9 @@ std::string AtLineText(long line, const std::string& text);
 // The reports every reader gives.
 // The syntax stop, with the line of the token the parse stopped at.
 inline std::string SyntaxError(long line) { return AtLine(line, kMsgInvalidVrml); }
+// The stop of a parse whose nesting filled the parser's stacks, at the line
+// where they filled.
+inline std::string NestedTooDeeply(long line) { return AtLine(line, kMsgNestedTooDeeply); }
 inline std::string InternalError() { return Plain(kMsgInternalError); }
 inline std::string OutOfMemory() { return Plain(kMsgInsufficientMemory); }
 inline std::string UnsupportedNode(long line, const std::string& type) {

@@ -207,8 +207,10 @@ TEST_F(Vrml1Scanner, ARejectedIntegerIsReportedWithItsLineAndEndsTheTokens) {
 }
 
 TEST_F(Vrml1Scanner, ABufferThatCannotGrowEndsTheInputWithAReport) {
-  Vrml1SetScannerAllocationLimit(20000);
   const std::string longString = "\"" + std::string(40000, 'x') + "\"";
+  // A buffer an earlier file grew, without a parse that ended, is not kept.
+  Scan(longString);
+  Vrml1SetScannerAllocationLimit(20000);
   EXPECT_EQ(Scan("a " + longString + " b"), (std::vector<Token>{{TOK_ID, "a"}}));
   Vrml1SetScannerAllocationLimit(0);
   EXPECT_TRUE(Vrml1ScannerFailed());

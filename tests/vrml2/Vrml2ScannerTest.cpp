@@ -256,6 +256,8 @@ TEST_F(Vrml2Scanner, StringOfManyMegabytesIsOneToken) {
 }
 
 TEST_F(Vrml2Scanner, BufferThatCannotGrowEndsTheInput) {
+  // A buffer an earlier file grew, without a parse that ended, is not kept.
+  Scan("\"" + std::string(100 * 1024, 'q') + "\"");
   Vrml2SetScannerAllocationLimit(64 * 1024);
   const std::string tokens = Scan("a \"" + std::string(100 * 1024, 'q') + "\" b");
   Vrml2SetScannerAllocationLimit(0);
