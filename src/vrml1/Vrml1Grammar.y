@@ -356,14 +356,16 @@ imageNumbers  : sfLong                                { if (!($$ = OnStack(Vrml1
               | imageNumbers sfLong                   { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
               ;
 
-/* A bit mask: one word, or words between parentheses separated by bars. */
-bitMask       : name                                  { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
+/* A bit mask: one word, or words between parentheses separated by bars. A
+   bar between two words without blanks is part of one name for the scanner;
+   the mask splits it. */
+bitMask       : name                                  { if (!($$ = OnStack(Vrml1StartMask(Own($1))))) YYABORT; }
               | "(" ")"                               { if (!($$ = OnStack(Vrml1EmptyList<SFString>()))) YYABORT; }
               | "(" bitWords ")"                      { $$ = $2; }
               ;
 
-bitWords      : name                                  { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
-              | bitWords "|" name                     { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($3))))) YYABORT; }
+bitWords      : name                                  { if (!($$ = OnStack(Vrml1StartMask(Own($1))))) YYABORT; }
+              | bitWords "|" name                     { if (!($$ = OnStack(Vrml1AppendMask(Own($1), Own($3))))) YYABORT; }
               ;
 
 /* Multiple values: one value without brackets, or a bracketed list. A run

@@ -36,6 +36,8 @@ inline std::string UnsupportedNode(long line, const std::string& type) {
 inline std::string UnsupportedField(long line, const std::string& field, const std::string& type) {
   return AtLine(line, kMsgUnsupportedField, field, type);
 }
+// A word that is not one of an enum or bit-mask field's words.
+std::string UnknownWord(long line, const std::string& word, const std::string& field, const std::string& type);
 
 }  // namespace report
 
