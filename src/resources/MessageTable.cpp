@@ -67,6 +67,8 @@ constexpr MessageEntry kMessages[] = {
     {kMsgProtoNotExpanded,
      "An instance of PROTO '%s' instantiates itself, nests too deeply or expands too far.  It "
      "has been ignored."},
+    {kMsgShapeTooLarge,
+     "The '%s' node has more faces or points than the importer can build and has been ignored."},
     {kMsgNestedTooDeeply,
      "Syntax error:  The nodes are nested too deeply.  Reading stopped here; what was read before "
      "has been kept."},
