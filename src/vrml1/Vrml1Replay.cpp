@@ -2,6 +2,7 @@
 // that opens, fills and closes the nodes again.
 #include "Vrml1Replay.h"
 
+#include <memory>
 #include <new>
 
 #include "ErrorManager.h"
@@ -9,6 +10,7 @@
 #include "NodeTypeId.h"
 #include "ParseStack.h"
 #include "SFNode.h"
+#include "ValueCopy.h"
 #include "Vrml1ParseState.h"
 #include "Vrml1Scanner.h"
 #include "Vrml1SourceTree.h"
@@ -72,12 +74,16 @@ bool ReplayNode(const Vrml1SourceNode& source, Vrml1Statement* statement) {
   if (!source.known) return ReplayChildren(source);
   if (!Vrml1OpenTranslated(source.typeName)) return false;
   for (const Vrml1SourceField& field : source.fields) {
-    TypeBase* value = CopyVrml1Value(*field.Value());
+    std::unique_ptr<TypeBase> value;
+    try {
+      value = CopyLeafValue(*field.Value());
+    } catch (const std::bad_alloc&) {
+    }
     if (value == nullptr) {
       ReportOutOfMemory();
       return false;
     }
-    Vrml1SetTranslatedField(field.name, value);
+    Vrml1SetTranslatedField(field.name, value.release());
   }
   if (!ReplayChildren(source)) return false;
   Vrml1Statement closed = Vrml1CloseTranslated(source.typeName);

@@ -25,6 +25,7 @@
 #include "SFRotation.h"
 #include "SFTripleBase.h"
 #include "SFVec2f.h"
+#include "ValueCopy.h"
 #include "ValueDestruction.h"
 #include "Vrml2Build.h"
 #include "Vrml2Grammar.h"
@@ -192,33 +193,13 @@ private:
     if (value != nullptr && !node.AddField(name, value)) throw std::bad_alloc();
   }
 
-  template <class T>
-  static TypeBase* Same(const TypeBase& value) {
-    return new T(static_cast<const T&>(value));
-  }
-
+  // Values that hold no node are shared (ValueCopy.h); nodes are copied.
   TypeBase* CopyValue(const TypeBase& value, int depth) {
     switch (value.GetValueClass()) {
-      case ValueClass::SFBool: return Same<SFBool>(value);
-      case ValueClass::SFFloat: return Same<SFFloat>(value);
-      case ValueClass::SFInt32: return Same<SFInt32>(value);
-      case ValueClass::SFLong: return Same<SFLong>(value);
-      case ValueClass::SFString: return Same<SFString>(value);
-      case ValueClass::SFColor: return Same<SFColor>(value);
-      case ValueClass::SFVec3f: return Same<SFVec3f>(value);
-      case ValueClass::SFVec2f: return Same<SFVec2f>(value);
-      case ValueClass::SFRotation: return Same<SFRotation>(value);
-      case ValueClass::MFString: return Same<MFString>(value);
-      case ValueClass::MFFloat: return Same<MFFloat>(value);
-      case ValueClass::MFColor: return Same<MFColor>(value);
-      case ValueClass::MFVec3f: return Same<MFVec3f>(value);
-      case ValueClass::MFInt32: return Same<MFInt32>(value);
-      case ValueClass::MFVec2f: return Same<MFVec2f>(value);
-      case ValueClass::MFRotation: return Same<MFRotation>(value);
       case ValueClass::MFNode: return CopyList(static_cast<const MFNode&>(value), depth);
       case ValueClass::SFNode: return CopyNode(const_cast<SFNodeBase&>(static_cast<const SFNodeBase&>(value)), depth + 1);
       case ValueClass::SFNodeRef: return CopyReference(static_cast<const SFNodeRef&>(value));
-      default: return nullptr;  // images (textures are not drawn) and the like
+      default: return CopyLeafValue(value).release();  // null for images (textures are not drawn)
     }
   }
 

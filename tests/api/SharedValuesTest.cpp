@@ -1,0 +1,61 @@
+// Instances of long value lists through the exports: a VRML 1 USE and a
+// PROTO instance place the list the file wrote once without copying it, so
+// a read that places it a thousand times fits a budget a few copies would
+// exhaust.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "CaseName.h"
+#include "HostFixture.h"
+#include "HostGroups.h"
+#include "MemoryLimitVariable.h"
+#include "ScratchDir.h"
+
+namespace {
+
+std::string Points(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += std::to_string(i % 10) + ".5 " + std::to_string(i % 7) + " 0,";
+  return text;
+}
+
+// A Coordinate3 of points, used again and again: states only, no shape.
+std::string Vrml1Uses(int points, int uses) {
+  std::string file = "#VRML V1.0 ascii\nDEF C Coordinate3 { point [ " + Points(points) + " ] }\n";
+  for (int i = 0; i < uses; ++i) file += "USE C\n";
+  return file;
+}
+
+// A PROTO of one triangle over many points, instantiated again and again.
+std::string ProtoInstances(int points, int instances) {
+  std::string file = "#VRML V2.0 utf8\nPROTO P [ ] { Shape { geometry IndexedFaceSet { coord Coordinate { point [ " +
+                     Points(points) + " ] } coordIndex [ 0 1 2 -1 ] } } }\n";
+  for (int i = 0; i < instances; ++i) file += "P { }\n";
+  return file;
+}
+
+struct SharedCase {
+  const char* name;
+  std::string file;
+  unsigned long polygons;
+};
+void PrintTo(const SharedCase& c, std::ostream* out) { *out << c.name; }
+
+class SharedValues : public HostFixture, public testing::WithParamInterface<SharedCase> {};
+
+// 10,000 points take 196 KB: a thousand copies would be 196 MB.
+TEST_P(SharedValues, PlaceTheirListsWithoutCopies) {
+  const MemoryLimitVariable limit("64M");
+  ScratchDir dir;
+  VRMLRead(dir.Write("shared.wrl", GetParam().file).c_str(), scene_, lights_);
+  EXPECT_EQ(ReportText(), "");
+  EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeGeneralPolygon), GetParam().polygons);
+}
+
+INSTANTIATE_TEST_SUITE_P(Instancing, SharedValues,
+                         testing::Values(SharedCase{"Vrml1UseOfCoordinates", Vrml1Uses(10000, 1000), 0},
+                                         SharedCase{"ProtoInstancesOfOneFaceSet", ProtoInstances(10000, 400), 400}),
+                         CaseName());
+
+}  // namespace
