@@ -1,4 +1,4 @@
-// Leaf value copies and their sizes.
+// Leaf value copies, and the count of what instances share.
 #include "ValueCopy.h"
 
 #include "FieldValues.h"
@@ -11,8 +11,22 @@ std::unique_ptr<TypeBase> Same(const TypeBase& value) {
 }
 
 template <class T>
-std::uint64_t ListBytes(const TypeBase& value) {
-  return sizeof(T) + static_cast<const T&>(value).ElementBytes();
+std::uint64_t ElementBytes(const TypeBase& value) {
+  return static_cast<const T&>(value).ElementBytes();
+}
+
+// The element storage of a list, 0 for any other value.
+std::uint64_t SharedBytes(const TypeBase& value) {
+  switch (value.GetValueClass()) {
+    case ValueClass::MFString: return ElementBytes<MFString>(value);
+    case ValueClass::MFFloat: return ElementBytes<MFFloat>(value);
+    case ValueClass::MFColor: return ElementBytes<MFColor>(value);
+    case ValueClass::MFVec3f: return ElementBytes<MFVec3f>(value);
+    case ValueClass::MFInt32: return ElementBytes<MFInt32>(value);
+    case ValueClass::MFVec2f: return ElementBytes<MFVec2f>(value);
+    case ValueClass::MFRotation: return ElementBytes<MFRotation>(value);
+    default: return 0;
+  }
 }
 
 }  // namespace
@@ -39,15 +53,10 @@ std::unique_ptr<TypeBase> CopyLeafValue(const TypeBase& value) {
   }
 }
 
-std::uint64_t ValueBytes(const TypeBase& value) {
-  switch (value.GetValueClass()) {
-    case ValueClass::MFString: return ListBytes<MFString>(value);
-    case ValueClass::MFFloat: return ListBytes<MFFloat>(value);
-    case ValueClass::MFColor: return ListBytes<MFColor>(value);
-    case ValueClass::MFVec3f: return ListBytes<MFVec3f>(value);
-    case ValueClass::MFInt32: return ListBytes<MFInt32>(value);
-    case ValueClass::MFVec2f: return ListBytes<MFVec2f>(value);
-    case ValueClass::MFRotation: return ListBytes<MFRotation>(value);
-    default: return 64;  // a small value or a node object, as its allocation rounds
-  }
+std::unique_ptr<TypeBase> CopyForInstance(const TypeBase& value) {
+  std::unique_ptr<TypeBase> copy = CopyLeafValue(value);
+  if (copy != nullptr) CountPlacedAgain(value);
+  return copy;
 }
+
+void CountPlacedAgain(const TypeBase& value) { TheMemoryBudget().AddInstanced(SharedBytes(value)); }

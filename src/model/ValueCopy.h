@@ -1,8 +1,10 @@
-// Copies of field values for instancing, shared by both readers: a VRML 1
-// USE that builds its node again and a PROTO instance that copies its body
-// place the same values again. A value list is not copied element by
-// element: the copy shares the elements (MFBaseValue.h), so an instance
-// costs a reference per list, however long.
+// Copies of field values, shared by both readers: a VRML 1 USE that builds
+// its node again and a PROTO instance that copies its body place the same
+// values again. A value list is not copied element by element: the copy
+// shares the elements (MFBaseValue.h), so an instance costs a reference per
+// list, however long. What it would have cost counts against the read's
+// amplification limit all the same, as built (MemoryBudget.h): sharing
+// makes instancing cheap, not unbounded.
 #ifndef TESSARO_VALUECOPY_H
 #define TESSARO_VALUECOPY_H
 
@@ -17,9 +19,12 @@
 // Throws std::bad_alloc when memory ran out.
 std::unique_ptr<TypeBase> CopyLeafValue(const TypeBase& value);
 
-// What a copy of value would hold if it copied its elements: the object and,
-// for a list, its element storage (the text of long strings aside). Any
-// other value, and a node, counts as one small block. Constant time.
-std::uint64_t ValueBytes(const TypeBase& value);
+// The same for a value an instance places again: the elements of a list it
+// shares are counted as built (CountPlacedAgain).
+std::unique_ptr<TypeBase> CopyForInstance(const TypeBase& value);
+
+// Counts a list placed again by reference, where something is built from
+// it, as built: what a copy of its elements would have held.
+void CountPlacedAgain(const TypeBase& value);
 
 #endif

@@ -73,10 +73,14 @@ bool ReplayChildren(const Vrml1SourceNode& source) {
 bool ReplayNode(const Vrml1SourceNode& source, Vrml1Statement* statement) {
   if (!source.known) return ReplayChildren(source);
   if (!Vrml1OpenTranslated(source.typeName)) return false;
+  // A property node's values go into the state, which counts them where a
+  // shape places them (Vrml1Translation); a replayed state builds nothing.
+  NodeTypeId type = NodeTypeId::Unsupported;
+  const bool property = FindVrml1NodeType(source.typeName, type) && type == NodeTypeId::Vrml1Property;
   for (const Vrml1SourceField& field : source.fields) {
     std::unique_ptr<TypeBase> value;
     try {
-      value = CopyLeafValue(*field.Value());
+      value = property ? CopyLeafValue(*field.Value()) : CopyForInstance(*field.Value());
     } catch (const std::bad_alloc&) {
     }
     if (value == nullptr) {

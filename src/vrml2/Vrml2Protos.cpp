@@ -199,7 +199,7 @@ private:
       case ValueClass::MFNode: return CopyList(static_cast<const MFNode&>(value), depth);
       case ValueClass::SFNode: return CopyNode(const_cast<SFNodeBase&>(static_cast<const SFNodeBase&>(value)), depth + 1);
       case ValueClass::SFNodeRef: return CopyReference(static_cast<const SFNodeRef&>(value));
-      default: return CopyLeafValue(value).release();  // null for images (textures are not drawn)
+      default: return CopyForInstance(value).release();  // null for images (textures are not drawn)
     }
   }
 
