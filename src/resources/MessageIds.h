@@ -37,6 +37,7 @@ enum MessageId : std::uint32_t {
   kMsgCompressedFileDamaged = 28700,    // %s: path
   kMsgCompressedFileTooLarge = 28701,   // %s: path
   kMsgProtoNotExpanded = 28702,         // %s: PROTO name
+  kMsgBadlyFormedImage = 28714,
 };
 
 #endif

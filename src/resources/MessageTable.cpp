@@ -67,6 +67,7 @@ constexpr MessageEntry kMessages[] = {
     {kMsgProtoNotExpanded,
      "An instance of PROTO '%s' instantiates itself, nests too deeply or expands too far.  It "
      "has been ignored."},
+    {kMsgBadlyFormedImage, "Badly Formed SFIMAGE"},
 };
 
 constexpr bool IdsAreIncreasing() {

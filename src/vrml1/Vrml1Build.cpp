@@ -11,6 +11,7 @@
 #include "DefScopeHandler.h"
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
+#include "ImageValue.h"
 #include "NodeTypeId.h"
 #include "ParseStack.h"
 #include "ParseState.h"
@@ -427,19 +428,8 @@ Owned<MFFloat> Vrml1JoinMatrixRows(Owned<MFFloat> r0, Owned<MFFloat> r1, Owned<M
 }
 
 Owned<SFImage> Vrml1MakeImage(Owned<MFInt32> numbers) {
-  Owned<SFImage> image(new (std::nothrow) SFImage());
-  if (image == nullptr) {
-    ReportOutOfMemory();
-    return nullptr;
-  }
-  const std::uint32_t count = numbers != nullptr ? numbers->Count() : 0;
-  auto number = [&](std::uint32_t i) { return static_cast<std::uint32_t>(numbers->At(i).Get()); };
-  if (count < 3 || !image->Init(number(0), number(1), number(2))) {
-    AddLineReport(ReportKind::Syntax, Vrml1LineNumber, "Badly Formed SFIMAGE");
-    return image;
-  }
-  for (std::uint32_t i = 3; i < count; ++i) image->SetPixel(i - 3, number(i));
-  return image;
+  static const MFInt32 kNoNumbers;
+  return MakeImage(numbers != nullptr ? *numbers : kNoNumbers, Vrml1LineNumber);
 }
 
 void Vrml1SyntaxError(const char*) {
