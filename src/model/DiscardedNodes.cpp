@@ -67,8 +67,8 @@ void DiscardValue(TypeBase* value) {
       return;
     case ValueClass::MFNode: {
       auto* list = static_cast<MFNode*>(value);
-      for (SFNodeBase* node : list->ReleaseElements()) {
-        DiscardValue(node);
+      for (MFNode::Element& node : list->TakeElements()) {
+        DiscardValue(node.release());
       }
       delete list;
       return;

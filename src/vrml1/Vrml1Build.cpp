@@ -103,49 +103,47 @@ bool Record(Step step) {
 
 }  // namespace
 
-Vrml1Statement Vrml1Statement::Placed(SFNodeBase* node) { return {node, false, false}; }
-
-Vrml1Statement Vrml1Statement::Owning(SFNodeBase* node) { return {node, true, false}; }
-
-Vrml1Statement::Vrml1Statement(Vrml1StatementSlot slot) : Vrml1Statement(slot.node, slot.owned, slot.bound) {}
-
-Vrml1Statement::Vrml1Statement(Vrml1Statement&& other) noexcept
-    : node_(other.node_), owned_(other.owned_), bound_(other.bound_) {
-  other.Release();
+Vrml1Statement Vrml1Statement::Placed(SFNodeBase* node) {
+  Vrml1Statement statement;
+  statement.placed_ = node;
+  return statement;
 }
 
-Vrml1Statement& Vrml1Statement::operator=(Vrml1Statement&& other) noexcept {
-  if (this != &other) {
-    Vrml1Statement dropped(std::move(*this));
-    node_ = other.node_;
-    owned_ = other.owned_;
-    bound_ = other.bound_;
-    other.Release();
-  }
-  return *this;
+Vrml1Statement Vrml1Statement::Owning(SFNodeBase* node) {
+  Vrml1Statement statement;
+  statement.owned_.reset(node);
+  return statement;
 }
 
-Vrml1Statement::~Vrml1Statement() {
-  if (!owned_ || node_ == nullptr) return;
-  // Nothing refers to any other dropped node (a reference, or an unknown
-  // node, which owns neither fields nor children).
-  if (bound_) {
-    CurrentDiscardedNodes().Keep(node_);
+Vrml1Statement::Vrml1Statement(Vrml1StatementSlot slot) {
+  if (slot.owned) {
+    owned_.reset(slot.node);
+    owned_.get_deleter().bound = slot.bound;
   } else {
-    delete node_;
+    placed_ = slot.node;
+  }
+}
+
+// Nothing refers to any other dropped node (a reference, or an unknown
+// node, which owns neither fields nor children).
+void Vrml1DroppedNode::operator()(SFNodeBase* node) const {
+  if (bound) {
+    CurrentDiscardedNodes().Keep(node);
+  } else {
+    delete node;
   }
 }
 
 SFNodeBase* Vrml1Statement::Release() {
-  SFNodeBase* node = node_;
-  node_ = nullptr;
-  owned_ = false;
-  bound_ = false;
+  SFNodeBase* node = Node();
+  owned_.release();
+  owned_.get_deleter().bound = false;
+  placed_ = nullptr;
   return node;
 }
 
 Vrml1StatementSlot Vrml1Statement::ToSlot() {
-  const Vrml1StatementSlot slot = {node_, owned_, bound_};
+  const Vrml1StatementSlot slot = {Node(), Owns(), owned_.get_deleter().bound};
   Release();
   return slot;
 }

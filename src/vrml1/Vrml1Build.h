@@ -7,6 +7,7 @@
 #ifndef TESSARO_VRML1BUILD_H
 #define TESSARO_VRML1BUILD_H
 
+#include <memory>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -32,30 +33,38 @@ struct Vrml1StatementSlot {
 // statement's until it is placed at file level or dropped inside a body.
 // Dropping a statement gives up the node it owns: one a DEF named lives on
 // in DiscardedNodes, as a later USE may refer to it; any other is destroyed.
+// Gives up a statement's node: one a DEF named is kept, any other destroyed.
+struct Vrml1DroppedNode {
+  bool bound = false;
+  void operator()(SFNodeBase* node) const;
+};
+
 class Vrml1Statement {
 public:
   Vrml1Statement() = default;  // no node: the statement stopped the parse
   static Vrml1Statement Placed(SFNodeBase* node);
   static Vrml1Statement Owning(SFNodeBase* node);
   explicit Vrml1Statement(Vrml1StatementSlot slot);
-  Vrml1Statement(Vrml1Statement&& other) noexcept;
-  Vrml1Statement& operator=(Vrml1Statement&& other) noexcept;
-  ~Vrml1Statement();
+  // A statement moved from holds no node.
+  Vrml1Statement(Vrml1Statement&& other) noexcept
+      : placed_(std::exchange(other.placed_, nullptr)), owned_(std::move(other.owned_)) {}
+  Vrml1Statement& operator=(Vrml1Statement&& other) noexcept {
+    placed_ = std::exchange(other.placed_, nullptr);
+    owned_ = std::move(other.owned_);
+    return *this;
+  }
 
-  SFNodeBase* Node() const { return node_; }
-  bool Owns() const { return owned_; }
+  SFNodeBase* Node() const { return owned_ != nullptr ? owned_.get() : placed_; }
+  bool Owns() const { return owned_ != nullptr; }
   // A DEF named the node.
-  void Bind() { bound_ = true; }
+  void Bind() { owned_.get_deleter().bound = true; }
   // The node, which the statement no longer owns (nor refers to).
   SFNodeBase* Release();
   Vrml1StatementSlot ToSlot();  // the same, as the stack holds it
 
 private:
-  Vrml1Statement(SFNodeBase* node, bool owned, bool bound) : node_(node), owned_(owned), bound_(bound) {}
-
-  SFNodeBase* node_ = nullptr;
-  bool owned_ = false;
-  bool bound_ = false;
+  SFNodeBase* placed_ = nullptr;  // a node its list or Shape owns
+  std::unique_ptr<SFNodeBase, Vrml1DroppedNode> owned_;
 };
 
 // The grammar's Own and OnStack for statements: the slot is left empty.

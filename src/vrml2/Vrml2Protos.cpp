@@ -82,9 +82,6 @@ class Expansion {
 public:
   Expansion(ProtoDeclaration& declaration, SFNodeBase& instance, ProtoDeclaration* enclosing)
       : declaration_(declaration), instance_(instance), enclosing_(enclosing) {}
-  ~Expansion() {
-    for (auto& given : given_) DiscardValue(given.second.value);
-  }
   Expansion(const Expansion&) = delete;
   Expansion& operator=(const Expansion&) = delete;
 
@@ -93,7 +90,7 @@ public:
     FieldCollection& fields = *instance_.GetFields();
     for (std::size_t i = 0; i < fields.Count(); ++i) {
       Given& slot = given_[fields.GetName(i)];  // made before the value leaves the field
-      slot.value = fields.TakeValue(i);
+      slot.value.reset(fields.TakeValue(i));
     }
     fields.Clear();
     if (enclosing_ == nullptr) return;
@@ -125,10 +122,9 @@ public:
 
 private:
   struct Given {
-    TypeBase* value = nullptr;  // owned until moved into the copy
-    bool moved = false;
-    std::string outer;  // the enclosing PROTO's interface field it IS bound to
-    TypeBase* placed = nullptr;
+    Owned<TypeBase> value;  // until its nodes are placed in the copy
+    std::string outer;      // the enclosing PROTO's interface field it IS bound to
+    const TypeBase* placed = nullptr;  // where they were placed, for further copies
   };
 
   SFNodeBase* CopyNode(SFNodeBase& source, int depth) {
@@ -169,15 +165,14 @@ private:
       if (!value.outer.empty() && enclosing_ != nullptr) {
         enclosing_->bindings[&copy].push_back(ProtoBinding{binding.field, value.outer});
       }
-      if (value.value != nullptr && !value.moved && OwnsNodes(*value.value)) {
+      if (value.value != nullptr && OwnsNodes(*value.value)) {
         // The nodes passed in are placed once as they are, so that DEF names
         // in them keep naming what is drawn; further places get copies.
-        value.moved = true;
-        value.placed = std::exchange(value.value, nullptr);
-        Store(copy, binding.field, value.placed);  // on failure it is given up there
+        value.placed = value.value.get();
+        Store(copy, binding.field, value.value.release());  // on failure it is given up there
         return;
       }
-      const TypeBase* source = value.value != nullptr ? value.value : value.placed;
+      const TypeBase* source = value.value != nullptr ? value.value.get() : value.placed;
       if (source != nullptr) {
         Store(copy, binding.field, CopyValue(*source, depth));
         return;
