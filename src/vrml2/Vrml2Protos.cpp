@@ -113,8 +113,8 @@ public:
     instance_.SetType(first->GetType());
     copies_[first] = &instance_;
     CopyFields(*first, instance_, 0);
-    // Not drawn, so placed nowhere: nothing in the tree owns them, yet the
-    // copies made so far may refer to them until the read ends.
+    // Not drawn, so placed nowhere: nothing in the tree owns them, and they
+    // stay with what the file dropped until the read ends.
     for (std::size_t i = 1; i < body.size() && !stopped_; ++i) {
       CurrentDiscardedNodes().Keep(CopyNode(*body[i], 0));
     }
