@@ -50,7 +50,10 @@ struct ChargedAllocator {
   ChargedAllocator() = default;
   template <class U>
   ChargedAllocator(const ChargedAllocator<U>&) noexcept {}
-  T* allocate(std::size_t count) { return static_cast<T*>(AllocateCharged(sizeof(T) * count)); }
+  T* allocate(std::size_t count) {
+    if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
+    return static_cast<T*>(AllocateCharged(sizeof(T) * count));
+  }
   void deallocate(T* block, std::size_t) noexcept { FreeCharged(block); }
   template <class U>
   bool operator==(const ChargedAllocator<U>&) const noexcept { return true; }

@@ -27,18 +27,18 @@ struct Vrml1StatementSlot {
   bool bound;
 };
 
-// The node of a node statement. A known node is already placed in the tree
-// (or owned, as geometry, by a placed Shape), so the statement does not own
-// it; a USE reference and an unknown node are placed nowhere yet and are the
-// statement's until it is placed at file level or dropped inside a body.
-// Dropping a statement gives up the node it owns: one a DEF named lives on
-// in DiscardedNodes, as a later USE may refer to it; any other is destroyed.
 // Gives up a statement's node: one a DEF named is kept, any other destroyed.
 struct Vrml1DroppedNode {
   bool bound = false;
   void operator()(SFNodeBase* node) const;
 };
 
+// The node of a node statement. A known node is already placed in the tree
+// (or owned, as geometry, by a placed Shape), so the statement does not own
+// it; a USE reference and an unknown node are placed nowhere yet and are the
+// statement's until it is placed at file level or dropped inside a body.
+// Dropping a statement gives up the node it owns: one a DEF named lives on
+// in DiscardedNodes, as a later USE may refer to it; any other is destroyed.
 class Vrml1Statement {
 public:
   Vrml1Statement() = default;  // no node: the statement stopped the parse
