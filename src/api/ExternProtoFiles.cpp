@@ -218,7 +218,7 @@ void ExpandExternProtos(FileRead& read, const std::string& path) {
     // A file without EXTERNPROTOs costs no walk.
     if (!CurrentProtos().HasExternal()) return;
     CurrentProtos().SetSourceFile(path);
-    ExternExpansion(read).Run(read.root);
+    ExternExpansion(read).Run(read.root.get());
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   }

@@ -19,6 +19,7 @@
 #include "ReadChain.h"
 #include "ReadDriver.h"
 #include "ScopedCurrent.h"
+#include "ValueDestruction.h"
 #include "Vrml1ParseState.h"
 
 class SFNodeBase;
@@ -50,7 +51,7 @@ public:
   // The EXTERNPROTO files whose bodies the tree copied (ExternProtoFiles.h):
   // destroyed after the tree, which may refer to their nodes.
   std::vector<std::shared_ptr<FileRead>> protoFiles;
-  SFNodeBase* root = nullptr;  // owned
+  std::unique_ptr<SFNodeBase, ValueDestroyer> root;
   // Made for the first traversal and kept for the later ones: the tree may
   // refer to its default nodes from then on.
   std::unique_ptr<QD3DTraverser> traverser;

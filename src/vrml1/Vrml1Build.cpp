@@ -111,14 +111,14 @@ Vrml1Statement Vrml1Statement::Placed(SFNodeBase* node) {
 
 Vrml1Statement Vrml1Statement::Owning(SFNodeBase* node) {
   Vrml1Statement statement;
-  statement.owned_.reset(node);
+  statement.held_.reset(node);
   return statement;
 }
 
 Vrml1Statement::Vrml1Statement(Vrml1StatementSlot slot) {
-  if (slot.owned) {
-    owned_.reset(slot.node);
-    owned_.get_deleter().bound = slot.bound;
+  if (slot.held != nullptr) {
+    held_.reset(slot.held);
+    held_.get_deleter().bound = slot.bound;
   } else {
     placed_ = slot.node;
   }
@@ -136,20 +136,20 @@ void Vrml1DroppedNode::operator()(SFNodeBase* node) const {
 
 SFNodeBase* Vrml1Statement::Release() {
   SFNodeBase* node = Node();
-  owned_.release();
-  owned_.get_deleter().bound = false;
+  held_.release();
+  held_.get_deleter().bound = false;
   placed_ = nullptr;
   return node;
 }
 
 Vrml1StatementSlot Vrml1Statement::ToSlot() {
-  const Vrml1StatementSlot slot = {Node(), Owns(), owned_.get_deleter().bound};
+  const Vrml1StatementSlot slot = {Node(), held_.get(), held_.get_deleter().bound};
   Release();
   return slot;
 }
 
 Vrml1Statement Own(Vrml1StatementSlot& slot) {
-  return Vrml1Statement(std::exchange(slot, Vrml1StatementSlot{nullptr, false, false}));
+  return Vrml1Statement(std::exchange(slot, Vrml1StatementSlot{nullptr, nullptr, false}));
 }
 
 Vrml1StatementSlot OnStack(Vrml1Statement statement) { return statement.ToSlot(); }

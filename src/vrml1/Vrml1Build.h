@@ -23,7 +23,7 @@ class SFNodeBase;
 // so plain data). Taken off the stack with Own, put back with OnStack.
 struct Vrml1StatementSlot {
   SFNodeBase* node;
-  bool owned;
+  SFNodeBase* held;  // the same node when the statement owns it, else null
   bool bound;
 };
 
@@ -47,24 +47,24 @@ public:
   explicit Vrml1Statement(Vrml1StatementSlot slot);
   // A statement moved from holds no node.
   Vrml1Statement(Vrml1Statement&& other) noexcept
-      : placed_(std::exchange(other.placed_, nullptr)), owned_(std::move(other.owned_)) {}
+      : placed_(std::exchange(other.placed_, nullptr)), held_(std::move(other.held_)) {}
   Vrml1Statement& operator=(Vrml1Statement&& other) noexcept {
     placed_ = std::exchange(other.placed_, nullptr);
-    owned_ = std::move(other.owned_);
+    held_ = std::move(other.held_);
     return *this;
   }
 
-  SFNodeBase* Node() const { return owned_ != nullptr ? owned_.get() : placed_; }
-  bool Owns() const { return owned_ != nullptr; }
+  SFNodeBase* Node() const { return held_ != nullptr ? held_.get() : placed_; }
+  bool Owns() const { return held_ != nullptr; }
   // A DEF named the node.
-  void Bind() { owned_.get_deleter().bound = true; }
+  void Bind() { held_.get_deleter().bound = true; }
   // The node, which the statement no longer owns (nor refers to).
   SFNodeBase* Release();
   Vrml1StatementSlot ToSlot();  // the same, as the stack holds it
 
 private:
   SFNodeBase* placed_ = nullptr;  // a node its list or Shape owns
-  std::unique_ptr<SFNodeBase, Vrml1DroppedNode> owned_;
+  std::unique_ptr<SFNodeBase, Vrml1DroppedNode> held_;
 };
 
 // The grammar's Own and OnStack for statements: the slot is left empty.
