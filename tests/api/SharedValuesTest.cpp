@@ -45,11 +45,19 @@ std::string ProtoInstances(int points, int instances) {
   return file;
 }
 
+// The same instances of a PROTO that another file declares.
+std::string ExternProtoInstances(int instances) {
+  std::string file = "#VRML V2.0 utf8\nEXTERNPROTO P [ ] \"protos.wrl#P\"\n";
+  for (int i = 0; i < instances; ++i) file += "P { }\n";
+  return file;
+}
+
 struct SharedCase {
   const char* name;
   std::string file;
   unsigned long polygons;
   std::string report;
+  std::string protos = "";  // protos.wrl beside the file, when not empty
 };
 void PrintTo(const SharedCase& c, std::ostream* out) { *out << c.name; }
 
@@ -59,6 +67,7 @@ class SharedValues : public HostFixture, public testing::WithParamInterface<Shar
 TEST_P(SharedValues, PlaceTheirListsWithoutCopies) {
   const MemoryLimitVariable limit("64M");
   ScratchDir dir;
+  if (!GetParam().protos.empty()) dir.Write("protos.wrl", GetParam().protos);
   VRMLRead(dir.Write("shared.wrl", GetParam().file).c_str(), scene_, lights_);
   EXPECT_EQ(ReportText(), GetParam().report);
   EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeGeneralPolygon), GetParam().polygons);
@@ -66,7 +75,9 @@ TEST_P(SharedValues, PlaceTheirListsWithoutCopies) {
 
 INSTANTIATE_TEST_SUITE_P(Instancing, SharedValues,
                          testing::Values(SharedCase{"Vrml1UseOfCoordinates", Vrml1Uses(10000, 1000), 0, ""},
-                                         SharedCase{"ProtoInstancesOfOneFaceSet", ProtoInstances(10000, 400), 400, ""}),
+                                         SharedCase{"ProtoInstancesOfOneFaceSet", ProtoInstances(10000, 400), 400, ""},
+                                         SharedCase{"ExternProtoInstancesOfOneFaceSet", ExternProtoInstances(400), 400, "",
+                                                    ProtoInstances(10000, 0)}),
                          CaseName());
 
 const char kCut[] =
