@@ -92,7 +92,8 @@ void MemoryBudget::AddBuilt(std::uint64_t bytes) noexcept {
 
 void MemoryBudget::AddInstanced(std::uint64_t bytes) noexcept {
   std::uint64_t built = built_.load(std::memory_order_relaxed);
-  while (!built_.compare_exchange_weak(built, built > kNone - bytes ? kNone : built + bytes, std::memory_order_relaxed)) {
+  while (!built_.compare_exchange_weak(built, built > kNone - bytes ? kNone : built + bytes,
+                                       std::memory_order_relaxed)) {
   }
 }
 

@@ -1,3 +1,4 @@
+// The one SFImage builder, its report from the message table.
 #include "ImageValue.h"
 
 #include <new>
@@ -11,7 +12,9 @@ Owned<SFImage> MakeImage(const MFInt32& integers, std::int32_t line) {
     ReportOutOfMemory();
     return nullptr;
   }
-  const auto unsignedAt = [&integers](std::uint32_t index) { return static_cast<std::uint32_t>(integers.At(index).Get()); };
+  const auto unsignedAt = [&integers](std::uint32_t index) {
+    return static_cast<std::uint32_t>(integers.At(index).Get());
+  };
   const std::uint32_t count = integers.Count();
   if (count < 3 || !image->Init(unsignedAt(0), unsignedAt(1), unsignedAt(2))) {
     try {

@@ -63,7 +63,8 @@ void PrintTo(const SharedCase& c, std::ostream* out) { *out << c.name; }
 
 class SharedValues : public HostFixture, public testing::WithParamInterface<SharedCase> {};
 
-// 10,000 points take 196 KB: a thousand copies would be 196 MB.
+// 10,000 points take 16,384 slots of 16 to 24 bytes: a thousand copies would
+// be 260 to 390 MB.
 TEST_P(SharedValues, PlaceTheirListsWithoutCopies) {
   const MemoryLimitVariable limit("64M");
   ScratchDir dir;
