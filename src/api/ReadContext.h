@@ -20,6 +20,7 @@
 #include "ReadChain.h"
 #include "ReadDriver.h"
 #include "ScopedCurrent.h"
+#include "ValueDestruction.h"
 #include "Vrml1ParseState.h"
 
 class SFNodeBase;
@@ -56,7 +57,7 @@ public:
   // How reports name the file (ReadChain::ReportName); empty for the main
   // file, whose reports keep their line alone.
   std::string reportName;
-  SFNodeBase* root = nullptr;  // owned
+  std::unique_ptr<SFNodeBase, ValueDestroyer> root;
   // Made for the first traversal and kept for the later ones: the tree may
   // refer to its default nodes from then on.
   std::unique_ptr<QD3DTraverser> traverser;

@@ -71,7 +71,14 @@ void Parse(TextFile& file, VrmlVersion version, SFNodeBase** root) {
 // Parses file into read, the file's state current meanwhile.
 void ParseInto(FileRead& read, TextFile& file, VrmlVersion version) {
   const FileRead::Binding bound(read);
-  Parse(file, version, &read.root);
+  SFNodeBase* tree = nullptr;  // the grammar's out pointer, adopted however the parse ends
+  try {
+    Parse(file, version, &tree);
+  } catch (...) {
+    read.root.reset(tree);
+    throw;
+  }
+  read.root.reset(tree);
 }
 
 // Builds read's tree, if it has one, into the groups. The traverser made for
@@ -82,7 +89,7 @@ void TraverseInto(FileRead& read, TQ3GroupObject displayGroup, TQ3GroupObject li
   if (read.traverser) {
     if (ReadLimits* limits = CurrentReadLimits()) limits->CountReusedFile();
   } else {
-    read.traverser.reset(new QD3DTraverser(read.root, &CurrentRead().chain));
+    read.traverser.reset(new QD3DTraverser(read.root.get(), &CurrentRead().chain));
   }
   read.traverser->Traverse(&displayGroup, &lightGroup);
 }

@@ -106,10 +106,12 @@ ReadLimits::~ReadLimits() {
 void ReadLimits::CountParsedFile(std::uint64_t bytes) {
   MemoryBudget& budget = TheMemoryBudget();
   input_ += bytes;
-  budget.AddBuilt(kFileReadCost);
   const std::uint64_t factor = input_ > MemoryBudget::kNone / kMaxBuildFactor ? MemoryBudget::kNone
                                                                                : input_ * kMaxBuildFactor;
+  // The cap first: what the parse placed by reference (MemoryBudget::
+  // AddInstanced) is held against the cap its own file raises.
   budget.SetBuildCap(std::max(kBuildActivationBytes, factor));
+  budget.AddBuilt(kFileReadCost);
 }
 
 void ReadLimits::CountReusedFile() { TheMemoryBudget().AddBuilt(kFileReadCost); }

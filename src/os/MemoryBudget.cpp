@@ -90,6 +90,13 @@ void MemoryBudget::AddBuilt(std::uint64_t bytes) noexcept {
   if (built > cap_.load(std::memory_order_relaxed)) cut_.store(true, std::memory_order_relaxed);
 }
 
+void MemoryBudget::AddInstanced(std::uint64_t bytes) noexcept {
+  std::uint64_t built = built_.load(std::memory_order_relaxed);
+  while (!built_.compare_exchange_weak(built, built > kNone - bytes ? kNone : built + bytes,
+                                       std::memory_order_relaxed)) {
+  }
+}
+
 void MemoryBudget::StartRead(std::uint64_t allowance) noexcept {
   const std::uint64_t inUse = InUse();
   limit_.store(allowance > kNone - inUse ? kNone : inUse + allowance, std::memory_order_relaxed);

@@ -5,7 +5,8 @@
 //   hook); past the read's limit a charge is refused, as an allocation
 //   fails on a system that does not overcommit;
 // - built: bytes charged for the host since the read started, plus the cost
-//   of each inline read, which never goes down; past the build cap a host
+//   of each inline read and the value lists that instances place again by
+//   reference, which never goes down; past the build cap a host
 //   charge is refused and the read is cut, for good.
 // Outside a read there is neither limit nor cap, and the counts go on.
 #ifndef TESSARO_MEMORYBUDGET_H
@@ -29,6 +30,11 @@ public:
   bool ChargeBuilt(std::size_t bytes) noexcept;
   // Work counted as built that holds no memory (reading an inline file again).
   void AddBuilt(std::uint64_t bytes) noexcept;
+  // What a parse places again by reference (an instance's shared value
+  // lists): counted as built, as if copied, but not cut at once, since the
+  // file's own bytes raise the cap only once it is parsed; the next
+  // SetBuildCap cuts the read if the count is past the cap then.
+  void AddInstanced(std::uint64_t bytes) noexcept;
 
   // A read starts: it may hold allowance bytes more than are in use now; the
   // build count starts at 0 and the cap at none.

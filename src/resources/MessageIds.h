@@ -44,6 +44,7 @@ enum MessageId : std::uint32_t {
   kMsgExternProtoUnresolved = 28709,    // %s: url as written
   kMsgInlineIncludesItself = 28710,     // %s: url as written
   kMsgLineInFilePrefix = 28711,         // %li: line, %s: the file as reports name it
+  kMsgBadlyFormedImage = 28714,
 };
 
 #endif

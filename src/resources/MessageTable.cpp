@@ -78,6 +78,7 @@ constexpr MessageEntry kMessages[] = {
     {kMsgInlineIncludesItself,
      "Inline '%s' includes itself, or nests more than 32 inline files deep, and has been ignored."},
     {kMsgLineInFilePrefix, "Line %li of '%s':  "},
+    {kMsgBadlyFormedImage, "Badly Formed SFIMAGE"},
 };
 
 constexpr bool IdsAreIncreasing() {

@@ -14,6 +14,7 @@
 #include "DefScopeHandler.h"
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
+#include "ImageValue.h"
 #include "NodeTypeId.h"
 #include "ParseScope.h"
 #include "ParseStack.h"
@@ -107,55 +108,53 @@ bool Record(Step step) {
 
 }  // namespace
 
-Vrml1Statement Vrml1Statement::Placed(SFNodeBase* node) { return {node, false, false}; }
-
-Vrml1Statement Vrml1Statement::Owning(SFNodeBase* node) { return {node, true, false}; }
-
-Vrml1Statement::Vrml1Statement(Vrml1StatementSlot slot) : Vrml1Statement(slot.node, slot.owned, slot.bound) {}
-
-Vrml1Statement::Vrml1Statement(Vrml1Statement&& other) noexcept
-    : node_(other.node_), owned_(other.owned_), bound_(other.bound_) {
-  other.Release();
+Vrml1Statement Vrml1Statement::Placed(SFNodeBase* node) {
+  Vrml1Statement statement;
+  statement.placed_ = node;
+  return statement;
 }
 
-Vrml1Statement& Vrml1Statement::operator=(Vrml1Statement&& other) noexcept {
-  if (this != &other) {
-    Vrml1Statement dropped(std::move(*this));
-    node_ = other.node_;
-    owned_ = other.owned_;
-    bound_ = other.bound_;
-    other.Release();
-  }
-  return *this;
+Vrml1Statement Vrml1Statement::Owning(SFNodeBase* node) {
+  Vrml1Statement statement;
+  statement.held_.reset(node);
+  return statement;
 }
 
-Vrml1Statement::~Vrml1Statement() {
-  if (!owned_ || node_ == nullptr) return;
-  // Nothing refers to any other dropped node (a reference, or an unknown
-  // node, which owns neither fields nor children).
-  if (bound_) {
-    CurrentDiscardedNodes().Keep(node_);
+Vrml1Statement::Vrml1Statement(Vrml1StatementSlot slot) {
+  if (slot.held != nullptr) {
+    held_.reset(slot.held);
+    held_.get_deleter().bound = slot.bound;
   } else {
-    delete node_;
+    placed_ = slot.node;
+  }
+}
+
+// Nothing refers to any other dropped node (a reference, or an unknown
+// node, which owns neither fields nor children).
+void Vrml1DroppedNode::operator()(SFNodeBase* node) const {
+  if (bound) {
+    CurrentDiscardedNodes().Keep(node);
+  } else {
+    delete node;
   }
 }
 
 SFNodeBase* Vrml1Statement::Release() {
-  SFNodeBase* node = node_;
-  node_ = nullptr;
-  owned_ = false;
-  bound_ = false;
+  SFNodeBase* node = Node();
+  held_.release();
+  held_.get_deleter().bound = false;
+  placed_ = nullptr;
   return node;
 }
 
 Vrml1StatementSlot Vrml1Statement::ToSlot() {
-  const Vrml1StatementSlot slot = {node_, owned_, bound_};
+  const Vrml1StatementSlot slot = {Node(), held_.get(), held_.get_deleter().bound};
   Release();
   return slot;
 }
 
 Vrml1Statement Own(Vrml1StatementSlot& slot) {
-  return Vrml1Statement(std::exchange(slot, Vrml1StatementSlot{nullptr, false, false}));
+  return Vrml1Statement(std::exchange(slot, Vrml1StatementSlot{nullptr, nullptr, false}));
 }
 
 Vrml1StatementSlot OnStack(Vrml1Statement statement) { return statement.ToSlot(); }
@@ -487,19 +486,8 @@ Owned<MFFloat> Vrml1JoinMatrixRows(Owned<MFFloat> r0, Owned<MFFloat> r1, Owned<M
 }
 
 Owned<SFImage> Vrml1MakeImage(Owned<MFInt32> numbers) {
-  Owned<SFImage> image(new (std::nothrow) SFImage());
-  if (image == nullptr) {
-    ReportOutOfMemory();
-    return nullptr;
-  }
-  const std::uint32_t count = numbers != nullptr ? numbers->Count() : 0;
-  auto number = [&](std::uint32_t i) { return static_cast<std::uint32_t>(numbers->At(i).Get()); };
-  if (count < 3 || !image->Init(number(0), number(1), number(2))) {
-    AddLineReport(ReportKind::Syntax, Vrml1LineNumber, "Badly Formed SFIMAGE");
-    return image;
-  }
-  for (std::uint32_t i = 3; i < count; ++i) image->SetPixel(i - 3, number(i));
-  return image;
+  static const MFInt32 kNoNumbers;
+  return MakeImage(numbers != nullptr ? *numbers : kNoNumbers, Vrml1LineNumber);
 }
 
 void Vrml1ParseStopped() { NoteGrammarStop(Vrml1LineNumber); }

@@ -13,6 +13,7 @@
 
 #include "CaseName.h"
 #include "HostFixture.h"
+#include "MemoryLimitVariable.h"
 #include "ReportTexts.h"
 #include "ScratchDir.h"
 #include "ThreadsVariable.h"
@@ -152,20 +153,6 @@ TEST_F(HostFixture, ThousandInstancesOfAThousandPolygonPartBuildWhole) {
   EXPECT_EQ(ReportText(), "");
   EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeGeneralPolygon), 1000000UL);
 }
-
-// TESSARO_MEMORY_LIMIT for the lifetime of the object.
-class MemoryLimitVariable {
-public:
-#if defined(_WIN32)
-  explicit MemoryLimitVariable(const char* value) { _putenv_s("TESSARO_MEMORY_LIMIT", value); }
-  ~MemoryLimitVariable() { _putenv_s("TESSARO_MEMORY_LIMIT", ""); }
-#else
-  explicit MemoryLimitVariable(const char* value) { setenv("TESSARO_MEMORY_LIMIT", value, 1); }
-  ~MemoryLimitVariable() { unsetenv("TESSARO_MEMORY_LIMIT"); }
-#endif
-  MemoryLimitVariable(const MemoryLimitVariable&) = delete;
-  MemoryLimitVariable& operator=(const MemoryLimitVariable&) = delete;
-};
 
 // 2,000 spheres in their own transforms, some megabytes of host objects.
 std::string ManyTransforms() {
