@@ -17,6 +17,7 @@
 #include <memory>
 #include <new>
 
+#include "ChargedAllocator.h"
 #include "SFFloat.h"
 #include "SFIntBase.h"
 #include "SFRotation.h"
@@ -40,25 +41,6 @@ struct MFElementStorage<SFInt32> {
   using Stored = std::int32_t;
   static SFInt32 Load(Stored stored) { return SFInt32(stored); }
   static Stored Keep(const SFInt32& value) { return value.Get(); }
-};
-
-// The allocator of the shared element lists' own blocks (the list and its
-// count), charged to the read's memory budget like the elements.
-template <class T>
-struct ChargedAllocator {
-  using value_type = T;
-  ChargedAllocator() = default;
-  template <class U>
-  ChargedAllocator(const ChargedAllocator<U>&) noexcept {}
-  T* allocate(std::size_t count) {
-    if (count > static_cast<std::size_t>(-1) / sizeof(T)) throw std::bad_alloc();
-    return static_cast<T*>(AllocateCharged(sizeof(T) * count));
-  }
-  void deallocate(T* block, std::size_t) noexcept { FreeCharged(block); }
-  template <class U>
-  bool operator==(const ChargedAllocator<U>&) const noexcept { return true; }
-  template <class U>
-  bool operator!=(const ChargedAllocator<U>&) const noexcept { return false; }
 };
 
 template <class T>

@@ -17,31 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "MemoryBudget.h"
-
-template <class T>
-class ChargedAllocator {
-public:
-  using value_type = T;
-  ChargedAllocator() noexcept = default;
-  template <class U>
-  ChargedAllocator(const ChargedAllocator<U>&) noexcept {}  // NOLINT: rebinding
-
-  T* allocate(std::size_t count) {
-    if (count > std::numeric_limits<std::size_t>::max() / sizeof(T)) throw std::bad_alloc();
-    return static_cast<T*>(AllocateCharged(count * sizeof(T)));
-  }
-  void deallocate(T* block, std::size_t) noexcept { FreeCharged(block); }
-
-  template <class U>
-  bool operator==(const ChargedAllocator<U>&) const noexcept {
-    return true;
-  }
-  template <class U>
-  bool operator!=(const ChargedAllocator<U>&) const noexcept {
-    return false;
-  }
-};
+#include "ChargedAllocator.h"
 
 template <class T>
 class DefaultInitAllocator : public ChargedAllocator<T> {
