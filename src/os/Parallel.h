@@ -1,8 +1,8 @@
 // Work of one read spread over the machine's cores: how many threads a read
-// may use (TESSARO_THREADS), and a loop over [0, count) cut into one chunk
-// per thread. Every thread it starts is joined before it returns, so no
-// thread of the library outlives the call; a thread that cannot be started
-// leaves its chunk to the calling thread. Nothing waits by spinning.
+// may use (TESSARO_THREADS), and a single loop over [0, count) cut into one
+// chunk per thread, on threads of its own that are joined before it returns.
+// A read's passes go to the read's ThreadPool instead, whose threads serve
+// every pass of the read.
 #ifndef TESSARO_PARALLEL_H
 #define TESSARO_PARALLEL_H
 
@@ -20,12 +20,8 @@ unsigned ReadThreadCount();
 // The same for a value of the variable (null: unset).
 unsigned ThreadCountFrom(const char* text);
 
-// work(begin, end) over [0, count) on up to `threads` threads, the calling
-// thread among them, each chunk at least minChunk long (fewer threads for
-// less work; below 2 * minChunk it all runs on the calling thread). Chunks
-// are disjoint and in order: chunk k covers the k-th share of the range.
-// False when a chunk's work threw (std::bad_alloc or anything else): that
-// chunk may be part done, the others are done; no exception leaves.
+// ThreadPool(threads).RunInChunks(count, minChunk, work): the same chunks,
+// the same answer, threads started for this loop alone.
 bool RunInChunks(std::size_t count, unsigned threads, std::size_t minChunk,
                  const std::function<void(std::size_t, std::size_t)>& work);
 

@@ -1,0 +1,127 @@
+// ThreadPool: plain std::threads under one mutex. A pass posts itself, wakes
+// as many workers as it has chunks for them, and takes chunks with them; a
+// chunk is claimed and marked done under the mutex, so the pass, which lives
+// on its caller's stack, is never touched once its last chunk is done.
+// Passes have at most kMaxReadThreads chunks: the lock is taken a few dozen
+// times a pass, against work of thousands of elements a chunk.
+#include "ThreadPool.h"
+
+#include <new>
+#include <system_error>
+
+#include "MemoryBudget.h"
+#include "Parallel.h"
+
+namespace {
+
+std::atomic<unsigned long> liveThreads{0};
+std::atomic<unsigned long long> threadsStarted{0};
+
+unsigned Bounded(unsigned threads) {
+  if (threads == 0) return 1;
+  return threads < kMaxReadThreads ? threads : kMaxReadThreads;
+}
+
+// Runs one chunk; false when it threw.
+bool RunChunk(const ThreadPool::Work& work, std::size_t begin, std::size_t end) noexcept {
+  try {
+    work(begin, end);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace
+
+struct ThreadPool::Pass {
+  const Work& work;
+  std::size_t count;
+  std::size_t chunks;
+  MemoryBudget* charged;  // the caller's budget, taken on by the workers
+  std::size_t left;       // chunks not yet done
+  std::size_t next = 0;   // the first chunk no one has taken
+  bool failed = false;
+
+  // Without count * k, which could wrap.
+  std::size_t Boundary(std::size_t k) const {
+    return static_cast<std::size_t>(static_cast<unsigned long long>(count) / chunks * k +
+                                    static_cast<unsigned long long>(count) % chunks * k / chunks);
+  }
+};
+
+ThreadPool::ThreadPool(unsigned threads) noexcept : threads_(Bounded(threads)) {}
+
+ThreadPool::~ThreadPool() {
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    ending_ = true;
+  }
+  chunksWaiting_.notify_all();
+  for (std::thread& worker : workers_) worker.join();
+}
+
+unsigned long ThreadPool::LiveThreads() noexcept { return liveThreads.load(); }
+
+unsigned long long ThreadPool::ThreadsStarted() noexcept { return threadsStarted.load(); }
+
+void ThreadPool::StartWorkers(std::size_t wanted) noexcept {
+  if (workers_.size() >= wanted) return;
+  try {
+    workers_.reserve(threads_ - 1);
+  } catch (const std::bad_alloc&) {
+    return;
+  }
+  while (workers_.size() < wanted) {
+    ++liveThreads;
+    try {
+      workers_.emplace_back([this] { Serve(); });
+    } catch (...) {  // std::system_error, or std::bad_alloc for the thread's state
+      --liveThreads;
+      return;  // the chunks it would have taken go to the others
+    }
+    ++threadsStarted;
+  }
+}
+
+void ThreadPool::Serve() noexcept {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    chunksWaiting_.wait(lock, [this] { return ending_ || (pass_ != nullptr && pass_->next < pass_->chunks); });
+    if (ending_) break;
+    Pass& pass = *pass_;
+    const ChargedThread charged(pass.charged);
+    TakeChunks(pass, lock);
+  }
+  lock.unlock();
+  --liveThreads;
+}
+
+void ThreadPool::TakeChunks(Pass& pass, std::unique_lock<std::mutex>& lock) noexcept {
+  while (pass.next < pass.chunks) {
+    const std::size_t k = pass.next++;
+    lock.unlock();
+    const bool done = RunChunk(pass.work, pass.Boundary(k), pass.Boundary(k + 1));
+    lock.lock();
+    if (!done) pass.failed = true;
+    if (--pass.left == 0) passDone_.notify_one();
+  }
+}
+
+bool ThreadPool::RunInChunks(std::size_t count, std::size_t minChunk, const Work& work) noexcept {
+  const std::size_t most = minChunk == 0 ? count : count / minChunk;
+  const std::size_t chunks = threads_ < most ? threads_ : (most == 0 ? 1 : most);
+  if (chunks <= 1 || busy_.exchange(true)) return RunChunk(work, 0, count);
+  StartWorkers(chunks - 1);
+  Pass pass{work, count, chunks, ChargedThread::Current(), chunks};
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    pass_ = &pass;
+    for (std::size_t w = 0; w < workers_.size() && w + 1 < chunks; ++w) chunksWaiting_.notify_one();
+    TakeChunks(pass, lock);
+    passDone_.wait(lock, [&pass] { return pass.left == 0; });
+    pass_ = nullptr;
+  }
+  busy_.store(false);
+  return !pass.failed;
+}
