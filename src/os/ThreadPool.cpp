@@ -1,9 +1,10 @@
-// ThreadPool: plain std::threads under one mutex. A pass posts itself, wakes
-// as many workers as it has chunks for them, and takes chunks with them; a
-// chunk is claimed and marked done under the mutex, so the pass, which lives
-// on its caller's stack, is never touched once its last chunk is done.
-// Passes have at most kMaxReadThreads chunks: the lock is taken a few dozen
-// times a pass, against work of thousands of elements a chunk.
+// ThreadPool: plain std::threads under one mutex. A pass posts itself and
+// wakes one worker; each worker that joins wakes the next while the pass has
+// chunks for more, so the caller pays for one wake-up and starts on its own
+// chunk at once. Chunks are claimed from an atomic counter. The pass lives
+// on its caller's stack: the caller clears it only once every worker that
+// joined it (counted under the mutex) has left, and a worker leaves only
+// when no chunk is left to claim, so by then every chunk is done.
 #include "ThreadPool.h"
 
 #include <new>
@@ -38,11 +39,12 @@ struct ThreadPool::Pass {
   const Work& work;
   std::size_t count;
   std::size_t chunks;
-  MemoryBudget* charged;  // the caller's budget, taken on by the workers
-  std::size_t left;       // chunks not yet done
-  std::size_t next = 0;   // the first chunk no one has taken
-  bool failed = false;
+  MemoryBudget* charged;             // the caller's budget, taken on by the workers
+  std::atomic<std::size_t> next{0};  // the first chunk no one has taken
+  std::atomic<bool> failed{false};
+  std::size_t joined = 0;            // workers in the pass, under the pool's mutex
 
+  bool ChunksLeft() const { return next.load(std::memory_order_relaxed) < chunks; }
   // Without count * k, which could wrap.
   std::size_t Boundary(std::size_t k) const {
     return static_cast<std::size_t>(static_cast<unsigned long long>(count) / chunks * k +
@@ -87,24 +89,28 @@ void ThreadPool::StartWorkers(std::size_t wanted) noexcept {
 void ThreadPool::Serve() noexcept {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    chunksWaiting_.wait(lock, [this] { return ending_ || (pass_ != nullptr && pass_->next < pass_->chunks); });
+    chunksWaiting_.wait(lock, [this] { return ending_ || (pass_ != nullptr && pass_->ChunksLeft()); });
     if (ending_) break;
     Pass& pass = *pass_;
-    const ChargedThread charged(pass.charged);
-    TakeChunks(pass, lock);
+    ++pass.joined;
+    // The caller and the workers in so far take one chunk each.
+    const bool wakeAnother = pass.joined + 1 < pass.chunks;
+    lock.unlock();
+    if (wakeAnother) chunksWaiting_.notify_one();
+    {
+      const ChargedThread charged(pass.charged);
+      TakeChunks(pass);
+    }
+    lock.lock();
+    if (--pass.joined == 0) passDone_.notify_one();
   }
   lock.unlock();
   --liveThreads;
 }
 
-void ThreadPool::TakeChunks(Pass& pass, std::unique_lock<std::mutex>& lock) noexcept {
-  while (pass.next < pass.chunks) {
-    const std::size_t k = pass.next++;
-    lock.unlock();
-    const bool done = RunChunk(pass.work, pass.Boundary(k), pass.Boundary(k + 1));
-    lock.lock();
-    if (!done) pass.failed = true;
-    if (--pass.left == 0) passDone_.notify_one();
+void ThreadPool::TakeChunks(Pass& pass) noexcept {
+  for (std::size_t k = pass.next.fetch_add(1); k < pass.chunks; k = pass.next.fetch_add(1)) {
+    if (!RunChunk(pass.work, pass.Boundary(k), pass.Boundary(k + 1))) pass.failed.store(true);
   }
 }
 
@@ -113,15 +119,18 @@ bool ThreadPool::RunInChunks(std::size_t count, std::size_t minChunk, const Work
   const std::size_t chunks = threads_ < most ? threads_ : (most == 0 ? 1 : most);
   if (chunks <= 1 || busy_.exchange(true)) return RunChunk(work, 0, count);
   StartWorkers(chunks - 1);
-  Pass pass{work, count, chunks, ChargedThread::Current(), chunks};
+  Pass pass{work, count, chunks, ChargedThread::Current()};
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    pass_ = &pass;
+  }
+  chunksWaiting_.notify_one();
+  TakeChunks(pass);
   {
     std::unique_lock<std::mutex> lock(mutex_);
-    pass_ = &pass;
-    for (std::size_t w = 0; w < workers_.size() && w + 1 < chunks; ++w) chunksWaiting_.notify_one();
-    TakeChunks(pass, lock);
-    passDone_.wait(lock, [&pass] { return pass.left == 0; });
+    passDone_.wait(lock, [&pass] { return pass.joined == 0; });
     pass_ = nullptr;
   }
   busy_.store(false);
-  return !pass.failed;
+  return !pass.failed.load();
 }

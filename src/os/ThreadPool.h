@@ -53,14 +53,14 @@ private:
   // At least wanted workers, as far as threads can be started.
   void StartWorkers(std::size_t wanted) noexcept;
   void Serve() noexcept;
-  // Runs the pass's chunks that no one has taken, lock held between chunks.
-  void TakeChunks(Pass& pass, std::unique_lock<std::mutex>& lock) noexcept;
+  // Runs the pass's chunks until none is left to take.
+  static void TakeChunks(Pass& pass) noexcept;
 
   const unsigned threads_;
   std::vector<std::thread> workers_;  // touched by the pass's caller and the destructor only
   std::mutex mutex_;
   std::condition_variable chunksWaiting_;  // a pass has chunks to take, or the pool ends
-  std::condition_variable passDone_;       // the pass's last chunk is done
+  std::condition_variable passDone_;       // the last worker left the pass
   Pass* pass_ = nullptr;                   // the pass running, under mutex_
   bool ending_ = false;                    // under mutex_
   std::atomic<bool> busy_{false};          // a pass is running
