@@ -1,13 +1,19 @@
-// The thread count of a read, and the one-off loop over a pool of its own.
+// The thread count of a read, the chunk layout, the worker count, and the
+// one-off loop: plain std::threads, one per chunk but the first, which the
+// calling thread runs itself while the others work.
 #include "Parallel.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <thread>
+#include <new>
 
-#include "ThreadPool.h"
+#include "MemoryBudget.h"
 
 namespace {
+
+std::atomic<unsigned long> workersAlive{0};
+std::atomic<unsigned long long> workersStarted{0};
 
 unsigned MachineThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
@@ -29,8 +35,68 @@ unsigned ThreadCountFrom(const char* text) {
 
 unsigned ReadThreadCount() { return ThreadCountFrom(std::getenv("TESSARO_THREADS")); }
 
-bool RunInChunks(std::size_t count, unsigned threads, std::size_t minChunk,
-                 const std::function<void(std::size_t, std::size_t)>& work) {
-  ThreadPool pool(threads);
-  return pool.RunInChunks(count, minChunk, work);
+std::size_t ChunkCount(std::size_t count, unsigned threads, std::size_t minChunk) noexcept {
+  const std::size_t most = minChunk == 0 ? count : count / minChunk;
+  return threads < most ? threads : (most == 0 ? 1 : most);
+}
+
+std::size_t ChunkBegin(std::size_t count, std::size_t chunks, std::size_t k) noexcept {
+  // Without count * k, which could wrap.
+  return static_cast<std::size_t>(static_cast<unsigned long long>(count) / chunks * k +
+                                  static_cast<unsigned long long>(count) % chunks * k / chunks);
+}
+
+bool RunChunk(const ChunkWork& work, std::size_t begin, std::size_t end) noexcept {
+  try {
+    work(begin, end);
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+unsigned long WorkerThreadsAlive() noexcept { return workersAlive.load(); }
+
+unsigned long long WorkerThreadsStarted() noexcept { return workersStarted.load(); }
+
+void worker_count::Starting() noexcept {
+  ++workersAlive;
+  ++workersStarted;
+}
+
+void worker_count::NotStarted() noexcept {
+  --workersAlive;
+  --workersStarted;
+}
+
+void worker_count::Ended() noexcept { --workersAlive; }
+
+bool RunInChunks(std::size_t count, unsigned threads, std::size_t minChunk, const ChunkWork& work) {
+  const std::size_t chunks = ChunkCount(count, threads, minChunk);
+  if (chunks <= 1) return RunChunk(work, 0, count);
+  MemoryBudget* const charged = ChargedThread::Current();
+  std::atomic<bool> failed{false};
+  std::vector<std::thread> started;
+  std::vector<std::size_t> leftToUs;  // chunks whose thread could not start
+  try {
+    started.reserve(chunks - 1);
+    leftToUs.reserve(chunks - 1);
+  } catch (const std::bad_alloc&) {
+    return RunChunk(work, 0, count);
+  }
+  for (std::size_t k = 1; k < chunks; ++k) {
+    const std::size_t begin = ChunkBegin(count, chunks, k);
+    const std::size_t end = ChunkBegin(count, chunks, k + 1);
+    const auto chunk = [&work, &failed, charged, begin, end] {
+      const ChargedThread reading(charged);
+      if (!RunChunk(work, begin, end)) failed.store(true);
+    };
+    if (!StartWorkerThread(started, chunk)) leftToUs.push_back(k);
+  }
+  if (!RunChunk(work, 0, ChunkBegin(count, chunks, 1))) failed.store(true);
+  for (const std::size_t k : leftToUs) {
+    if (!RunChunk(work, ChunkBegin(count, chunks, k), ChunkBegin(count, chunks, k + 1))) failed.store(true);
+  }
+  for (std::thread& thread : started) thread.join();
+  return !failed.load();
 }

@@ -8,35 +8,20 @@
 #include "ThreadPool.h"
 
 #include <new>
-#include <system_error>
 
 #include "MemoryBudget.h"
-#include "Parallel.h"
 
 namespace {
-
-std::atomic<unsigned long> liveThreads{0};
-std::atomic<unsigned long long> threadsStarted{0};
 
 unsigned Bounded(unsigned threads) {
   if (threads == 0) return 1;
   return threads < kMaxReadThreads ? threads : kMaxReadThreads;
 }
 
-// Runs one chunk; false when it threw.
-bool RunChunk(const ThreadPool::Work& work, std::size_t begin, std::size_t end) noexcept {
-  try {
-    work(begin, end);
-    return true;
-  } catch (...) {
-    return false;
-  }
-}
-
 }  // namespace
 
 struct ThreadPool::Pass {
-  const Work& work;
+  const ChunkWork& work;
   std::size_t count;
   std::size_t chunks;
   MemoryBudget* charged;             // the caller's budget, taken on by the workers
@@ -45,11 +30,6 @@ struct ThreadPool::Pass {
   std::size_t joined = 0;            // workers in the pass, under the pool's mutex
 
   bool ChunksLeft() const { return next.load(std::memory_order_relaxed) < chunks; }
-  // Without count * k, which could wrap.
-  std::size_t Boundary(std::size_t k) const {
-    return static_cast<std::size_t>(static_cast<unsigned long long>(count) / chunks * k +
-                                    static_cast<unsigned long long>(count) % chunks * k / chunks);
-  }
 };
 
 ThreadPool::ThreadPool(unsigned threads) noexcept : threads_(Bounded(threads)) {}
@@ -63,10 +43,6 @@ ThreadPool::~ThreadPool() {
   for (std::thread& worker : workers_) worker.join();
 }
 
-unsigned long ThreadPool::LiveThreads() noexcept { return liveThreads.load(); }
-
-unsigned long long ThreadPool::ThreadsStarted() noexcept { return threadsStarted.load(); }
-
 void ThreadPool::StartWorkers(std::size_t wanted) noexcept {
   if (workers_.size() >= wanted) return;
   try {
@@ -75,14 +51,8 @@ void ThreadPool::StartWorkers(std::size_t wanted) noexcept {
     return;
   }
   while (workers_.size() < wanted) {
-    ++liveThreads;
-    try {
-      workers_.emplace_back([this] { Serve(); });
-    } catch (...) {  // std::system_error, or std::bad_alloc for the thread's state
-      --liveThreads;
-      return;  // the chunks it would have taken go to the others
-    }
-    ++threadsStarted;
+    // Its chunks go to the others when it cannot be started.
+    if (!StartWorkerThread(workers_, [this] { Serve(); })) return;
   }
 }
 
@@ -104,19 +74,18 @@ void ThreadPool::Serve() noexcept {
     lock.lock();
     if (--pass.joined == 0) passDone_.notify_one();
   }
-  lock.unlock();
-  --liveThreads;
 }
 
 void ThreadPool::TakeChunks(Pass& pass) noexcept {
   for (std::size_t k = pass.next.fetch_add(1); k < pass.chunks; k = pass.next.fetch_add(1)) {
-    if (!RunChunk(pass.work, pass.Boundary(k), pass.Boundary(k + 1))) pass.failed.store(true);
+    const std::size_t begin = ChunkBegin(pass.count, pass.chunks, k);
+    const std::size_t end = ChunkBegin(pass.count, pass.chunks, k + 1);
+    if (!RunChunk(pass.work, begin, end)) pass.failed.store(true);
   }
 }
 
-bool ThreadPool::RunInChunks(std::size_t count, std::size_t minChunk, const Work& work) noexcept {
-  const std::size_t most = minChunk == 0 ? count : count / minChunk;
-  const std::size_t chunks = threads_ < most ? threads_ : (most == 0 ? 1 : most);
+bool ThreadPool::RunInChunks(std::size_t count, std::size_t minChunk, const ChunkWork& work) noexcept {
+  const std::size_t chunks = ChunkCount(count, threads_, minChunk);
   if (chunks <= 1 || busy_.exchange(true)) return RunChunk(work, 0, count);
   StartWorkers(chunks - 1);
   Pass pass{work, count, chunks, ChargedThread::Current()};

@@ -10,15 +10,14 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
-#include <functional>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "Parallel.h"
+
 class ThreadPool {
 public:
-  using Work = std::function<void(std::size_t, std::size_t)>;
-
   // Up to threads at once, the calling thread among them (0 counts as 1,
   // more than kMaxReadThreads as that many). One thread: every pass runs on
   // the calling thread and no thread is ever started.
@@ -32,20 +31,17 @@ public:
 
   // work(begin, end) over [0, count) in chunks of at least minChunk, one
   // chunk per thread at most (below 2 * minChunk it all runs on the calling
-  // thread). Chunks are disjoint and in order: chunk k covers the k-th share
-  // of the range. False when a chunk's work threw (std::bad_alloc or
-  // anything else): that chunk may be part done, the others are done; no
+  // thread): ChunkCount chunks laid out by ChunkBegin, so chunk k covers the
+  // k-th share of the range. False when a chunk's work threw (std::bad_alloc
+  // or anything else): that chunk may be part done, the others are done; no
   // exception leaves. A pass started while another is running on this pool
   // (from inside one of its chunks, or from another thread) runs on its
   // calling thread alone. Workers charge what they allocate to the memory
   // budget of the thread that started the pass (ChargedThread).
-  bool RunInChunks(std::size_t count, std::size_t minChunk, const Work& work) noexcept;
+  bool RunInChunks(std::size_t count, std::size_t minChunk, const ChunkWork& work) noexcept;
 
   // Workers started and not yet joined.
   std::size_t Workers() const noexcept { return workers_.size(); }
-  // Process-wide, for tests: pool threads alive now, and started so far.
-  static unsigned long LiveThreads() noexcept;
-  static unsigned long long ThreadsStarted() noexcept;
 
 private:
   struct Pass;

@@ -69,10 +69,10 @@ TEST_F(ReadThreads, AReadLeavesNoThreadOfItsOwnBehind) {
   const std::string path = dir.Write("terrain.wrl", TerrainFile(60));
   for (const char* threads : {"1", "4", ""}) {
     const ThreadsVariable variable(threads);
-    const unsigned long long startedBefore = ThreadPool::ThreadsStarted();
+    const unsigned long long startedBefore = WorkerThreadsStarted();
     EXPECT_EQ(Read(path).reports, "") << "TESSARO_THREADS=" << threads;
-    EXPECT_EQ(ThreadPool::LiveThreads(), 0u) << "TESSARO_THREADS=" << threads;
-    EXPECT_EQ(ThreadPool::ThreadsStarted() > startedBefore, ThreadCountFrom(threads) > 1)
+    EXPECT_EQ(WorkerThreadsAlive(), 0u) << "TESSARO_THREADS=" << threads;
+    EXPECT_EQ(WorkerThreadsStarted() > startedBefore, ThreadCountFrom(threads) > 1)
         << "TESSARO_THREADS=" << threads;
   }
 }

@@ -65,7 +65,7 @@ class Loops {
 public:
   explicit Loops(bool pooled) : pooled_(pooled) {}
   const char* Name() const { return pooled_ ? "pool" : "alone"; }
-  bool Run(std::size_t count, unsigned threads, std::size_t minChunk, const ThreadPool::Work& work) {
+  bool Run(std::size_t count, unsigned threads, std::size_t minChunk, const ChunkWork& work) {
     if (!pooled_) return RunInChunks(count, threads, minChunk, work);
     std::unique_ptr<ThreadPool>& pool = pools_[threads];
     if (!pool) pool = std::make_unique<ThreadPool>(threads);
@@ -87,6 +87,7 @@ TEST(ParallelTest, EveryIndexIsCoveredOnceInOrderedChunks) {
     for (const ChunkCase& c : cases) {
       Seen seen;
       std::vector<std::atomic<int>> hits(c.count);
+      const unsigned long long startedBefore = WorkerThreadsStarted();
       const bool done = loops.Run(c.count, c.threads, c.minChunk, [&](std::size_t begin, std::size_t end) {
         seen.Note(begin, end);
         for (std::size_t i = begin; i < end; ++i) ++hits[i];
@@ -105,6 +106,10 @@ TEST(ParallelTest, EveryIndexIsCoveredOnceInOrderedChunks) {
       for (std::size_t i = 0; i < c.count; ++i) EXPECT_EQ(hits[i].load(), 1) << "index " << i;
       if (c.chunks == 1) {
         EXPECT_EQ(*seen.threads.begin(), std::this_thread::get_id()) << "one chunk: on the calling thread";
+      }
+      if (!pooled) {
+        EXPECT_EQ(WorkerThreadsStarted() - startedBefore, c.chunks - 1) << "a thread for each chunk but one";
+        EXPECT_EQ(WorkerThreadsAlive(), 0u) << "all joined";
       }
     }
   }

@@ -1,8 +1,8 @@
 // The pool of a read: threads started on the first pass that needs them and
 // kept for the later ones, all of them working at once, joined when the pool
 // goes; none with one thread; a pass from inside a pass or from a second
-// thread runs where it was started; workers charge the starting thread's
-// memory budget.
+// thread runs where it was started; workers (and the one-off loop's threads)
+// charge the starting thread's memory budget.
 #include "ThreadPool.h"
 
 #include <gtest/gtest.h>
@@ -69,9 +69,9 @@ TEST(ThreadPoolTest, StartsThreadsWhenAPassNeedsThemKeepsThemAndJoinsThem) {
       {1, {{1000, 0}, {100000, 0}}},
       {64, {{40, 3}, {100000, 63}}},
   };
-  const unsigned long liveBefore = ThreadPool::LiveThreads();
+  const unsigned long liveBefore = WorkerThreadsAlive();
   for (const PoolCase& c : cases) {
-    const unsigned long long startedBefore = ThreadPool::ThreadsStarted();
+    const unsigned long long startedBefore = WorkerThreadsStarted();
     {
       ThreadPool pool(c.threads);
       EXPECT_EQ(pool.Workers(), 0u) << "none before a pass";
@@ -82,11 +82,11 @@ TEST(ThreadPoolTest, StartsThreadsWhenAPassNeedsThemKeepsThemAndJoinsThem) {
         }));
         EXPECT_EQ(hits, std::vector<int>(pass.count, 1));
         EXPECT_EQ(pool.Workers(), pass.workers) << c.threads << " threads, after " << pass.count;
-        EXPECT_EQ(ThreadPool::ThreadsStarted() - startedBefore, pass.workers) << "each started once";
-        EXPECT_EQ(ThreadPool::LiveThreads() - liveBefore, pass.workers) << "sleeping between passes";
+        EXPECT_EQ(WorkerThreadsStarted() - startedBefore, pass.workers) << "each started once";
+        EXPECT_EQ(WorkerThreadsAlive() - liveBefore, pass.workers) << "sleeping between passes";
       }
     }
-    EXPECT_EQ(ThreadPool::LiveThreads(), liveBefore) << "joined with the pool";
+    EXPECT_EQ(WorkerThreadsAlive(), liveBefore) << "joined with the pool";
   }
 }
 
@@ -129,19 +129,23 @@ TEST(ThreadPoolTest, APassWhileAPassRunsRunsWhereItWasStarted) {
   for (std::size_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i].load(), 50) << "index " << i;
 }
 
+// On the pool's threads and on the one-off loop's alike.
 TEST(ThreadPoolTest, WorkersChargeTheBudgetOfTheThreadThatStartedThePass) {
   MemoryBudget budget;
   MemoryBudget* const callers[] = {&budget, nullptr, &budget};
   ThreadPool pool(4);
-  for (MemoryBudget* caller : callers) {
-    const ChargedThread charged(caller);
-    AllAtOnce together(4);
-    std::atomic<int> others{0};
-    EXPECT_TRUE(pool.RunInChunks(4, 1, [&](std::size_t, std::size_t) {
-      together.Arrive();
-      if (ChargedThread::Current() != caller) ++others;
-    }));
-    EXPECT_EQ(others.load(), 0) << (caller ? "the read's budget" : "no budget");
+  for (const bool pooled : {true, false}) {
+    for (MemoryBudget* caller : callers) {
+      const ChargedThread charged(caller);
+      AllAtOnce together(4);
+      std::atomic<int> others{0};
+      const auto work = [&](std::size_t, std::size_t) {
+        together.Arrive();
+        if (ChargedThread::Current() != caller) ++others;
+      };
+      EXPECT_TRUE(pooled ? pool.RunInChunks(4, 1, work) : RunInChunks(4, 4, 1, work));
+      EXPECT_EQ(others.load(), 0) << (caller ? "the read's budget" : "no budget") << (pooled ? ", pool" : ", alone");
+    }
   }
 }
 
