@@ -1,10 +1,11 @@
 // ThreadPool: plain std::threads under one mutex. A pass posts itself and
-// wakes one worker; each worker that joins wakes the next while the pass has
-// chunks for more, so the caller pays for one wake-up and starts on its own
-// chunk at once. Chunks are claimed from an atomic counter. The pass lives
-// on its caller's stack: the caller clears it only once every worker that
-// joined it (counted under the mutex) has left, and a worker leaves only
-// when no chunk is left to claim, so by then every chunk is done.
+// wakes two workers; each worker that joins wakes two more while the pass
+// has chunks for them, so the caller pays for two wake-ups and starts on its
+// own chunk at once, and the last worker is called after a few rounds rather
+// than one per worker. Chunks are claimed from an atomic counter. The pass
+// lives on its caller's stack: the caller clears it only once every worker
+// that joined it (counted under the mutex) has left, and a worker leaves
+// only when no chunk is left to claim, so by then every chunk is done.
 #include "ThreadPool.h"
 
 #include <new>
@@ -18,6 +19,10 @@ unsigned Bounded(unsigned threads) {
   return threads < kMaxReadThreads ? threads : kMaxReadThreads;
 }
 
+void Wake(std::condition_variable& sleepers, std::size_t count) {
+  for (std::size_t n = 0; n < count; ++n) sleepers.notify_one();
+}
+
 }  // namespace
 
 struct ThreadPool::Pass {
@@ -28,8 +33,17 @@ struct ThreadPool::Pass {
   std::atomic<std::size_t> next{0};  // the first chunk no one has taken
   std::atomic<bool> failed{false};
   std::size_t joined = 0;            // workers in the pass, under the pool's mutex
+  std::size_t called = 0;            // workers woken for it, under the pool's mutex
 
   bool ChunksLeft() const { return next.load(std::memory_order_relaxed) < chunks; }
+  // How many more workers to wake, counted as called: two at a time, up to
+  // one for each chunk but the caller's.
+  std::size_t CallMore() {
+    const std::size_t wanted = chunks - 1 > called ? chunks - 1 - called : 0;
+    const std::size_t more = wanted < 2 ? wanted : 2;
+    called += more;
+    return more;
+  }
 };
 
 ThreadPool::ThreadPool(unsigned threads) noexcept : threads_(Bounded(threads)) {}
@@ -63,10 +77,9 @@ void ThreadPool::Serve() noexcept {
     if (ending_) break;
     Pass& pass = *pass_;
     ++pass.joined;
-    // The caller and the workers in so far take one chunk each.
-    const bool wakeAnother = pass.joined + 1 < pass.chunks;
+    const std::size_t more = pass.CallMore();
     lock.unlock();
-    if (wakeAnother) chunksWaiting_.notify_one();
+    Wake(chunksWaiting_, more);
     {
       const ChargedThread charged(pass.charged);
       TakeChunks(pass);
@@ -89,11 +102,13 @@ bool ThreadPool::RunInChunks(std::size_t count, std::size_t minChunk, const Chun
   if (chunks <= 1 || busy_.exchange(true)) return RunChunk(work, 0, count);
   StartWorkers(chunks - 1);
   Pass pass{work, count, chunks, ChargedThread::Current()};
+  std::size_t more = 0;
   {
     const std::lock_guard<std::mutex> lock(mutex_);
     pass_ = &pass;
+    more = pass.CallMore();
   }
-  chunksWaiting_.notify_one();
+  Wake(chunksWaiting_, more);
   TakeChunks(pass);
   {
     std::unique_lock<std::mutex> lock(mutex_);
