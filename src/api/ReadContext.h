@@ -1,9 +1,10 @@
 // ReadContext: the state of one VRMLRead, owned by the read driver: the
-// inline chain, the read mode and the inline files parsed so far, and
-// (FileRead) the part each file of the read has to itself, main file and
-// inline files alike. Lower layers reach their part of the current file
-// through one accessor each (CurrentFileNodes, CurrentParse,
-// CurrentVrml1Parse), which a FileRead::Binding binds for its lifetime.
+// read's threads, the inline chain, the read mode and the inline files
+// parsed so far, and (FileRead) the part each file of the read has to
+// itself, main file and inline files alike. Lower layers reach their part of
+// the current file through one accessor each (CurrentFileNodes,
+// CurrentParse, CurrentVrml1Parse), which a FileRead::Binding binds for its
+// lifetime.
 #ifndef TESSARO_READCONTEXT_H
 #define TESSARO_READCONTEXT_H
 
@@ -21,6 +22,7 @@
 #include "ReadDriver.h"
 #include "ScopedCurrent.h"
 #include "ValueDestruction.h"
+#include "ThreadPool.h"
 #include "Vrml1ParseState.h"
 
 class SFNodeBase;
@@ -76,7 +78,9 @@ using ReadBinding = ScopedCurrent<ReadContext>;
 // bookkeeping and destroyed with it.
 class ReadContext {
 public:
-  ReadContext() = default;
+  // The read's passes go over up to threads threads (ThreadPool); the idle
+  // context's run on the calling thread.
+  explicit ReadContext(unsigned threads = 1) : pool(threads) {}
   ~ReadContext();
   ReadContext(const ReadContext&) = delete;
   ReadContext& operator=(const ReadContext&) = delete;
@@ -85,6 +89,9 @@ public:
   // state current).
   void ForgetInlineFiles();
 
+  // First, so that it goes last: every traverser of the read, inline files'
+  // included, works with it. Its workers are joined when the read ends.
+  ThreadPool pool;
   ReadChain chain;
   ReadMode mode;
   // Set by the read driver for a read: the idle context outside any read

@@ -12,6 +12,7 @@
 
 #include "ErrorManager.h"
 #include "ExternProtoFiles.h"
+#include "Parallel.h"
 #include "PrototypeTable.h"
 #include "ReadContext.h"
 #include "ReadLimits.h"
@@ -89,7 +90,7 @@ void TraverseInto(FileRead& read, TQ3GroupObject displayGroup, TQ3GroupObject li
   if (read.traverser) {
     if (ReadLimits* limits = CurrentReadLimits()) limits->CountReusedFile();
   } else {
-    read.traverser.reset(new QD3DTraverser(read.root.get(), &CurrentRead().chain));
+    read.traverser.reset(new QD3DTraverser(read.root.get(), &CurrentRead().chain, CurrentRead().pool));
   }
   read.traverser->Traverse(&displayGroup, &lightGroup);
 }
@@ -204,8 +205,9 @@ void ReadInlineFile(const std::string& path, VrmlVersion version, TQ3GroupObject
 
 void ReadRecognisedFile(const std::string& path, VrmlVersion version, TQ3GroupObject displayGroup,
                         TQ3GroupObject lightGroup) {
-  // The read's own context, current for the whole read, inline files included.
-  ReadContext context;
+  // The read's own context, current for the whole read, inline files included;
+  // TESSARO_THREADS is read once for it.
+  ReadContext context(ReadThreadCount());
   context.keepsInlineFiles = true;
   try {
     const ReadLimits limits;

@@ -2,7 +2,8 @@
 // group. QD3DTraverser.cpp owns the walk, the group stack and the matrices;
 // the other node kinds' handlers live in QD3DInline, QD3DLights,
 // QD3DPrimitives, QD3DLineSets, QD3DFaceSets and the geometries built as
-// face sets (QD3DElevationGrid, QD3DExtrusion). Files are read by the InlineReader.
+// face sets (QD3DElevationGrid, QD3DExtrusion). Files are read by the
+// InlineReader; passes over threads go to the read's ThreadPool.
 #ifndef TESSARO_QD3DTRAVERSER_H
 #define TESSARO_QD3DTRAVERSER_H
 
@@ -18,6 +19,7 @@
 
 class InlineReader;
 struct FaceSetInput;
+class ThreadPool;
 
 // What visiting one node counts as built against the read's amplification
 // limit (MemoryBudget), whether or not it builds anything.
@@ -43,8 +45,9 @@ void AddToGroup(TQ3GroupObject group, TQ3Object object);
 
 class QD3DTraverser {
 public:
-  // Neither root nor reader is owned. A null reader builds nothing for inline nodes.
-  QD3DTraverser(SFNodeBase* root, InlineReader* reader);
+  // Neither root nor reader nor pool is owned; the pool outlives the
+  // traverser. A null reader builds nothing for inline nodes.
+  QD3DTraverser(SFNodeBase* root, InlineReader* reader, ThreadPool& pool);
   // Releases no QuickDraw 3D object. The tree may hold references to the two
   // default nodes, so it must be destroyed first.
   virtual ~QD3DTraverser();
@@ -55,6 +58,9 @@ public:
   // reported to the error list; nothing is thrown. May be called again once
   // it has returned (an inline file's tree, once for each instance).
   void Traverse(TQ3GroupObject* displayGroup, TQ3GroupObject* lightGroup);
+
+  // The read's threads, for the builders' passes.
+  ThreadPool& Pool() const { return pool; }
 
 private:
   // One level of display group nesting. world is the product of every matrix
@@ -133,6 +139,7 @@ private:
   SFNode defaultAppearance;
   SFNode defaultMaterial;
   InlineReader* reader;
+  ThreadPool& pool;
   std::vector<PendingWork> pending;
   std::unique_ptr<FaceSetScratch, FaceSetScratchDeleter> faceSetScratch;
   // Inline nodes of this tree that read no file, with the reader's state

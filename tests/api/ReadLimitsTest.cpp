@@ -16,6 +16,7 @@
 #include "MemoryLimitVariable.h"
 #include "ReportTexts.h"
 #include "ScratchDir.h"
+#include "TerrainFile.h"
 #include "ThreadsVariable.h"
 
 namespace {
@@ -177,30 +178,11 @@ TEST_F(HostFixture, SmallMemoryLimitEndsWithTheOutOfMemoryReportAndAPartialScene
   EXPECT_LT(spheres, 2000UL);
 }
 
-// One face set over a side x side grid of points, two triangles a cell.
-std::string Terrain(int side) {
-  std::string file = "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { creaseAngle 0.5 coord Coordinate { point [\n";
-  for (int i = 0; i < side; ++i) {
-    for (int j = 0; j < side; ++j) {
-      file += std::to_string(i) + " " + std::to_string((i * 7 + j * 3) % 5) + " " + std::to_string(j) + ",\n";
-    }
-  }
-  file += "] } coordIndex [\n";
-  for (int i = 0; i + 1 < side; ++i) {
-    for (int j = 0; j + 1 < side; ++j) {
-      const int a = i * side + j;
-      file += std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + side + 1) + " -1 " +
-              std::to_string(a) + " " + std::to_string(a + side + 1) + " " + std::to_string(a + side) + " -1\n";
-    }
-  }
-  return file + "] } }\n";
-}
-
 // Under a memory limit that a large face set reaches part way, nearly, or
 // not at all (then its polygons are made over threads),
 // the polygons kept and the reports do not depend on the number of threads.
 TEST_F(HostFixture, AMemoryLimitCutsAFaceSetAtTheSamePolygonOnAnyThreadCount) {
-  TempFile file(Terrain(150));  // 44,402 polygons
+  TempFile file(TerrainFile(150));  // 44,402 polygons
   for (const char* limitText : {"2M", "4M", "6M", "9M", "16M", "80M", "160M"}) {
     std::string outcome[2];
     const char* const threads[2] = {"1", "4"};
