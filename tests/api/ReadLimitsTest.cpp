@@ -12,10 +12,10 @@
 #include <string>
 
 #include "CaseName.h"
+#include "EnvironmentVariable.h"
 #include "HostFixture.h"
 #include "ReportTexts.h"
 #include "ScratchDir.h"
-#include "ThreadsVariable.h"
 
 namespace {
 
@@ -153,20 +153,6 @@ TEST_F(HostFixture, ThousandInstancesOfAThousandPolygonPartBuildWhole) {
   EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeGeneralPolygon), 1000000UL);
 }
 
-// TESSARO_MEMORY_LIMIT for the lifetime of the object.
-class MemoryLimitVariable {
-public:
-#if defined(_WIN32)
-  explicit MemoryLimitVariable(const char* value) { _putenv_s("TESSARO_MEMORY_LIMIT", value); }
-  ~MemoryLimitVariable() { _putenv_s("TESSARO_MEMORY_LIMIT", ""); }
-#else
-  explicit MemoryLimitVariable(const char* value) { setenv("TESSARO_MEMORY_LIMIT", value, 1); }
-  ~MemoryLimitVariable() { unsetenv("TESSARO_MEMORY_LIMIT"); }
-#endif
-  MemoryLimitVariable(const MemoryLimitVariable&) = delete;
-  MemoryLimitVariable& operator=(const MemoryLimitVariable&) = delete;
-};
-
 // 2,000 spheres in their own transforms, some megabytes of host objects.
 std::string ManyTransforms() {
   std::string file = "#VRML V2.0 utf8\n";
@@ -181,7 +167,7 @@ TEST_F(HostFixture, SmallMemoryLimitEndsWithTheOutOfMemoryReportAndAPartialScene
   {
     // Objects are about half the size with 32-bit pointers: so is the limit
     // that the scene passes part way.
-    const MemoryLimitVariable limit(sizeof(void*) == 4 ? "600K" : "1M");
+    const EnvironmentVariable limit("TESSARO_MEMORY_LIMIT", sizeof(void*) == 4 ? "600K" : "1M");
     VRMLRead(file.Path().c_str(), scene_, lights_);
   }
   EXPECT_EQ(ReportText(), kOutOfMemory);
@@ -218,9 +204,9 @@ TEST_F(HostFixture, AMemoryLimitCutsAFaceSetAtTheSamePolygonOnAnyThreadCount) {
     std::string outcome[2];
     const char* const threads[2] = {"1", "4"};
     for (int t = 0; t < 2; ++t) {
-      const ThreadsVariable count(threads[t]);
+      const EnvironmentVariable count("TESSARO_THREADS", threads[t]);
       {
-        const MemoryLimitVariable limit(limitText);
+        const EnvironmentVariable limit("TESSARO_MEMORY_LIMIT", limitText);
         VRMLRead(file.Path().c_str(), scene_, lights_);
       }
       outcome[t] = std::to_string(CountDeep(scene_, kQ3GeometryTypeGeneralPolygon)) + " " + ReportText();
@@ -236,7 +222,7 @@ class BadMemoryLimit : public HostFixture, public testing::WithParamInterface<co
 TEST_P(BadMemoryLimit, IsIgnored) {
   TempFile file(ManyTransforms());
   {
-    const MemoryLimitVariable limit(GetParam());
+    const EnvironmentVariable limit("TESSARO_MEMORY_LIMIT", GetParam());
     VRMLRead(file.Path().c_str(), scene_, lights_);
   }
   EXPECT_EQ(ReportText(), "");

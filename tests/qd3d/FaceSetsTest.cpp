@@ -7,10 +7,10 @@
 #include <cmath>
 #include <functional>
 
+#include "EnvironmentVariable.h"
 #include "NumberFormat.h"
 #include "QD3DFaceSets.h"
 #include "SceneTest.h"
-#include "ThreadsVariable.h"
 
 namespace {
 
@@ -433,7 +433,7 @@ class FaceSetThreadsTest : public SceneTest {
 protected:
   // The exact dump and the reports of the terrain read with threads.
   std::string Build(const char* threads, bool coloured = false) {
-    const ThreadsVariable variable(threads);
+    const EnvironmentVariable variable("TESSARO_THREADS", threads);
     TheErrorManager().ClearReports();
     TraverseAll({ShapeOf(Terrain(kTerrainSize, coloured), MaterialAppearance({{"shininess", Float(0.25f)}}))});
     return DumpSceneTextExact(scene_, lights_) + "\f" + Reports();
