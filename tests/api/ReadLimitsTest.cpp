@@ -7,7 +7,6 @@
 // alive.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -79,14 +78,16 @@ INSTANTIATE_TEST_SUITE_P(
         // As the chain is usually written: a Box outside a Shape builds nothing, but
         // each of the 2^31 visits costs.
         DoublingCase{"Vrml2GroupsOfBareBoxes", [] { return Vrml2Doubling("Box { }", 30); }, kQ3ObjectTypeInvalid, 0},
-        // 64 MiB at 367 bytes a box (64-bit): the box object, and 64 for
-        // each node visited (its Shape, its Box, one Group on average).
+        // 64 MiB at 367 bytes a box (306 with 32-bit pointers): the box
+        // object, and 64 for each node visited (its Shape, its Box, one Group
+        // on average).
         DoublingCase{"Vrml2GroupsOfShapes", [] { return Vrml2Doubling("Shape { geometry Box { } }", 30); },
-                     kQ3GeometryTypeBox, Cut(182702, 182702)},
-        // 64 MiB at 562 bytes a sphere (64-bit), with its group and translation.
+                     kQ3GeometryTypeBox, Cut(182702, 219413)},
+        // 64 MiB at 562 bytes a sphere (463 with 32-bit pointers), with its
+        // group and translation.
         DoublingCase{"Vrml2Transforms",
                      [] { return Vrml2Doubling("Transform { translation 1 0 0 children Shape { geometry Sphere { } } }", 30); },
-                     kQ3GeometryTypeEllipsoid, Cut(119386, 119386)}),
+                     kQ3GeometryTypeEllipsoid, Cut(119386, 144969)}),
     CaseName());
 
 // VRML 1 USE replays the named node: the parse's own replay budget cuts the
@@ -117,7 +118,7 @@ TEST_F(HostFixture, InlineFanOutIsCut) {
   dir.Write("f10.wrl", "#VRML V2.0 utf8\nShape { geometry Box { } }\n");
   VRMLRead((dir.Path() / "f0.wrl").string().c_str(), scene_, lights_);
   EXPECT_EQ(ReportText(), kCut);
-  EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeBox), Cut(1159, 1159));
+  EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeBox), Cut(1159, 1161));
 }
 
 // 64 MiB at a little over 64 KB a cone: each instance of the inline file
@@ -128,7 +129,7 @@ TEST_F(HostFixture, DoublingChainOfAnInlineIsCut) {
   const std::string main = dir.Write("main.wrl", Vrml2Doubling("DEF I Inline { url \"part.wrl\" }", 30));
   VRMLRead(main.c_str(), scene_, lights_);
   EXPECT_EQ(ReportText(), kCut);
-  EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeCone), Cut(1013, 1013));
+  EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeCone), Cut(1013, 1015));
 }
 
 // A part of 1,000 triangles placed 1,000 times, as a CAD export writes it:
