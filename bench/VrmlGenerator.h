@@ -15,6 +15,7 @@ enum class GeneratedKind {
   Vrml1Transforms,   // Separators of consecutive Translation/Rotation + Cube
   Vrml1BoundFaceSet,  // Vrml1FaceSet with a material and a normal per vertex
   Vrml2Parts,         // many small parts: face sets, primitives, lights, half USE
+  Vrml2UnopenedInline,  // an Inline whose long url does not open, 2^18 instances by DEF/USE
   Vrml1CadParts,      // one Coordinate3, then one small IndexedFaceSet a part
   Vrml2SharedCoordinate,  // one Coordinate, DEF and USE, under many small face sets
   Vrml2Terrains       // hundreds of mid-size terrains: face sets and elevation grids
