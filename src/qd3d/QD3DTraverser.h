@@ -1,8 +1,8 @@
 // QD3DTraverser: walks one node tree into the host's display group and light
 // group. QD3DTraverser.cpp owns the walk, the group stack and the matrices;
 // the other node kinds' handlers live in QD3DInline, QD3DLights,
-// QD3DPrimitives, QD3DLineSets, QD3DFaceSets and the generated face sets
-// (QD3DElevationGrid, QD3DExtrusion). Files are read by the InlineReader.
+// QD3DPrimitives, QD3DLineSets, QD3DFaceSets and the geometries built as
+// face sets (QD3DElevationGrid, QD3DExtrusion). Files are read by the InlineReader.
 #ifndef TESSARO_QD3DTRAVERSER_H
 #define TESSARO_QD3DTRAVERSER_H
 
@@ -17,11 +17,12 @@
 #include "SFNodeBase.h"
 
 class InlineReader;
+struct FaceSetInput;
 
 // What visiting one node counts as built against the read's amplification
 // limit (MemoryBudget), whether or not it builds anything.
 constexpr std::uint64_t kNodeVisitCost = 64;
-// The face set builder's arrays, kept from one face set to the next (QD3DFaceSets.cpp).
+// The face set builder's arrays, kept from one face set to the next (QD3DFaceSets.h).
 struct FaceSetScratch;
 struct FaceSetScratchDeleter {
   void operator()(FaceSetScratch* scratch) const;
@@ -117,6 +118,12 @@ private:
   void BuildPointSet(SFNodeBase* pointSet, SFNodeBase* appearance);
   void BuildIndexedLineSet(SFNodeBase* lineSet, SFNodeBase* appearance);
   void BuildIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance);
+  // The face set builder's scratch, made on first use; false (reported)
+  // when memory ran out.
+  bool HasFaceSetScratch();
+  // Builds input's polygons into the current group with the appearance's
+  // material; the scratch must exist. threads: as ReadThreadCount gave it.
+  void BuildFaceSet(const FaceSetInput& input, SFNodeBase* appearance, unsigned threads);
   void BuildElevationGrid(SFNodeBase* grid, SFNodeBase* appearance);
   void BuildExtrusion(SFNodeBase* extrusion, SFNodeBase* appearance);
 

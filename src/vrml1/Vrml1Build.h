@@ -79,7 +79,10 @@ Vrml1Statement Vrml1Use(Owned<SFString> name);
 bool Vrml1PlaceStatement(Vrml1Statement statement);
 void Vrml1DropStatement(Vrml1Statement statement);
 
-// A field of the innermost open node whose value syntax its type chose.
+// A field of the innermost open node whose value syntax its type chose. A
+// word the field does not have (an enum's, a bit mask's) is reported with
+// the current line and ignored: the whole value of an enum, that word of a
+// bit mask.
 bool Vrml1SetField(Owned<SFString> name, Owned<TypeBase> value);
 
 // The same steps without recording, for a replay: opening and closing a node
@@ -127,6 +130,12 @@ template <class T>
   return AppendToList(std::move(next), std::move(list));
 }
 
+// The words of a bit mask, one word at a time: a word written with bars
+// (TOP|BOTTOM, as VRML 1 files write it, the scanner giving one name) counts
+// as the words between them.
+Owned<MFBaseValue<SFString>> Vrml1StartMask(Owned<SFString> word);
+Owned<MFBaseValue<SFString>> Vrml1AppendMask(Owned<MFBaseValue<SFString>> words, Owned<SFString> word);
+
 template <class T>
 Owned<MFBaseValue<T>> Vrml1EmptyList() {
   Owned<MFBaseValue<T>> list(new (std::nothrow) MFBaseValue<T>());
@@ -147,9 +156,9 @@ Owned<MFBaseValue<T>> Vrml1AppendRun(Owned<MFBaseValue<T>> list, const NumberRun
   return AppendRunToList(run, std::move(list), false);
 }
 
-// The grammar's error handler: the one report of a syntax error or a stack
-// overflow (the message bison passes is not used), with the scanner's line,
-// that of the token the parse stopped at.
-void Vrml1SyntaxError(const char* message);
+// The grammar's error handler, for a syntax error or nesting too deep for
+// the parser's stacks: notes the scanner's line (that of the token the parse
+// stopped at) for the report.
+void Vrml1ParseStopped();
 
 #endif

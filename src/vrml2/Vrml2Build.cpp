@@ -8,6 +8,7 @@
 #include "DefScopeHandler.h"
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
+#include "ParseScope.h"
 #include "ParseStack.h"
 #include "ParseState.h"
 #include "ProtoRegistry.h"
@@ -122,12 +123,7 @@ const std::string& Vrml2TextOf(const TypeBase* value) {
   return static_cast<const SFString*>(value)->GetText();
 }
 
-void Vrml2SyntaxError() {
-  try {
-    AddLineReport(ReportKind::Fatal, Vrml2LineNumber, LoadMessage(kMsgInvalidVrml));
-  } catch (const std::bad_alloc&) {
-  }
-}
+void Vrml2ParseStopped() { NoteGrammarStop(Vrml2LineNumber); }
 
 void Vrml2Discard(Owned<TypeBase> value) { value.reset(); }
 
