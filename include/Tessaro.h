@@ -103,7 +103,7 @@
 
 #if defined(_WIN32)
 #  if defined(TESSARO_BUILDING)
-#    define TESSARO_API /* Tessaro100.def alone names the exports */
+#    define TESSARO_API /* the .def made from the declarations below names the exports */
 #  else
 #    define TESSARO_API __declspec(dllimport)
 #  endif
@@ -117,6 +117,8 @@
 #  define TESSARO_CALL
 #endif
 
+/* The exports are these declarations: the build makes the library's export
+   lists (.def files, version script) from them. */
 extern "C" {
 
 TESSARO_API void TESSARO_CALL VRMLRead(const char* path, TQ3GroupObject displayGroup,

@@ -13,14 +13,13 @@
 
 #include "ErrorManager.h"
 #include "HostGroups.h"
-#include "MemoryLimitVariable.h"
+#include "EnvironmentVariable.h"
 #include "Parallel.h"
 #include "ReadDriver.h"
 #include "SceneDump.h"
 #include "ScratchDir.h"
 #include "TerrainFile.h"
 #include "ThreadPool.h"
-#include "ThreadsVariable.h"
 #include "VrmlRead.h"
 
 namespace {
@@ -68,7 +67,7 @@ TEST_F(ReadThreads, AReadLeavesNoThreadOfItsOwnBehind) {
   ScratchDir dir;
   const std::string path = dir.Write("terrain.wrl", TerrainFile(60));
   for (const char* threads : {"1", "4", ""}) {
-    const ThreadsVariable variable(threads);
+    const EnvironmentVariable variable("TESSARO_THREADS", threads);
     const unsigned long long startedBefore = WorkerThreadsStarted();
     EXPECT_EQ(Read(path).reports, "") << "TESSARO_THREADS=" << threads;
     EXPECT_EQ(WorkerThreadsAlive(), 0u) << "TESSARO_THREADS=" << threads;
@@ -93,15 +92,15 @@ TEST_F(ReadThreads, AHostThreadAllocatingDuringAReadIsNeitherRefusedNorCounted) 
   dir.Write("part.wrl", "#VRML V2.0 utf8\nShape { geometry Box { } }\n");
   const std::string path = dir.Write("main.wrl", "#VRML V2.0 utf8\n" + TerrainShape(50) +
                                                      "Inline { url \"part.wrl\" }\n" + TerrainShape(50));
-  const MemoryLimitVariable limit("12M");
+  const EnvironmentVariable limit("TESSARO_MEMORY_LIMIT", "12M");
   Outcome alone;
   {
-    const ThreadsVariable serial("1");
+    const EnvironmentVariable serial("TESSARO_THREADS", "1");
     alone = Read(path);
   }
   ASSERT_EQ(alone.reports, "") << "the read fits in its limit";
   for (const char* threads : {"1", "4"}) {
-    const ThreadsVariable variable(threads);
+    const EnvironmentVariable variable("TESSARO_THREADS", threads);
     std::vector<TQ3GeometryObject> held;
     const auto onHostThread = [](const std::function<void()>& work) { std::thread(work).join(); };
     stepsAtOpens = {

@@ -10,7 +10,7 @@
 #include "CaseName.h"
 #include "HostFixture.h"
 #include "HostGroups.h"
-#include "MemoryLimitVariable.h"
+#include "EnvironmentVariable.h"
 #include "ScratchDir.h"
 
 namespace {
@@ -66,7 +66,7 @@ class SharedValues : public HostFixture, public testing::WithParamInterface<Shar
 // 10,000 points take 16,384 slots of 16 to 24 bytes: a thousand copies would
 // be 260 to 390 MB.
 TEST_P(SharedValues, PlaceTheirListsWithoutCopies) {
-  const MemoryLimitVariable limit("64M");
+  const EnvironmentVariable limit("TESSARO_MEMORY_LIMIT", "64M");
   ScratchDir dir;
   if (!GetParam().protos.empty()) dir.Write("protos.wrl", GetParam().protos);
   VRMLRead(dir.Write("shared.wrl", GetParam().file).c_str(), scene_, lights_);

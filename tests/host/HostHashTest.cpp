@@ -23,9 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "EnvironmentVariable.h"
 #include "SceneDump.h"
 #include "ScratchDir.h"
-#include "ThreadsVariable.h"
 #include "VrmlGenerator.h"
 
 namespace {
@@ -209,7 +209,7 @@ TEST(HostHash, HostReceivesWhatTheStoredHashesSay) {
 
   const char* update = std::getenv("TESSARO_UPDATE_HOST_HASHES");
   if (update != nullptr && std::string(update) == "1") {
-    const ThreadsVariable serial("1");
+    const EnvironmentVariable serial("TESSARO_THREADS", "1");
     WriteHashes(HashesOfReads(inputs));
     return;
   }
@@ -218,7 +218,7 @@ TEST(HostHash, HostReceivesWhatTheStoredHashesSay) {
   // "": the machine's cores.
   for (const char* threads : {"1", "2", ""}) {
     SCOPED_TRACE(std::string("TESSARO_THREADS=") + threads);
-    const ThreadsVariable variable(threads);
+    const EnvironmentVariable variable("TESSARO_THREADS", threads);
     ExpectStored(stored, HashesOfReads(inputs));
   }
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "CaseName.h"
+#include "EnvironmentVariable.h"
 #include "ScratchDir.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_P(BuilderMemoryTest, StaysWithinTheLimitAndReportsIt) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    setenv("TESSARO_MEMORY_LIMIT", c.limit, 1);
+    const EnvironmentVariable limit("TESSARO_MEMORY_LIMIT", c.limit);
     TQ3GroupObject scene = Q3DisplayGroup_New();
     TQ3GroupObject lights = Q3LightGroup_New();
     VRMLRead(path.c_str(), scene, lights);

@@ -8,10 +8,10 @@
 #include <functional>
 #include <map>
 
+#include "EnvironmentVariable.h"
 #include "NumberFormat.h"
 #include "QD3DFaceSets.h"
 #include "SceneTest.h"
-#include "ThreadsVariable.h"
 
 namespace {
 
@@ -454,7 +454,7 @@ protected:
   // The exact dump, which corners share sets, and the reports of the
   // terrain read with threads.
   std::string Build(const char* threads, bool coloured = false) {
-    const ThreadsVariable variable(threads);
+    const EnvironmentVariable variable("TESSARO_THREADS", threads);
     TheErrorManager().ClearReports();
     TraverseAll({ShapeOf(Terrain(kTerrainSize, coloured), MaterialAppearance({{"shininess", Float(0.25f)}}))});
     return DumpSceneTextExact(scene_, lights_) + "\f" + Sharing(scene_) + "\f" + Reports();
