@@ -36,13 +36,13 @@ void FaceEdges::AddFace(std::uint32_t count) {
   cornerEdge_.push_back(first);
 }
 
-void FaceEdges::FindEdges(const std::uint32_t* corners, std::size_t keep, unsigned threads) {
+void FaceEdges::FindEdges(const std::uint32_t* corners, std::size_t keep, ThreadPool& pool) {
   order_.resize(cornerEdge_.size());
   spare_.resize(cornerEdge_.size());
   SortCorners(corners);
   PairCorners(corners);
-  if (threads > 1 && cornerEdge_.size() >= 4 * kCornerBlock) {
-    MakeEdgesInBlocks(corners, threads);
+  if (pool.Threads() > 1 && cornerEdge_.size() >= 4 * kCornerBlock) {
+    MakeEdgesInBlocks(corners, pool);
   } else {
     MakeEdges(corners);
   }
@@ -122,12 +122,12 @@ void FaceEdges::MakeEdges(const std::uint32_t* corners) {
 // corner's edge and each sharing corner's face until the sharing corners,
 // whose making corners all come before them, are given their edges. The
 // points' lists are linked last, in the edges' order, as MakeEdges links them.
-void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads) {
+void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, ThreadPool& pool) {
   const auto n = static_cast<std::uint32_t>(cornerEdge_.size());
   ChargedVector<CornerBlock>& blocks = blocks_;
   blocks.resize((std::size_t{n} + kCornerBlock - 1) / kCornerBlock);  // within the room Reset took
   const auto endOf = [n](std::size_t b) { return static_cast<std::uint32_t>(std::min<std::size_t>(n, (b + 1) * kCornerBlock)); };
-  const CornerBlock start = CountBlockStarts(blocks, threads, [&](std::size_t b) {
+  const CornerBlock start = CountBlockStarts(pool, blocks, [&](std::size_t b) {
     CornerBlock counted;
     for (auto c = static_cast<std::uint32_t>(b * kCornerBlock); c < endOf(b); ++c) {
       counted.edges += spare_[c] == kNone ? 1 : 0;
@@ -152,7 +152,7 @@ void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads
       }
     }
   };
-  RunFacePass(blocks.size(), threads, 1, make);
+  RunFacePass(pool, blocks.size(), 1, make);
   const auto share = [&](std::size_t begin, std::size_t end) {
     for (auto c = static_cast<std::uint32_t>(begin); c < end; ++c) {
       const std::uint32_t twin = spare_[c];
@@ -164,7 +164,7 @@ void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads
       }
     }
   };
-  RunFacePass(n, threads, kCornerBlock, share);
+  RunFacePass(pool, n, kCornerBlock, share);
   LinkAll();
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FaceEdges.h"
+#include "ThreadPool.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ std::string EdgesOf(const std::vector<std::vector<std::uint32_t>>& faces, std::u
   FaceEdges edges;
   edges.Reset(points, corners.size());
   for (const auto& face : faces) edges.AddFace(static_cast<std::uint32_t>(face.size()));
-  edges.FindEdges(corners.data(), 0, threads);
+  ThreadPool pool(threads);
+  edges.FindEdges(corners.data(), 0, pool);
   std::ostringstream out;
   for (std::uint32_t e = 0; e < edges.EdgeCount(); ++e) {
     const FaceEdges::Edge& edge = edges.EdgeAt(e);
