@@ -72,7 +72,7 @@ private:
   };
 
   void SortCorners(const std::uint32_t* corners);
-  void PairCorners(const std::uint32_t* corners);
+  void PairCorners(const std::uint32_t* corners, ThreadPool& pool);
   void MakeEdges(const std::uint32_t* corners);
   void MakeEdgesInBlocks(const std::uint32_t* corners, ThreadPool& pool);
   void LinkAll();
