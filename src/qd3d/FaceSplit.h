@@ -75,10 +75,12 @@ public:
   void Recycle(std::size_t keep) noexcept;
 
 private:
-  // The faces cut into blocks of this many for a pass over threads; per
-  // block the faces it makes and their corners, then in their place where
-  // the block's faces and corners start.
-  static constexpr std::size_t kFaceBlock = 4096;
+  // The faces cut into blocks of this many for a pass over threads (as many
+  // as a thread's least share of a pass, so that a set just large enough to
+  // go over threads is spread over them); per block the faces it makes and
+  // their corners, then in their place where the block's faces and corners
+  // start.
+  static constexpr std::size_t kFaceBlock = 1024;
   struct FaceBlock {
     std::size_t made = 0;
     std::size_t corners = 0;
