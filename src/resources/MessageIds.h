@@ -37,6 +37,8 @@ enum MessageId : std::uint32_t {
   kMsgCompressedFileDamaged = 28700,    // %s: path
   kMsgCompressedFileTooLarge = 28701,   // %s: path
   kMsgProtoNotExpanded = 28702,         // %s: PROTO name
+  kMsgIntegerOutOfRange = 28712,
+  kMsgFloatOutOfRange = 28713,
 };
 
 #endif

@@ -67,6 +67,8 @@ constexpr MessageEntry kMessages[] = {
     {kMsgProtoNotExpanded,
      "An instance of PROTO '%s' instantiates itself, nests too deeply or expands too far.  It "
      "has been ignored."},
+    {kMsgIntegerOutOfRange, "Syntax error:  Integer too large for 32 bits."},
+    {kMsgFloatOutOfRange, "Syntax error:  Floating-point number too large for single precision."},
 };
 
 constexpr bool IdsAreIncreasing() {

@@ -85,6 +85,20 @@ const Vrml1Case kRunCases[] = {
      report::SyntaxError(3)},
     {"ListAtTheEndOfInputWithoutLineFeed", "Coordinate3 { point [ 1 2 3 4 5 6", 1, kCoordinate3,
      report::SyntaxError(2)},
+    // Numbers their field cannot hold are reported on their line.
+    {"IntegerBeyond32BitsIsReported", "IndexedFaceSet { coordIndex [ 0 1 2\n3 4294967298 ] }", 1,
+     "Group{children=[Shape{geometry=IndexedFaceSet{} " + Look() + "}]}",
+     report::AtLine(3, kMsgIntegerOutOfRange) + report::SyntaxError(3)},
+    {"OctalBeyond32BitsIsReported", "IndexedFaceSet { coordIndex [ 0\n040000000000 ] }", 1,
+     "Group{children=[Shape{geometry=IndexedFaceSet{} " + Look() + "}]}",
+     report::AtLine(3, kMsgIntegerOutOfRange) + report::SyntaxError(3)},
+    {"FloatBeyondSinglePrecisionIsReported", "Coordinate3 { point [ 1 2 3\n4 -1e39 6 ] }", 1, kCoordinate3,
+     report::AtLine(3, kMsgFloatOutOfRange) + report::SyntaxError(3)},
+    {"IntegersOfAll32Bits", "IndexedFaceSet { coordIndex [ 037777777777, 0xFFFFFFFF, 4294967295, -2147483648 ] }", 0,
+     "Group{children=[Shape{geometry=IndexedFaceSet#1{coordIndex=MFInt32[-1, -1, -1, -2147483648] "
+     "coord=Coordinate{point=MFVec3f[(0 0 0)]} solid=Bool(FALSE) convex=Bool(TRUE) creaseAngle=Float(0.5)} " +
+         Look() + "} USE#1(IndexedFaceSet)]}",
+     ""},
 };
 
 class Vrml1RunCases : public Vrml1Fixture, public testing::WithParamInterface<Vrml1Case> {};
