@@ -1,11 +1,14 @@
 // The characters under a scanner: reads a TextFile in blocks and passes its
 // bytes on with a lone carriage return turned into a line feed; the VRML 2
 // variant also turns each UTF-8 sequence into one underscore. Recognising
-// tokens and counting lines are the scanners' work.
+// tokens and counting lines are the scanners' work. A scanner may also read
+// far ahead of its buffer (ReadAhead) and give back what it did not use,
+// which the next Fill serves before the stream.
 #ifndef TESSARO_CHARACTERSOURCE_H
 #define TESSARO_CHARACTERSOURCE_H
 
 #include <cstddef>
+#include <memory>
 
 class TextFile;
 
@@ -19,7 +22,7 @@ public:
   explicit CharacterSource(Encoding encoding) : encoding_(encoding) {}
 
   // Reads from stream from now on (null: no input); forgets the bytes of a
-  // UTF-8 sequence the previous stream still owed.
+  // UTF-8 sequence the previous stream still owed, and the text read ahead.
   void Attach(TextFile* stream);
 
   // Fills buffer with up to capacity characters and returns how many; 0 only
@@ -29,7 +32,21 @@ public:
   // for their linear cost: a refill moves the token in progress to the front.
   std::size_t Fill(char* buffer, std::size_t capacity);
 
+  // A long text in one piece, for a scanner whose buffer ends inside what
+  // it reads: unread (the characters it holds from there on, which it then
+  // no longer counts as its own), then the characters that follow them, up
+  // to wanted in all where the input has them. length receives the text's
+  // length. Null, and nothing changed, when unread is longer than wanted or
+  // memory ran out. GiveBack must follow, before any other call.
+  const char* ReadAhead(const char* unread, std::size_t unreadLength, std::size_t wanted, std::size_t& length);
+  // The text from offset used of the last ReadAhead on comes again, first.
+  void GiveBack(std::size_t used);
+  // Gives the read-ahead room back (at the end of a parse).
+  void Release();
+
 private:
+  // Fill's reading from the stream alone.
+  std::size_t FillFromStream(char* buffer, std::size_t capacity);
   // Translates count raw bytes in place; returns the characters kept.
   std::size_t Translate(char* bytes, std::size_t count);
 
@@ -38,6 +55,12 @@ private:
   // Continuation bytes of a UTF-8 sequence still to drop; a sequence may
   // span two reads.
   unsigned pendingContinuation_ = 0;
+  // Text read ahead and given back: ahead_[heldBegin_, heldEnd_), served
+  // before the stream.
+  std::unique_ptr<char[]> ahead_;
+  std::size_t aheadRoom_ = 0;
+  std::size_t heldBegin_ = 0;
+  std::size_t heldEnd_ = 0;
 };
 
 #endif

@@ -1,9 +1,27 @@
-// NumberRuns: following the open list, and reading a run of plain numbers.
+// NumberRuns: following the open list, and reading a run of plain numbers,
+// in chunks over threads when it is long.
 #include "NumberRuns.h"
 
+#include <functional>
+#include <new>
+
+#include "CharacterSource.h"
+#include "Parallel.h"
 #include "ScanActions.h"
 
 namespace {
+
+// Chunks are cut at multiples of kUnit characters; a run goes over threads
+// from two chunks of kMinChunkUnits (512 KiB, some 64K numbers) on, below
+// which threads cost more than they save.
+constexpr std::size_t kUnit = 4096;
+constexpr std::size_t kMinChunkUnits = 64;
+
+// The one place a run's chunks go over threads: work(begin, end) over units
+// [begin, end) of [0, units), each call one chunk.
+void ConvertInChunks(std::size_t units, const std::function<void(std::size_t, std::size_t)>& work) {
+  RunInChunks(units, ReadThreadCount(), kMinChunkUnits, work);
+}
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsSeparator(char c) { return c == ' ' || c == '\t' || c == ',' || c == '\n'; }
@@ -18,8 +36,10 @@ const char* SkipDigits(const char* p, const char* end) {
 
 // The end of the number at p, a sign, a mantissa ("1", "1.", "1.5", ".5")
 // and an exponent ("e-3"), when a character that ends a number follows it
-// before end; null otherwise. integer: neither full stop nor exponent.
-const char* NumberEnd(const char* p, const char* end, bool& integer) {
+// before end; null otherwise, with atEnd set when the text ran out first.
+// integer: neither full stop nor exponent.
+const char* NumberEnd(const char* p, const char* end, bool& integer, bool& atEnd) {
+  atEnd = false;
   if (p != end && (*p == '+' || *p == '-')) ++p;
   const char* digits = p;
   p = SkipDigits(p, end);
@@ -31,15 +51,26 @@ const char* NumberEnd(const char* p, const char* end, bool& integer) {
     p = SkipDigits(p, end);
     mantissa = mantissa || p != fraction;
   }
-  if (!mantissa) return nullptr;
-  if (p != end && (*p == 'e' || *p == 'E')) {
+  if (p != end && mantissa && (*p == 'e' || *p == 'E')) {
     integer = false;
     if (++p != end && (*p == '+' || *p == '-')) ++p;
     const char* exponent = p;
     p = SkipDigits(p, end);
-    if (p == exponent) return nullptr;
+    if (p != end && p == exponent) return nullptr;
   }
-  return p != end && EndsNumber(*p) ? p : nullptr;
+  if (p == end) {
+    atEnd = true;
+    return nullptr;
+  }
+  return mantissa && EndsNumber(*p) ? p : nullptr;
+}
+
+// Where the chunk whose share starts at p begins: at the first token that
+// starts at or after p, so that the chunk before reads a number that p cuts.
+const char* ChunkStart(const char* p, const char* end) {
+  while (p != end && !IsSeparator(*p)) ++p;
+  while (p != end && IsSeparator(*p)) ++p;
+  return p;
 }
 
 }  // namespace
@@ -49,6 +80,8 @@ void NumberRuns::Reset() {
   open_ = RunShape();
   pendingInTuple_ = 0;
   waiting_ = 0;
+  chunks_ = std::vector<Chunk>();
+  pieces_ = std::vector<NumberPiece>();
 }
 
 void NumberRuns::Named(RunShape field) {
@@ -70,47 +103,128 @@ void NumberRuns::Number() {
 
 // The number's value as its own token would have it: in a float list an
 // integer token is an integer converted to float.
-bool NumberRuns::Convert(const char* text, std::size_t length, bool integer, std::size_t index) {
-  if (open_.integers) return integer && integerValue_(text, length, integers_[index]);
-  if (!integer) return FloatTokenValue(text, length, floats_[index]);
-  std::int32_t value = 0;
-  if (!integerValue_(text, length, value)) return false;
-  floats_[index] = static_cast<float>(value);
+inline bool NumberRuns::Convert(const char* text, std::size_t length, bool integer, Chunk& chunk) const {
+  if (open_.integers) return integer && integerValue_(text, length, chunk.integers[chunk.count]);
+  if (!integer) return FloatTokenValue(text, length, chunk.floats[chunk.count]);
+  std::int32_t whole = 0;
+  if (!integerValue_(text, length, whole)) return false;
+  chunk.floats[chunk.count] = static_cast<float>(whole);
   return true;
 }
 
-std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lines) {
-  std::size_t count = 0;
-  std::size_t taken = 0;  // the length, numbers and line feeds of the whole tuples
-  std::size_t takenCount = 0;
-  std::size_t takenLines = 0;
-  std::size_t linesSoFar = 0;
-  int inTuple = 0;
-  const char* p = text;
-  while (count != kRoom) {
-    bool integer = true;
-    const char* numberEnd = NumberEnd(p, end, integer);
-    if (numberEnd == nullptr || !Convert(p, static_cast<std::size_t>(numberEnd - p), integer, count)) break;
-    ++count;
-    if (++inTuple == open_.tuple) {
-      inTuple = 0;
-      taken = static_cast<std::size_t>(numberEnd - text);
-      takenCount = count;
-      takenLines = linesSoFar;
-    }
-    for (p = numberEnd; p != end && IsSeparator(*p); ++p) linesSoFar += *p == '\n' ? 1 : 0;
+// The numbers that start in [begin, limit); the last may end beyond limit,
+// never beyond end.
+void NumberRuns::ReadChunk(Chunk& chunk, const char* begin, const char* limit, const char* end) const {
+  chunk.read = true;
+  chunk.stopped = false;
+  chunk.atEnd = false;
+  chunk.count = 0;
+  chunk.lines = 0;
+  try {
+    // A number and its separator take two characters at least; the room
+    // stays for the next run.
+    const std::size_t most = static_cast<std::size_t>(limit - begin) / 2 + 1;
+    std::vector<float>& floats = chunk.floats;
+    std::vector<std::int32_t>& integers = chunk.integers;
+    if (open_.integers && integers.size() < most) integers.resize(most);
+    if (!open_.integers && floats.size() < most) floats.resize(most);
+  } catch (const std::bad_alloc&) {
+    chunk.stopped = true;  // the run ends here; tokens read what follows
+    return;
   }
-  if (takenCount == 0) return 0;
+  const char* p = begin;
+  while (p < limit) {
+    bool integer = true;
+    const char* numberEnd = NumberEnd(p, end, integer, chunk.atEnd);
+    if (numberEnd == nullptr || !Convert(p, static_cast<std::size_t>(numberEnd - p), integer, chunk)) {
+      chunk.stopped = true;
+      return;
+    }
+    chunk.ends[chunk.count % 4] = numberEnd;
+    chunk.linesBefore[chunk.count % 4] = chunk.lines;
+    ++chunk.count;
+    for (p = numberEnd; p != end && IsSeparator(*p); ++p) chunk.lines += *p == '\n' ? 1 : 0;
+  }
+  if (p == end) chunk.stopped = chunk.atEnd = true;
+}
+
+std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lines, bool& atEnd) {
+  atEnd = false;
+  waiting_ = 0;
+  const std::size_t length = static_cast<std::size_t>(end - text);
+  const std::size_t units = (length + kUnit - 1) / kUnit;
+  if (units == 0) return 0;
+  try {
+    if (chunks_.size() < units) chunks_.resize(units);
+    pieces_.reserve(units);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+  for (std::size_t u = 0; u < units; ++u) chunks_[u].read = false;
+  const auto start = [text, end, units](std::size_t unit) {
+    if (unit == 0) return text;
+    return unit == units ? end : ChunkStart(text + unit * kUnit, end);
+  };
+  ConvertInChunks(units, [&](std::size_t begin, std::size_t limit) {
+    ReadChunk(chunks_[begin], start(begin), start(limit), end);
+  });
+
+  // The chunks in order up to the first that stopped; the last number kept
+  // ends the last whole tuple.
+  std::size_t count = 0;
+  std::size_t last = 0;
+  for (std::size_t u = 0; u < units; ++u) {
+    if (!chunks_[u].read) continue;
+    last = u;
+    count += chunks_[u].count;
+    if (chunks_[u].stopped) break;
+  }
+  atEnd = chunks_[last].atEnd;
+  const std::size_t tuple = static_cast<std::size_t>(open_.tuple);
+  const std::size_t taken = count - count % tuple;
+  if (taken == 0) return 0;
+  pieces_.clear();
+  std::size_t before = 0;  // numbers and line feeds of the chunks before
+  std::size_t linesBefore = 0;
+  const char* runEnd = text;
+  for (std::size_t u = 0; u <= last; ++u) {
+    const Chunk& chunk = chunks_[u];
+    if (!chunk.read || chunk.count == 0) continue;
+    if (before + chunk.count >= taken) {
+      const std::size_t index = taken - 1 - before;  // among the chunk's last four
+      runEnd = chunk.ends[index % 4];
+      lines = linesBefore + chunk.linesBefore[index % 4];
+      pieces_.push_back(NumberPiece{chunk.floats.data(), chunk.integers.data(), index + 1});
+      break;
+    }
+    pieces_.push_back(NumberPiece{chunk.floats.data(), chunk.integers.data(), chunk.count});
+    before += chunk.count;
+    linesBefore += chunk.lines;
+  }
   run_ = open_;
-  waiting_ = takenCount;
-  lines = takenLines;
-  return taken;
+  waiting_ = taken;
+  return static_cast<std::size_t>(runEnd - text);
 }
 
 bool NumberRuns::ExtendMatch(char* text, int& length, char*& position, char& held, const char* bufferEnd,
-                             std::size_t& lines) {
+                             std::size_t& lines, CharacterSource& source) {
   *position = held;
-  const std::size_t taken = Read(text, bufferEnd, lines);
+  bool atEnd = false;
+  std::size_t taken = Read(text, bufferEnd, lines, atEnd);
+  const std::size_t buffered = static_cast<std::size_t>(bufferEnd - text);
+  std::size_t spanLength = 0;
+  const char* span = atEnd ? source.ReadAhead(text, buffered, kSpan, spanLength) : nullptr;
+  if (span != nullptr) {
+    taken = Read(span, span + spanLength, lines, atEnd);
+    if (taken > buffered) {
+      // The whole buffer is the match; the source holds the rest.
+      source.GiveBack(taken);
+      taken = buffered;
+    } else {
+      // A run inside the buffer after all: the source keeps what it read.
+      source.GiveBack(buffered);
+    }
+  }
   if (taken == 0) {
     *position = '\0';
     return false;
@@ -125,8 +239,8 @@ bool NumberRuns::ExtendMatch(char* text, int& length, char*& position, char& hel
 NumberRun NumberRuns::Take() {
   NumberRun run;
   run.shape = run_;
-  run.floats = floats_;
-  run.integers = integers_;
+  run.pieces = pieces_.data();
+  run.pieceCount = pieces_.size();
   run.count = waiting_;
   waiting_ = 0;
   return run;
