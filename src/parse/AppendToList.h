@@ -8,6 +8,8 @@
 #ifndef TESSARO_APPENDTOLIST_H
 #define TESSARO_APPENDTOLIST_H
 
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "MFBaseRef.h"
@@ -110,29 +112,41 @@ Owned<MFBaseValue<T>> AppendRunToList(const NumberRun& run, Owned<MFBaseValue<T>
     ReportMissingList(firstElement);
     return nullptr;
   }
-  // A tuple that two pieces share is gathered here.
-  Number shared[kTuple] = {};
-  std::size_t inShared = 0;
-  for (std::size_t k = 0; k < run.pieceCount; ++k) {
-    const Number* numbers = Element::Of(run.pieces[k]);
-    const std::size_t count = run.pieces[k].count;
-    std::size_t i = 0;
-    bool added = true;
-    for (; inShared != 0 && i < count; ++i) {
-      shared[inShared++] = numbers[i];
-      if (inShared == kTuple) {
-        added = list->Add(Element::Make(shared));
-        inShared = 0;
+  if constexpr (std::is_same<T, SFInt32>::value) {
+    // Integers are kept as the numbers themselves: each piece at once.
+    for (std::size_t k = 0; k < run.pieceCount; ++k) {
+      const std::size_t count = run.pieces[k].count;
+      if (count > UINT32_MAX || !list->AddStored(run.pieces[k].integers, static_cast<std::uint32_t>(count))) {
+        ReportUnappendedValue(true);
+        return nullptr;
       }
     }
-    for (; added && i + kTuple <= count; i += kTuple) added = list->Add(Element::Make(numbers + i));
-    for (; i < count; ++i) shared[inShared++] = numbers[i];
-    if (!added) {
-      ReportUnappendedValue(true);
-      return nullptr;
+    return list;
+  } else {
+    // A tuple that two pieces share is gathered here.
+    Number shared[kTuple] = {};
+    std::size_t inShared = 0;
+    for (std::size_t k = 0; k < run.pieceCount; ++k) {
+      const Number* numbers = Element::Of(run.pieces[k]);
+      const std::size_t count = run.pieces[k].count;
+      std::size_t i = 0;
+      bool added = true;
+      for (; inShared != 0 && i < count; ++i) {
+        shared[inShared++] = numbers[i];
+        if (inShared == kTuple) {
+          added = list->Add(Element::Make(shared));
+          inShared = 0;
+        }
+      }
+      for (; added && i + kTuple <= count; i += kTuple) added = list->Add(Element::Make(numbers + i));
+      for (; i < count; ++i) shared[inShared++] = numbers[i];
+      if (!added) {
+        ReportUnappendedValue(true);
+        return nullptr;
+      }
     }
+    return list;
   }
-  return list;
 }
 
 // Nodes: the node itself goes into list (MFBaseRef::Add). A node already
