@@ -76,8 +76,10 @@ const char* CharacterSource::ReadAhead(const char* unread, std::size_t unreadLen
   // The unread characters go just before the held ones, which follow them.
   std::size_t start = heldBegin_ - unreadLength;
   if (unreadLength != 0) std::memcpy(ahead_.get() + start, unread, unreadLength);
+  // Topped up only once half is used, so that moving what is held to the
+  // front costs each character once at most.
   std::size_t have = heldEnd_ - start;
-  if (have < wanted) {
+  if (have < wanted / 2 || held == 0) {
     if (aheadRoom_ - start < wanted) {
       std::memmove(ahead_.get(), ahead_.get() + start, have);
       start = 0;

@@ -35,7 +35,8 @@ public:
   // A long text in one piece, for a scanner whose buffer ends inside what
   // it reads: unread (the characters it holds from there on, which it then
   // no longer counts as its own), then the characters that follow them, up
-  // to wanted in all where the input has them. length receives the text's
+  // to wanted in all where the input has them (at least half of that is
+  // enough while text given back is held). length receives the text's
   // length. Null, and nothing changed, when unread is longer than wanted or
   // memory ran out. GiveBack must follow, before any other call.
   const char* ReadAhead(const char* unread, std::size_t unreadLength, std::size_t wanted, std::size_t& length);

@@ -18,8 +18,14 @@ constexpr std::size_t kUnit = 4096;
 constexpr std::size_t kMinChunkUnits = 64;
 
 // The one place a run's chunks go over threads: work(begin, end) over units
-// [begin, end) of [0, units), each call one chunk.
-void ConvertInChunks(std::size_t units, const std::function<void(std::size_t, std::size_t)>& work) {
+// [begin, end) of [0, units), each call one chunk. Short texts, most runs,
+// stay on this thread without asking how many threads there are.
+template <class Work>
+void ConvertInChunks(std::size_t units, const Work& work) {
+  if (units < 2 * kMinChunkUnits) {
+    work(0, units);
+    return;
+  }
   RunInChunks(units, ReadThreadCount(), kMinChunkUnits, work);
 }
 
@@ -165,9 +171,17 @@ std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lin
     if (unit == 0) return text;
     return unit == units ? end : ChunkStart(text + unit * kUnit, end);
   };
-  ConvertInChunks(units, [&](std::size_t begin, std::size_t limit) {
-    ReadChunk(chunks_[begin], start(begin), start(limit), end);
-  });
+  // In stages that double, the first on this thread alone: a run that
+  // stops early (at a comment, at the list's end) converts little beyond.
+  bool stopped = false;
+  for (std::size_t done = 0, stage = kMinChunkUnits; done < units && !stopped; stage *= 2) {
+    const std::size_t first = done;
+    done = units - done < stage ? units : done + stage;
+    ConvertInChunks(done - first, [&](std::size_t begin, std::size_t limit) {
+      ReadChunk(chunks_[first + begin], start(first + begin), start(first + limit), end);
+    });
+    for (std::size_t u = first; u < done; ++u) stopped = stopped || (chunks_[u].read && chunks_[u].stopped);
+  }
 
   // The chunks in order up to the first that stopped; the last number kept
   // ends the last whole tuple.

@@ -19,6 +19,8 @@
 // share of the text on its own, and the run is the chunks in order up to the
 // first one that stopped, cut to whole tuples; its line feeds are counted
 // per chunk. So the numbers, the end and the lines are those of one pass.
+// The text is taken in stages that double in size, so that a run that stops
+// early has not converted much text beyond its end.
 //
 // Which list is open follows the tokens the scanner returns: the name of a
 // numeric list field, then "[", opens it; each number token counts towards a
