@@ -110,11 +110,11 @@ void NumberRuns::Number() {
 // The number's value as its own token would have it: in a float list an
 // integer token is an integer converted to float.
 inline bool NumberRuns::Convert(const char* text, std::size_t length, bool integer, Chunk& chunk) const {
-  if (open_.integers) return integer && integerValue_(text, length, chunk.integers[chunk.count]);
-  if (!integer) return FloatTokenValue(text, length, chunk.floats[chunk.count]);
+  if (open_.integers) return integer && integerValue_(text, length, chunk.integers.at[chunk.count]);
+  if (!integer) return FloatTokenValue(text, length, chunk.floats.at[chunk.count]);
   std::int32_t whole = 0;
   if (!integerValue_(text, length, whole)) return false;
-  chunk.floats[chunk.count] = static_cast<float>(whole);
+  chunk.floats.at[chunk.count] = static_cast<float>(whole);
   return true;
 }
 
@@ -130,10 +130,11 @@ void NumberRuns::ReadChunk(Chunk& chunk, const char* begin, const char* limit, c
     // A number and its separator take two characters at least; the room
     // stays for the next run.
     const std::size_t most = static_cast<std::size_t>(limit - begin) / 2 + 1;
-    std::vector<float>& floats = chunk.floats;
-    std::vector<std::int32_t>& integers = chunk.integers;
-    if (open_.integers && integers.size() < most) integers.resize(most);
-    if (!open_.integers && floats.size() < most) floats.resize(most);
+    if (open_.integers) {
+      chunk.integers.Ensure(most);
+    } else {
+      chunk.floats.Ensure(most);
+    }
   } catch (const std::bad_alloc&) {
     chunk.stopped = true;  // the run ends here; tokens read what follows
     return;
@@ -208,10 +209,10 @@ std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lin
       const std::size_t index = taken - 1 - before;  // among the chunk's last four
       runEnd = chunk.ends[index % 4];
       lines = linesBefore + chunk.linesBefore[index % 4];
-      pieces_.push_back(NumberPiece{chunk.floats.data(), chunk.integers.data(), index + 1});
+      pieces_.push_back(NumberPiece{chunk.floats.at.get(), chunk.integers.at.get(), index + 1});
       break;
     }
-    pieces_.push_back(NumberPiece{chunk.floats.data(), chunk.integers.data(), chunk.count});
+    pieces_.push_back(NumberPiece{chunk.floats.at.get(), chunk.integers.at.get(), chunk.count});
     before += chunk.count;
     linesBefore += chunk.lines;
   }

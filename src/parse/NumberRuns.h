@@ -32,6 +32,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CharacterSource;
@@ -115,8 +116,20 @@ private:
     // before it.
     const char* ends[4] = {};
     std::size_t linesBefore[4] = {};
-    std::vector<float> floats;  // count of them hold its numbers
-    std::vector<std::int32_t> integers;
+    // Room for the numbers, of which count hold them; kept for the next
+    // run and touched only where written.
+    template <class T>
+    struct Room {
+      std::unique_ptr<T[]> at;
+      std::size_t size = 0;
+      void Ensure(std::size_t count) {  // may throw std::bad_alloc
+        if (count <= size) return;
+        at.reset(new T[count]);
+        size = count;
+      }
+    };
+    Room<float> floats;
+    Room<std::int32_t> integers;
   };
 
   void ReadChunk(Chunk& chunk, const char* begin, const char* limit, const char* end) const;
