@@ -22,19 +22,28 @@ const char* const kFloatForms[] = {"7", "+3", "0.", "-2.", ".5", "+.25", "-0", "
                                    "010", "0x1F", "-0x10", "2147483647", "-2147483648", "1.17549435e-38",
                                    "3.4028235e38", "1e-45", "0.1234567890123", "-123456.789"};
 const char* const kSeparators[] = {" ", ",", "\t", "\n", " ,\n  ", " # a comment\n", ",,", "\n\n"};
-// Without comments, which end a run: long runs, read ahead and in chunks.
+// Without comments and hexadecimal, which end a run: long runs, read ahead
+// and in chunks.
 const char* const kRunSeparators[] = {" ", ",", "\t", "\n", " ,\n  ", ",,", "\n\n", "  "};
+const char* const kRunFloatForms[] = {"7",          "+3",          "0.",        "-2.",    ".5",
+                                      "+.25",       "-0",          "1e3",       "1.E-2",  "2.5e+1",
+                                      "010",        "2147483647",  "-2147483648", "1.17549435e-38",
+                                      "3.4028235e38", "1e-45",     "0.1234567890123", "-123456.789"};
 
 enum class Between { Separators, RunSeparators, Comments };
 
-// count numbers, each followed by one of the separators, or by a comment
-// and a line feed.
-std::string Numbers(std::size_t count, Between between) {
+// count numbers, of the forms without hexadecimal when plain, each followed
+// by one of the separators, or by a comment and a line feed.
+std::string Numbers(std::size_t count, Between between, bool plain) {
   std::string text;
   std::uint32_t state = 12345;
   for (std::size_t i = 0; i < count; ++i) {
     state = state * 1103515245u + 12345u;
-    text += kFloatForms[(state >> 8) % (sizeof kFloatForms / sizeof kFloatForms[0])];
+    if (plain) {
+      text += kRunFloatForms[(state >> 8) % (sizeof kRunFloatForms / sizeof kRunFloatForms[0])];
+    } else {
+      text += kFloatForms[(state >> 8) % (sizeof kFloatForms / sizeof kFloatForms[0])];
+    }
     const std::size_t separator = (state >> 20) % 8;
     text += between == Between::Comments        ? " # one by one\n"
             : between == Between::RunSeparators ? kRunSeparators[separator]
@@ -66,10 +75,10 @@ public:
 
 // points numbers read in runs over each of threads, and one token at a
 // time: the same values bit for bit, and the report after them at its line.
-void ExpectRunsAsTokens(Vrml1NumberRuns& test, std::size_t points, Between between,
+void ExpectRunsAsTokens(Vrml1NumberRuns& test, std::size_t points, Between between, bool plain,
                         std::initializer_list<const char*> threads) {
-  const std::string inRuns = Numbers(3 * points, between);
-  const std::string oneByOne = Numbers(3 * points, Between::Comments);
+  const std::string inRuns = Numbers(3 * points, between, plain);
+  const std::string oneByOne = Numbers(3 * points, Between::Comments, plain);
   const auto body = [](const std::string& numbers) {
     return "Coordinate3 { point [ " + numbers + " ] }\nIndexedFaceSet { coordIndex [ 0, 1, 2, -1 ]\nbogus 1\n}";
   };
@@ -88,11 +97,11 @@ void ExpectRunsAsTokens(Vrml1NumberRuns& test, std::size_t points, Between betwe
 }
 
 TEST_F(Vrml1NumberRuns, PointsHoldWhatTokenByTokenGives) {
-  ExpectRunsAsTokens(*this, 20000, Between::Separators, {""});
+  ExpectRunsAsTokens(*this, 20000, Between::Separators, false, {""});
 }
 
 TEST_F(Vrml1NumberRuns, LongPointListsInChunksHoldWhatTokenByTokenGives) {
-  ExpectRunsAsTokens(*this, 400000, Between::RunSeparators, {"1", "4", "13"});
+  ExpectRunsAsTokens(*this, 400000, Between::RunSeparators, true, {"1", "4", "13"});
 }
 
 const std::string kCoordinate3 = "Group{children=[Vrml1Property{ParserBlackBox_strVrml1Type=String(\"Coordinate3\")}]}";

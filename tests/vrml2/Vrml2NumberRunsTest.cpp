@@ -25,6 +25,13 @@ const char* const kFloatForms[] = {"7", "+3", "0.", "-2.", ".5", "+.25", "-0", "
                                    "3.4028235e38", "1e-45", "0.1234567890123", "-123456.789"};
 const char* const kIntegerForms[] = {"7", "+3", "-1", "0", "-0", "00012", "0x1F", "0XfF", "-0x10",
                                      "2147483647", "-2147483648", "999999999", "1000000000"};
+// The same without hexadecimal, which ends a run (and is read as a token).
+const char* const kRunFloatForms[] = {"7",    "+3",         "0.",           "-2.",         ".5",
+                                      "+.25", "-0",         "1e3",          "1.E-2",       "2.5e+1",
+                                      "00012", "2147483647", "-2147483648", "1.17549435e-38", "3.4028235e38",
+                                      "1e-45", "0.1234567890123", "-123456.789"};
+const char* const kRunIntegerForms[] = {"7",          "+3",          "-1",        "0",         "-0",   "00012",
+                                        "2147483647", "-2147483648", "999999999", "1000000000", "4294967295"};
 const std::string k51Digits(51, '7');
 const char* const kSeparators[] = {" ", ",", "\t", "\n", " ,\n  ", " # a comment\n", ",,", "\n\n"};
 // Without comments, which end a run: one run per read of the text ahead.
@@ -121,8 +128,8 @@ TEST_F(Vrml2NumberRuns, ListsHoldWhatTokenByTokenGives) {
 // buffer, past the longest text read ahead at once, cut in chunks that
 // split numbers and lines between them, over one thread and several.
 TEST_F(Vrml2NumberRuns, LongListsInChunksHoldWhatTokenByTokenGives) {
-  ExpectRunsAsTokens(*this, Numbers(kFloatForms, 3 * 150000, kRunSeparators),
-                     Numbers(kIntegerForms, 1200000, kRunSeparators), 150000, 1200000, {"1", "4", "13"});
+  ExpectRunsAsTokens(*this, Numbers(kRunFloatForms, 3 * 150000, kRunSeparators),
+                     Numbers(kRunIntegerForms, 1200000, kRunSeparators), 150000, 1200000, {"1", "4", "13"});
 }
 
 // A number that ends a long run far into it, in a later chunk: reported at
@@ -146,8 +153,8 @@ TEST_F(Vrml2NumberRuns, StopLateInALongRunIsReportedAtItsLine) {
   const ThreadsVariable variable("4");
   for (const LateStopCase& c : kLateStops) {
     SCOPED_TRACE(c.name);
-    std::string numbers = c.integers ? Numbers(kIntegerForms, 300000, kRunSeparators)
-                                     : Numbers(kFloatForms, 3 * 100000, kRunSeparators);
+    std::string numbers = c.integers ? Numbers(kRunIntegerForms, 300000, kRunSeparators)
+                                     : Numbers(kRunFloatForms, 3 * 100000, kRunSeparators);
     // At the start of a number some way into the last quarter.
     std::size_t at = numbers.size() * 7 / 8;
     while (numbers[at - 1] != ' ' && numbers[at - 1] != '\n' && numbers[at - 1] != '\t' && numbers[at - 1] != ',') ++at;
