@@ -122,10 +122,10 @@ private:
     struct Room {
       std::unique_ptr<T[]> at;
       std::size_t size = 0;
-      void Ensure(std::size_t count) {  // may throw std::bad_alloc
-        if (count <= size) return;
-        at.reset(new T[count]);
-        size = count;
+      void Ensure(std::size_t needed) {  // may throw std::bad_alloc
+        if (needed <= size) return;
+        at.reset(new T[needed]);
+        size = needed;
       }
     };
     Room<float> floats;
