@@ -11,9 +11,9 @@
 
 namespace {
 
-// Chunks are cut at multiples of kUnit characters; a run goes over threads
-// from two chunks of kMinChunkUnits (512 KiB, some 64K numbers) on, below
-// which threads cost more than they save.
+// Chunks are cut at multiples of kUnit characters; a stage of a run goes
+// over threads from two chunks of kMinChunkUnits (512 KiB, some 64K
+// numbers) on, below which threads cost more than they save.
 constexpr std::size_t kUnit = 4096;
 constexpr std::size_t kMinChunkUnits = 64;
 
