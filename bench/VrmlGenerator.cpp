@@ -228,6 +228,18 @@ std::size_t WriteVrml2Parts(std::FILE* out, std::size_t targetBytes) {
   return polygons;
 }
 
+// The url takes the file's size; eighteen doublings of the group around it
+// make 262,144 instances of one Inline that builds nothing.
+std::size_t WriteVrml2UnopenedInline(std::FILE* out, std::size_t targetBytes) {
+  constexpr int kDoublings = 18;
+  std::fputs("#VRML V2.0 utf8\n# generated: one Inline whose url does not open, instanced by doublings\n", out);
+  std::fputs("DEF L0 Group { children [ Inline { url \"missing-", out);
+  for (std::size_t i = 0; static_cast<std::size_t>(std::ftell(out)) < targetBytes; ++i) std::fputc('u', out);
+  std::fputs(".wrl\" } ] }\n", out);
+  for (int n = 1; n <= kDoublings; ++n) std::fprintf(out, "DEF L%d Group { children [ USE L%d USE L%d ] }\n", n, n - 1, n - 1);
+  return 0;
+}
+
 }  // namespace
 
 bool GenerateVrml(GeneratedKind kind, std::size_t targetBytes, const std::string& path,
@@ -242,6 +254,7 @@ bool GenerateVrml(GeneratedKind kind, std::size_t targetBytes, const std::string
     case GeneratedKind::Vrml1Transforms: polygons = WriteVrml1Transforms(out.get(), targetBytes); break;
     case GeneratedKind::Vrml1BoundFaceSet: polygons = WriteVrml1BoundFaceSet(out.get(), targetBytes); break;
     case GeneratedKind::Vrml2Parts: polygons = WriteVrml2Parts(out.get(), targetBytes); break;
+    case GeneratedKind::Vrml2UnopenedInline: polygons = WriteVrml2UnopenedInline(out.get(), targetBytes); break;
   }
   const long size = std::ftell(out.get());
   if (size < 0 || std::ferror(out.get())) return false;
@@ -263,6 +276,7 @@ constexpr KindName kKindNames[] = {
     {GeneratedKind::Vrml1Transforms, "v1-transforms"},
     {GeneratedKind::Vrml1BoundFaceSet, "v1-bound-faceset"},
     {GeneratedKind::Vrml2Parts, "v2-parts"},
+    {GeneratedKind::Vrml2UnopenedInline, "v2-unopened-inline"},
 };
 }  // namespace
 

@@ -13,7 +13,8 @@ enum class GeneratedKind {
   Vrml1FaceSet,    // Coordinate3 + IndexedFaceSet
   Vrml1Transforms,   // Separators of consecutive Translation/Rotation + Cube
   Vrml1BoundFaceSet,  // Vrml1FaceSet with a material and a normal per vertex
-  Vrml2Parts          // many small parts: face sets, primitives, lights, half USE
+  Vrml2Parts,         // many small parts: face sets, primitives, lights, half USE
+  Vrml2UnopenedInline  // an Inline whose long url does not open, 2^18 instances by DEF/USE
 };
 
 struct GeneratedFile {

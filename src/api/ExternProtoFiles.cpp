@@ -7,9 +7,7 @@
 #include "ExternProtoFiles.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
-#include <cstdio>
 #include <new>
 #include <optional>
 #include <vector>
@@ -22,7 +20,6 @@
 #include "ReadChain.h"
 #include "ReadContext.h"
 #include "ReadDriver.h"
-#include "RegularFile.h"
 #include "SFNodeRef.h"
 #include "VrmlDetection.h"
 #include "Vrml2Protos.h"
@@ -31,30 +28,29 @@ namespace {
 
 constexpr std::size_t kNoLink = static_cast<std::size_t>(-1);
 
-// A file that does not open for want of memory is not taken for a missing
-// one: the read says that memory ran out.
-bool Opens(const std::string& path) {
-  errno = 0;
-  std::FILE* stream = OpenRegularFile(path.c_str());
-  if (stream == nullptr && errno == ENOMEM) throw std::bad_alloc();
-  if (stream == nullptr) return false;
-  std::fclose(stream);
-  return true;
-}
-
 // Where the file part of an url opens: beside the declaring file, then where
 // the read chain offers (beside the file being read, then the main file).
-std::string Locate(const std::string& file, const std::string& declaringFile) {
+// Empty when nowhere; *newFailure then tells whether a place failed that had
+// not failed before in the read (the chain remembers; memory running out
+// throws).
+std::string Locate(const std::string& file, const std::string& declaringFile, bool* newFailure) {
+  *newFailure = false;
   const std::string candidate = NormaliseInlineUrl(file);
-  if (candidate.empty()) return std::string();
+  if (candidate.empty()) {
+    *newFailure = true;
+    return std::string();
+  }
+  ReadChain& chain = CurrentReadChain();
   std::vector<std::string> locations{JoinPath(DirectoryPart(declaringFile), candidate)};
-  for (std::string& offered : CurrentReadChain().Locations(candidate)) {
+  for (std::string& offered : chain.Locations(candidate)) {
     if (std::find(locations.begin(), locations.end(), offered) == locations.end()) {
       locations.push_back(std::move(offered));
     }
   }
   for (const std::string& location : locations) {
-    if (Opens(location)) return location;
+    const Opening opening = chain.Open(location);
+    if (opening == Opening::Opens) return location;
+    if (opening == Opening::Fails) *newFailure = true;
   }
   return std::string();
 }
@@ -139,7 +135,12 @@ private:
   // False when out of memory (reported): the walk ends.
   bool ExpandWaiting(SFNodeBase& node, std::size_t link) {
     if (!Waiting(&node)) return true;  // reached twice through references
-    const ProtoDeclaration* source = Resolve(DeclarationOf(&node));
+    ProtoDeclaration* declaration = DeclarationOf(&node);
+    const std::int32_t line = static_cast<const ProtoInstanceNode&>(node).Line();
+    // The instance's line is one of the file that declares what it instantiates.
+    static const std::string kMainFile;
+    const ReportFileBinding named(declaration->owner != nullptr ? declaration->owner->ReportName() : kMainFile);
+    const ProtoDeclaration* source = Resolve(*declaration, line);
     if (source == nullptr) {
       Vrml2LeaveUnresolved(node);
       return true;
@@ -155,24 +156,32 @@ private:
     return true;
   }
 
-  // The PROTO an EXTERNPROTO names, looked for once per declaration.
-  const ProtoDeclaration* Resolve(ProtoDeclaration* declaration) {
-    if (!declaration->external) return nullptr;
-    if (declaration->resolveTried) return declaration->resolved;
-    declaration->resolveTried = true;
-    const std::string declaringFile = declaration->owner != nullptr ? declaration->owner->SourceFile() : "";
-    const MFString* urls = declaration->urls.get();
+  // The PROTO an EXTERNPROTO names, looked for once per declaration. When
+  // none is found, each url is reported at the line of the first instance,
+  // except one whose places all failed to open earlier in the read (said then).
+  const ProtoDeclaration* Resolve(ProtoDeclaration& declaration, std::int32_t line) {
+    if (!declaration.external) return nullptr;
+    if (declaration.resolveTried) return declaration.resolved;
+    declaration.resolveTried = true;
+    const std::string declaringFile = declaration.owner != nullptr ? declaration.owner->SourceFile() : "";
+    const MFString* urls = declaration.urls.get();
+    std::vector<const std::string*> failed;
     for (std::uint32_t i = 0; urls != nullptr && i < urls->Count(); ++i) {
       const std::string& url = urls->At(i).GetText();
       const std::size_t hash = url.find('#');
-      const std::string path = Locate(url.substr(0, hash), declaringFile);
-      FileRead* file = path.empty() ? nullptr : ProtoFile(path);
-      if (file == nullptr) continue;
-      const std::string name = hash == std::string::npos ? std::string() : url.substr(hash + 1);
-      if (const ProtoDeclaration* found = FindProto(*file, name)) {
-        declaration->resolved = found;
-        return found;
+      bool newFailure = false;
+      const std::string path = Locate(url.substr(0, hash), declaringFile, &newFailure);
+      if (FileRead* file = path.empty() ? nullptr : ProtoFile(path)) {
+        const std::string name = hash == std::string::npos ? std::string() : url.substr(hash + 1);
+        if (const ProtoDeclaration* found = FindProto(*file, name)) {
+          declaration.resolved = found;
+          return found;
+        }
       }
+      if (!path.empty() || newFailure) failed.push_back(&url);
+    }
+    for (const std::string* url : failed) {
+      AddLineReport(ReportKind::InlineFile, line, LoadFormattedMessage(kMsgExternProtoUnresolved, *url));
     }
     return nullptr;
   }
@@ -191,11 +200,12 @@ private:
       if (found != context.protoFiles.end()) file = found->second;
     }
     if (!file) {
-      file = ParseFileOnly(path, VrmlVersion::Vrml2);
+      file = ParseFileOnly(path, VrmlVersion::Vrml2, CurrentReadChain().ReportName(path));
       if (!file) return nullptr;
       {
         const FileRead::Binding bound(*file);
         CurrentProtos().SetSourceFile(path);
+        CurrentProtos().SetReportName(file->reportName);
       }
       if (identity) context.protoFiles.emplace(*identity, file);
     }
@@ -218,6 +228,7 @@ void ExpandExternProtos(FileRead& read, const std::string& path) {
     // A file without EXTERNPROTOs costs no walk.
     if (!CurrentProtos().HasExternal()) return;
     CurrentProtos().SetSourceFile(path);
+    CurrentProtos().SetReportName(read.reportName);
     ExternExpansion(read).Run(read.root);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();

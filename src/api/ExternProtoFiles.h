@@ -17,7 +17,8 @@ class FileRead;
 // included. An url names a local file as an Inline url does, beside the
 // declaring file first; "#Name" picks the PROTO Name in it, else its first
 // PROTO. An instance whose EXTERNPROTO names no usable PROTO becomes an
-// unsupported node, reported as an unknown type is; one that would expand
+// unsupported node, reported as an unknown type is, after one report of each
+// url of the EXTERNPROTO that failed; one that would expand
 // inside its own expansion, or past the nesting limit, is reported once per
 // PROTO. Reports failures; throws nothing.
 void ExpandExternProtos(FileRead& read, const std::string& path);

@@ -4,22 +4,47 @@
 // url is joined to the directory of the file that holds it.
 #include "ReadChain.h"
 
+#include <cerrno>
+#include <cstdio>
 #include <new>
 
 #include "ErrorManager.h"
 #include "FilePath.h"
 #include "ReadContext.h"
 #include "ReadDriver.h"
+#include "RegularFile.h"
 #include "VrmlDetection.h"
 
 ReadChain& CurrentReadChain() { return CurrentRead().chain; }
 
-// push_back may throw; the driver's callers catch it before anything was read.
+// May throw, leaving the chain as it was; the driver's callers catch it
+// before anything was read.
 ReadChain::Entry::Entry(ReadChain& chain, const std::string& path) : chain_(chain) {
-  chain_.paths_.push_back(path);
+  const std::uint64_t state = chain_.StateWith(path);
+  chain_.states_.push_back(state);
+  try {
+    chain_.paths_.push_back(path);
+  } catch (...) {
+    chain_.states_.pop_back();
+    throw;
+  }
 }
 
-ReadChain::Entry::~Entry() { chain_.paths_.pop_back(); }
+// What the chain learnt is kept while it holds its outermost file: for the
+// read, not beyond it.
+ReadChain::Entry::~Entry() {
+  chain_.paths_.pop_back();
+  chain_.states_.pop_back();
+  if (chain_.paths_.empty()) {
+    chain_.unopened_.clear();
+    chain_.knownStates_.clear();
+  }
+}
+
+std::uint64_t ReadChain::StateWith(const std::string& path) {
+  const std::uint64_t next = knownStates_.size() + 1;
+  return knownStates_.emplace(std::make_pair(ReadingState(), path), next).first->second;
+}
 
 std::optional<VrmlVersion> ReadChain::DetectVersion(const std::string& path) {
   return DetectVrmlVersion(path.c_str(), AcceptedVersions::Any);
@@ -33,6 +58,27 @@ std::vector<std::string> ReadChain::Locations(const std::string& name) {
   std::string besideMain = JoinPath(DirectoryPart(paths_.front()), name);
   if (besideMain != locations.front()) locations.push_back(std::move(besideMain));
   return locations;
+}
+
+Opening ReadChain::Open(const std::string& location) {
+  if (unopened_.count(location) != 0) return Opening::FailedBefore;
+  errno = 0;
+  std::FILE* stream = OpenRegularFile(location.c_str());
+  if (stream != nullptr) {
+    std::fclose(stream);
+    return Opening::Opens;
+  }
+  if (errno == ENOMEM) throw std::bad_alloc();
+  if (!paths_.empty()) unopened_.insert(location);
+  return Opening::Fails;
+}
+
+std::string ReadChain::ReportName(const std::string& path) const {
+  if (paths_.empty()) return path;
+  // Every place the read looks is joined to the main file's directory, unless
+  // its url names a drive.
+  const std::string base = DirectoryPart(paths_.front());
+  return path.compare(0, base.size(), base) == 0 ? path.substr(base.size()) : path;
 }
 
 bool ReadChain::MayRead(const std::string& path) {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "ErrorManager.h"
 #include "FileNodes.h"
 #include "FilePath.h"
 #include "ParseState.h"
@@ -35,13 +36,15 @@ public:
   FileRead(const FileRead&) = delete;
   FileRead& operator=(const FileRead&) = delete;
 
-  // The file's state current for the binding's lifetime.
+  // The file's state current for the binding's lifetime, its reports named
+  // after it.
   class Binding {
   public:
     explicit Binding(FileRead& read)
-        : nodes_(read.nodes_), parse_(read.parse_), vrml1_(read.vrml1_) {}
+        : file_(read.reportName), nodes_(read.nodes_), parse_(read.parse_), vrml1_(read.vrml1_) {}
 
   private:
+    ReportFileBinding file_;
     FileNodesBinding nodes_;
     ParseBinding parse_;
     Vrml1ParseBinding vrml1_;
@@ -50,6 +53,9 @@ public:
   // The EXTERNPROTO files whose bodies the tree copied (ExternProtoFiles.h):
   // destroyed after the tree, which may refer to their nodes.
   std::vector<std::shared_ptr<FileRead>> protoFiles;
+  // How reports name the file (ReadChain::ReportName); empty for the main
+  // file, whose reports keep their line alone.
+  std::string reportName;
   SFNodeBase* root = nullptr;  // owned
   // Made for the first traversal and kept for the later ones: the tree may
   // refer to its default nodes from then on.

@@ -23,27 +23,24 @@ namespace {
 
 ReadObserver readObserver = nullptr;
 
-void ReportInaccessible(const std::string& path) {
+void ReportFile(MessageId id, const std::string& name) {
   ErrorReport report;
   report.kind = ReportKind::File;
-  report.text = LoadFormattedMessage(kMsgFileInaccessible, path);
+  report.text = LoadFormattedMessage(id, name);
   TheErrorManager().AddReport(report);
 }
 
-// A damaged or over-inflating compressed file ended its parse early; path
-// names it as the read does.
-void ReportCompressedFault(const TextFile& file, const std::string& path) {
+// A damaged or over-inflating compressed file ended its parse early, or
+// bytes after its data were left unread; name is how reports name it.
+void ReportCompressedFault(const TextFile& file, const std::string& name) {
   const InflateFault fault = file.CompressedFault();
-  if (fault == InflateFault::None) return;
   if (fault == InflateFault::OutOfMemory) {
     ReportOutOfMemory();
-    return;
+  } else if (fault != InflateFault::None) {
+    ReportFile(fault == InflateFault::TooLarge ? kMsgCompressedFileTooLarge : kMsgCompressedFileDamaged, name);
+  } else if (file.HasTrailingData()) {
+    ReportFile(kMsgCompressedTrailingData, name);
   }
-  const MessageId id = fault == InflateFault::TooLarge ? kMsgCompressedFileTooLarge : kMsgCompressedFileDamaged;
-  ErrorReport report;
-  report.kind = ReportKind::File;
-  report.text = LoadFormattedMessage(id, path);
-  TheErrorManager().AddReport(report);
 }
 
 }  // namespace
@@ -90,8 +87,8 @@ void TraverseInto(FileRead& read, TQ3GroupObject displayGroup, TQ3GroupObject li
   read.traverser->Traverse(&displayGroup, &lightGroup);
 }
 
-// path opened for its read, or null once the failure is reported.
-std::unique_ptr<TextFile> OpenForRead(const std::string& path, VrmlVersion version) {
+// path opened for its read, or null once the failure is reported (naming it name).
+std::unique_ptr<TextFile> OpenForRead(const std::string& path, const std::string& name, VrmlVersion version) {
   if (readObserver != nullptr) readObserver(path, version);
   bool outOfMemory = false;
   std::unique_ptr<TextFile> file = TextFile::Open(path.c_str(), &outOfMemory);
@@ -100,7 +97,7 @@ std::unique_ptr<TextFile> OpenForRead(const std::string& path, VrmlVersion versi
     return nullptr;
   }
   if (!file || file->HasError()) {
-    ReportInaccessible(path);
+    ReportFile(kMsgFileInaccessible, name);
     return nullptr;
   }
   return file;
@@ -108,16 +105,19 @@ std::unique_ptr<TextFile> OpenForRead(const std::string& path, VrmlVersion versi
 
 }  // namespace
 
-std::unique_ptr<FileRead> ParseFileOnly(const std::string& path, VrmlVersion version) {
-  std::unique_ptr<TextFile> file = OpenForRead(path, version);
+std::unique_ptr<FileRead> ParseFileOnly(const std::string& path, VrmlVersion version,
+                                        const std::string& reportName) {
+  const std::string& name = reportName.empty() ? path : reportName;
+  std::unique_ptr<TextFile> file = OpenForRead(path, name, version);
   if (!file) return nullptr;
   std::unique_ptr<FileRead> read(new (std::nothrow) FileRead);
   if (read == nullptr) {
     ReportOutOfMemory();
     return nullptr;
   }
+  read->reportName = reportName;
   ParseInto(*read, *file, version);
-  ReportCompressedFault(*file, path);
+  ReportCompressedFault(*file, name);
   // Counted before any traversal, so that the file's input raises the build cap first.
   if (ReadLimits* limits = CurrentReadLimits()) limits->CountParsedFile(file->BytesFromDisk());
   return read;
@@ -127,8 +127,9 @@ namespace {
 
 // path parsed into a read of its own, its EXTERNPROTO instances expanded, or
 // null once the failure is reported.
-std::unique_ptr<FileRead> ParseFile(const std::string& path, VrmlVersion version) {
-  std::unique_ptr<FileRead> read = ParseFileOnly(path, version);
+std::unique_ptr<FileRead> ParseFile(const std::string& path, VrmlVersion version,
+                                    const std::string& reportName = std::string()) {
+  std::unique_ptr<FileRead> read = ParseFileOnly(path, version, reportName);
   if (read && version == VrmlVersion::Vrml2) ExpandExternProtos(*read, path);
   return read;
 }
@@ -184,7 +185,7 @@ void ReadInlineFile(const std::string& path, VrmlVersion version, TQ3GroupObject
       TraverseInto(*parsed, displayGroup, lightGroup);
       return;
     }
-    std::unique_ptr<FileRead> read = ParseFile(path, version);
+    std::unique_ptr<FileRead> read = ParseFile(path, version, CurrentRead().chain.ReportName(path));
     if (!read) return;
     FileRead& parsed = *read;
     // A file that cannot be kept is traversed all the same, and parsed

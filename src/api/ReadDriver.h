@@ -36,9 +36,12 @@ void ReadInlineFile(const std::string& path, VrmlVersion version,
                     TQ3GroupObject displayGroup, TQ3GroupObject lightGroup);
 
 // path parsed into a read of its own and not traversed, or null once the
-// failure is reported. Its EXTERNPROTO instances wait as they are.
+// failure is reported. Its EXTERNPROTO instances wait as they are. Its
+// reports name it reportName (empty for the main file: they name path where
+// they name the file, and with a line they keep the line alone).
 class FileRead;
-std::unique_ptr<FileRead> ParseFileOnly(const std::string& path, VrmlVersion version);
+std::unique_ptr<FileRead> ParseFileOnly(const std::string& path, VrmlVersion version,
+                                        const std::string& reportName = std::string());
 
 // Test seam: called as each file is opened for its parse, with the name it
 // opens and its version, so tests can see what the read saw (the current

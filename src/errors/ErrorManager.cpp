@@ -17,13 +17,21 @@ ErrorManager::~ErrorManager() {
 }
 
 namespace {
-std::size_t StoredSize(const ErrorReport& report) { return report.text.size() + report.fieldName.size(); }
+std::size_t StoredSize(const ErrorReport& report) {
+  return report.text.size() + report.fieldName.size() + report.file.size();
+}
 }  // namespace
 
-bool ErrorManager::HasRoomFor(const ErrorReport& report) const {
+bool ErrorManager::HasRoomFor(std::size_t size) const {
   if (count_ >= kMaxStoredReports) return false;
   if (count_ == 0) return true;
-  return storedBytes_ <= kMaxStoredReportBytes && StoredSize(report) <= kMaxStoredReportBytes - storedBytes_;
+  return storedBytes_ <= kMaxStoredReportBytes && size <= kMaxStoredReportBytes - storedBytes_;
+}
+
+// The bound file's name, for a report with a line that names no file.
+const std::string* ErrorManager::FileFor(const ErrorReport& report) const {
+  if (report.line <= 0 || !report.file.empty() || reportFile_ == nullptr || reportFile_->empty()) return nullptr;
+  return reportFile_;
 }
 
 void ErrorManager::Append(Node* node) {
@@ -48,18 +56,22 @@ void ErrorManager::AddReport(const ErrorReport& report) noexcept {
   lastIsOutOfMemory_ = false;
   // Out of memory is reported through this list too, so nothing is thrown
   // into the reader: a report that cannot be stored says memory ran out.
-  if (!HasRoomFor(report)) {
+  const std::string* file = FileFor(report);
+  const std::size_t size = StoredSize(report) + (file != nullptr ? file->size() : 0);
+  if (!HasRoomFor(size)) {
     ++leftOut_;
     return;
   }
   Node* node = nullptr;
   try {
     node = new Node{report, nullptr};
+    if (file != nullptr) node->report.file = *file;
   } catch (...) {
+    delete node;
     AppendReserved();
     return;
   }
-  storedBytes_ += StoredSize(report);
+  storedBytes_ += size;
   Append(node);
 }
 
@@ -73,7 +85,7 @@ void ErrorManager::AddOutOfMemoryReport() noexcept {
     ErrorReport report;
     report.kind = ReportKind::Fatal;
     report.text = LoadMessage(kMsgInsufficientMemory);
-    if (HasRoomFor(report)) {
+    if (HasRoomFor(StoredSize(report))) {
       AddReport(report);
       lastIsOutOfMemory_ = true;
       return;
@@ -135,7 +147,9 @@ void ErrorManager::BuildReportText(std::string& out) const {
   out.clear();
   for (const Node* node = head_; node != nullptr; node = node->next) {
     const ErrorReport& report = node->report;
-    if (report.line > 0) {
+    if (report.line > 0 && !report.file.empty()) {
+      out += FormatText(LookupMessageText(kMsgLineInFilePrefix), {static_cast<long>(report.line), report.file});
+    } else if (report.line > 0) {
       out += FormatText(LookupMessageText(kMsgLinePrefix), {static_cast<long>(report.line)});
     }
     out += node == &reserved_ ? LoadMessage(kMsgInsufficientMemory) : ComposeMessage(report);

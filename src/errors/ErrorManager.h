@@ -29,6 +29,9 @@ struct ErrorReport {
   std::int32_t line = 0;  // 0 or less: no line
   std::string text;
   std::string fieldName;
+  // The file a report with a line comes from, when it is not the main file;
+  // empty: the main file's, prefixed with its line alone.
+  std::string file;
 };
 
 // A file can make a report for every instance of a node, so the list keeps
@@ -55,6 +58,10 @@ public:
   // per list. Never throws.
   void AddOutOfMemoryReport() noexcept;
   void ClearReports();
+  // Names the file whose reports are being added; AddReport gives its name
+  // to a report with a line that names none. Null or empty: the main file.
+  void SetReportFile(const std::string* name) { reportFile_ = name; }
+  const std::string* ReportFile() const { return reportFile_; }
   // The reports stored; those left out are not counted.
   std::int32_t GetReportCount() const;
   // Overwrites out with every stored report, one line each (more where a
@@ -69,7 +76,8 @@ private:
   };
   void Append(Node* node);
   void AppendReserved();
-  bool HasRoomFor(const ErrorReport& report) const;
+  bool HasRoomFor(std::size_t size) const;
+  const std::string* FileFor(const ErrorReport& report) const;
 
   Node* head_ = nullptr;
   Node* tail_ = nullptr;
@@ -82,10 +90,27 @@ private:
   bool reservedInList_ = false;
   // The last report added was "Insufficient memory": another right after it says nothing new.
   bool lastIsOutOfMemory_ = false;
+  const std::string* reportFile_ = nullptr;  // not owned; set by a ReportFileBinding
 };
 
 // The one list of the process.
 ErrorManager& TheErrorManager();
+
+// Names, for its lifetime, the file the reports come from (name must outlive
+// it); the name before it comes back afterwards, so bindings nest as the
+// files of a read do.
+class ReportFileBinding {
+public:
+  explicit ReportFileBinding(const std::string& name) : previous_(TheErrorManager().ReportFile()) {
+    TheErrorManager().SetReportFile(&name);
+  }
+  ~ReportFileBinding() { TheErrorManager().SetReportFile(previous_); }
+  ReportFileBinding(const ReportFileBinding&) = delete;
+  ReportFileBinding& operator=(const ReportFileBinding&) = delete;
+
+private:
+  const std::string* previous_;
+};
 
 // The string table text of id, or the empty string when it cannot be loaded.
 std::string LoadMessage(std::uint32_t id);

@@ -95,6 +95,9 @@ public:
   // The file the declarations are in, for their relative urls.
   void SetSourceFile(const std::string& path) { sourceFile_ = path; }
   const std::string& SourceFile() const { return sourceFile_; }
+  // How reports name that file; empty for the main file.
+  void SetReportName(const std::string& name) { reportName_ = name; }
+  const std::string& ReportName() const { return reportName_; }
 
   // Destroys every declaration and forgets the counts; default values that
   // own nodes go to the current DiscardedNodes. Each parse starts with it,
@@ -135,6 +138,7 @@ private:
   std::size_t stated_ = 0;
   std::size_t cloned_ = 0;
   std::string sourceFile_;
+  std::string reportName_;
   bool hasExternal_ = false;
 };
 

@@ -1,6 +1,8 @@
 // GzipInflater: a zlib stream in gzip mode over blocks of the file. At the end
 // of a member, more gzip data starts the next member; anything else after a
-// member ends the data (gzip, too, ignores such trailing bytes).
+// member ends the data. Like gzip, no member is looked for past such bytes;
+// unlike its warning, zero padding to the end passes in silence, as it hides
+// nothing.
 #include "GzipInflater.h"
 
 #include <zlib.h>
@@ -102,8 +104,26 @@ bool GzipInflater::Refill() {
 bool GzipInflater::NextMember() {
   z_stream& z = stream_->z;
   if (z.avail_in < 2) Refill();
-  if (readError_ || !StartsAsGzip(reinterpret_cast<const char*>(z.next_in), z.avail_in)) return false;
+  if (readError_ || z.avail_in == 0) return false;
+  if (!StartsAsGzip(reinterpret_cast<const char*>(z.next_in), z.avail_in)) {
+    trailingData_ = !OnlyZerosFollow();
+    return false;
+  }
   return inflateReset(&z) == Z_OK;
+}
+
+// Reads to the end of the file while it holds zeros only (the input is not
+// inflated any more, so each block replaces the last). A read error is
+// noted as such, not taken for data.
+bool GzipInflater::OnlyZerosFollow() {
+  z_stream& z = stream_->z;
+  do {
+    const Bytef* begin = z.next_in;
+    const Bytef* end = begin + z.avail_in;
+    if (std::find_if(begin, end, [](Bytef byte) { return byte != 0; }) != end) return false;
+    z.avail_in = 0;
+  } while (Refill());
+  return true;
 }
 
 // What this read may inflate: up to the size limit, which once reached with

@@ -1,6 +1,7 @@
 // Inflates gzip data read from a stream, block by block: every member of a
 // file of concatenated members in turn, as gzip does, under a bound on how
-// far the data may inflate. zlib does the decoding.
+// far the data may inflate. zlib does the decoding; what follows the last
+// member is left to the caller to report.
 #ifndef TESSARO_GZIPINFLATER_H
 #define TESSARO_GZIPINFLATER_H
 
@@ -44,6 +45,10 @@ public:
   std::size_t Read(char* out, std::size_t size);
 
   InflateFault Fault() const { return fault_; }
+  // Bytes other than zeros came after the last whole member: they were not
+  // read as text (nor a member after them). Zeros alone to the end are
+  // padding, which carries no data.
+  bool TrailingData() const { return trailingData_; }
   bool ReadError() const { return readError_; }
   std::uint64_t BytesIn() const { return in_; }    // read from the file, start included
   std::uint64_t BytesOut() const { return out_; }  // inflated
@@ -53,6 +58,7 @@ private:
   GzipInflater(std::FILE* file, std::unique_ptr<Stream> stream, const InflateLimits& limits);
   bool Refill();
   bool NextMember();
+  bool OnlyZerosFollow();
   std::size_t Allowed(std::size_t size);
   void CheckLimits();
 
@@ -64,6 +70,7 @@ private:
   InflateFault fault_ = InflateFault::None;
   bool readError_ = false;
   bool finished_ = false;
+  bool trailingData_ = false;
 };
 
 #endif

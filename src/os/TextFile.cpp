@@ -156,6 +156,8 @@ InflateFault TextFile::CompressedFault() const {
   return impl_->inflater ? impl_->inflater->Fault() : InflateFault::None;
 }
 
+bool TextFile::HasTrailingData() const { return impl_->inflater && impl_->inflater->TrailingData(); }
+
 std::uint64_t TextFile::BytesFromDisk() const {
   return impl_->inflater ? impl_->inflater->BytesIn() : impl_->fromDisk;
 }

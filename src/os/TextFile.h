@@ -44,6 +44,9 @@ public:
   // file). It sets the error indicator too, but outlives ClearError, so the
   // caller can still tell it once the readers are done.
   InflateFault CompressedFault() const;
+  // Compressed data that ended with other bytes after its last member
+  // (GzipInflater::TrailingData); false for a plain file.
+  bool HasTrailingData() const;
 
   std::uint64_t BytesFromDisk() const;   // read from the file, compressed or not
   std::uint64_t BytesDelivered() const;  // handed out by Read and GetChar

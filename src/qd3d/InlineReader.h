@@ -11,6 +11,13 @@
 #include "QD3D.h"
 #include "VrmlVersion.h"
 
+// Whether a place opens, as a reader answers it.
+enum class Opening {
+  Opens,
+  Fails,         // does not open, found now
+  FailedBefore,  // found earlier in the read, and reported then
+};
+
 class InlineReader {
 public:
   virtual ~InlineReader() = default;
@@ -21,6 +28,12 @@ public:
   // Where a relative inline name may be, in the order to try: by default the
   // name as it stands.
   virtual std::vector<std::string> Locations(const std::string& name) { return {name}; }
+  // Whether location opens as a regular file; by default asked each time.
+  virtual Opening Open(const std::string& location);
+  // The files being read now, as a number: two visits of an inline node that
+  // get the same number fare alike (the same places to look, the same files
+  // refused).
+  virtual std::uint64_t ReadingState() { return 0; }
   // False when path names a file already being read further up the inline
   // chain (same file, compared by identity), or when nesting is at its limit.
   virtual bool MayRead(const std::string& path) = 0;

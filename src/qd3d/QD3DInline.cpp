@@ -1,13 +1,15 @@
 // Inline nodes: url resolution, and TraverseInline, which has the InlineReader
 // read the file into groups of its own, nests the display group at the node
 // and moves the file's lights here with the matrix in force. A file already
-// being read up the chain counts as one that does not open, so self-inclusion
-// ends. The reader says where a relative url may be (beside the including
-// file first); reports name the url as the file wrote it.
+// being read up the chain is refused, so self-inclusion ends. The reader
+// says where a relative url may be (beside the including file first) and
+// whether a place opens, remembering those that did not; reports name the
+// url as the file wrote it.
 #include "QD3DInline.h"
 
 #include <cctype>
 #include <cstdio>
+#include <new>
 
 #include "InlineReader.h"
 #include "QD3DFieldAccess.h"
@@ -112,17 +114,44 @@ std::string NormaliseInlineUrl(const std::string& url) {
   return path;
 }
 
+Opening InlineReader::Open(const std::string& location) { return Opens(location) ? Opening::Opens : Opening::Fails; }
+
 namespace {
 
+// Where one url led.
+struct Lookup {
+  std::string found;     // the first place that opens and may be read; empty: none
+  bool refused = false;  // a place opened that the reader refused
+  bool newFailure = false;  // a place did not open, not known to fail before
+};
+
 // The first place where candidate opens and that reader (when given) may read
-// now; empty when there is none. A file already being read up the chain would
-// include itself for ever, so it counts as one that does not open.
-std::string FirstReadable(const std::string& candidate, InlineReader* reader) {
-  if (reader == nullptr) return Opens(candidate) ? candidate : std::string();
-  for (const std::string& location : reader->Locations(candidate)) {
-    if (Opens(location) && reader->MayRead(location)) return location;
+// now. A file already being read up the chain would include itself for ever,
+// so it is refused.
+Lookup LookUp(const std::string& candidate, InlineReader* reader) {
+  Lookup lookup;
+  if (candidate.empty()) {
+    lookup.newFailure = true;
+    return lookup;
   }
-  return std::string();
+  if (reader == nullptr) {
+    if (Opens(candidate)) {
+      lookup.found = candidate;
+    } else {
+      lookup.newFailure = true;
+    }
+    return lookup;
+  }
+  for (const std::string& location : reader->Locations(candidate)) {
+    const Opening opening = reader->Open(location);
+    if (opening == Opening::Opens && reader->MayRead(location)) {
+      lookup.found = location;
+      return lookup;
+    }
+    lookup.refused = lookup.refused || opening == Opening::Opens;
+    lookup.newFailure = lookup.newFailure || opening == Opening::Fails;
+  }
+  return lookup;
 }
 
 }  // namespace
@@ -132,13 +161,16 @@ std::int32_t ResolveInlineUrl(MFString urls, std::string& path, ErrorManager* re
   for (std::uint32_t i = 0; i < urls.Count(); ++i) {
     const std::string& url = urls.At(i).GetText();
     const std::string candidate = NormaliseInlineUrl(url);
-    std::string found = candidate.empty() ? std::string() : FirstReadable(candidate, reader);
-    if (!found.empty()) {
-      path.swap(found);
+    Lookup lookup = LookUp(candidate, reader);
+    if (!lookup.found.empty()) {
+      path.swap(lookup.found);
       if (shownAs != nullptr) *shownAs = candidate;
       return 1;
     }
-    if (reports != nullptr) {
+    if (reports == nullptr) continue;
+    if (lookup.refused) {
+      ReportInline(*reports, kMsgInlineIncludesItself, url);
+    } else if (lookup.newFailure) {
       ReportInline(*reports, kMsgInlineNotOpened, url);
     }
   }
@@ -153,9 +185,21 @@ void QD3DTraverser::TraverseInline(SFNodeBase* node) {
   if (urls == nullptr) {
     return;
   }
+  // Keyed by what a USE names, so that every instance finds it.
+  const SFNodeBase* target = ResolveNode(node);
+  const auto failed = failedInlines.find(target);
+  if (failed != failedInlines.end() && failed->second == reader->ReadingState()) return;
+  // Only an economy: without the memory to remember, the node is tried again.
+  const auto fail = [&] {
+    try {
+      failedInlines.insert_or_assign(target, reader->ReadingState());
+    } catch (const std::bad_alloc&) {
+    }
+  };
   std::string path;
   std::string shown;  // the path as the file wrote it, for the reports
   if (!ResolveInlineUrl(*urls, path, &TheErrorManager(), reader, &shown)) {
+    fail();
     return;
   }
   try {
@@ -167,10 +211,12 @@ void QD3DTraverser::TraverseInline(SFNodeBase* node) {
     const std::optional<VrmlVersion> version = reader->DetectVersion(path);
     if (!version) {
       ReportInline(TheErrorManager(), kMsgInlineNotVrml, shown);
+      fail();
       return;
     }
     if (version != reader->CurrentMode()) {
       ReportInline(TheErrorManager(), kMsgInlineOtherVersion, shown);
+      fail();
       return;
     }
     reader->ReadAndBuild(path, *version, display.Get(), lights.Get());

@@ -23,7 +23,9 @@ std::string NormaliseInlineUrl(const std::string& url);
 // given; else as it stands), and that the reader may read now; 0 otherwise.
 // shownAs (when given) receives the normalised url, which names the file in
 // later reports. Every url that fails is reported to reports (when given) as
-// it was written.
+// it was written: as including itself where the reader refused it, else as
+// not opening, unless every place it was looked for had failed before in the
+// read (the reader says), which was reported then.
 std::int32_t ResolveInlineUrl(MFString urls, std::string& path, ErrorManager* reports,
                               InlineReader* reader = nullptr, std::string* shownAs = nullptr);
 

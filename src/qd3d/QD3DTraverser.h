@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "MFBaseRef.h"
@@ -127,6 +128,10 @@ private:
   InlineReader* reader;
   std::vector<PendingWork> pending;
   std::unique_ptr<FaceSetScratch, FaceSetScratchDeleter> faceSetScratch;
+  // Inline nodes of this tree that read no file, with the reader's state
+  // then: the node's further instances in that state (USE, or this file
+  // inlined again from the same place) fail at once and say nothing new.
+  std::unordered_map<const SFNodeBase*, std::uint64_t> failedInlines;
 };
 
 #endif

@@ -37,6 +37,10 @@ enum MessageId : std::uint32_t {
   kMsgCompressedFileDamaged = 28700,    // %s: path
   kMsgCompressedFileTooLarge = 28701,   // %s: path
   kMsgProtoNotExpanded = 28702,         // %s: PROTO name
+  kMsgCompressedTrailingData = 28708,   // %s: the file as reports name it
+  kMsgExternProtoUnresolved = 28709,    // %s: url as written
+  kMsgInlineIncludesItself = 28710,     // %s: url as written
+  kMsgLineInFilePrefix = 28711,         // %li: line, %s: the file as reports name it
   kMsgIntegerOutOfRange = 28712,
   kMsgFloatOutOfRange = 28713,
 };

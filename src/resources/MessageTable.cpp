@@ -67,6 +67,11 @@ constexpr MessageEntry kMessages[] = {
     {kMsgProtoNotExpanded,
      "An instance of PROTO '%s' instantiates itself, nests too deeply or expands too far.  It "
      "has been ignored."},
+    {kMsgCompressedTrailingData, "Data after the compressed stream of '%s' has been ignored."},
+    {kMsgExternProtoUnresolved, "Could not read a PROTO from EXTERNPROTO url '%s'.  It has been ignored."},
+    {kMsgInlineIncludesItself,
+     "Inline '%s' includes itself, or nests more than 32 inline files deep, and has been ignored."},
+    {kMsgLineInFilePrefix, "Line %li of '%s':  "},
     {kMsgIntegerOutOfRange, "Syntax error:  Integer too large for 32 bits."},
     {kMsgFloatOutOfRange, "Syntax error:  Floating-point number too large for single precision."},
 };

@@ -1,7 +1,7 @@
 // Whole reads of gzip-compressed files through the exports: main files and
 // inline files under every name they come by (.wrl.gz, .wrz, a .wrl that is
-// gzip data), their detection, and the reports of damaged data and of data
-// that inflates too far.
+// gzip data), their detection, and the reports of damaged data, of data
+// after the compressed stream and of data that inflates too far.
 #include <QD3D.h>
 #include <Tessaro.h>
 #include <gtest/gtest.h>
@@ -17,8 +17,6 @@
 #include "ScratchDir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 const std::string kVrml2Scene =
     "#VRML V2.0 utf8\r\n"
@@ -140,16 +138,59 @@ TEST_F(CompressedDamage, CorruptMemberKeepsTheMembersBeforeIt) {
   EXPECT_EQ(ReportText(), report::Plain(kMsgCompressedFileDamaged, path));
 }
 
-// The inline file is named by the path it was opened by, beside the file that holds it.
-TEST_F(CompressedDamage, DamagedInlineIsReportedByItsPath) {
-  ScratchDir dir;
-  dir.Write("part.wrl.gz", Gzip("#VRML V2.0 utf8\n" + Shapes(1)) + FlipByte(Gzip(Shapes(1)), 2));
-  const std::string main = dir.Write("main.wrl", "#VRML V2.0 utf8\nInline { url \"part.wrl.gz\" }\n");
-  const fs::path before = fs::current_path();
-  VRMLRead(main.c_str(), scene_, lights_);
-  EXPECT_EQ(fs::current_path(), before);
-  EXPECT_EQ(BoxesIn(DumpSceneText(scene_, lights_)), 1u);
-  EXPECT_EQ(ReportText(), report::Plain(kMsgCompressedFileDamaged, (dir.Path() / "part.wrl.gz").string()));
+// An inline file is named as the url that led to it, from the main file's
+// directory, not by the path it was opened by (beside the file that holds
+// it, the current directory untouched); its own reports name it too.
+TEST_F(CompressedDamage, InlineFilesAreReportedByTheirUrl) {
+  const std::string part = "#VRML V2.0 utf8\n" + Shapes(1);
+  const std::string damaged = report::Plain(kMsgCompressedFileDamaged, NativePath("sub/part.wrl.gz"));
+  const std::string trailing = report::Plain(kMsgCompressedTrailingData, NativePath("sub/part.wrl.gz"));
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::string reports;
+  } cases[] = {
+      {"Damaged", Gzip(part) + FlipByte(Gzip(Shapes(1)), 2), damaged},
+      {"Junk", Gzip(part) + "junk", trailing},
+      {"SyntaxError", Gzip(part + "Shape {\n"),
+       "Line 4 of '" + NativePath("sub/part.wrl.gz") + "':  " + report::Plain(kMsgInvalidVrml)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    dir.Write("sub/part.wrl.gz", c.bytes);
+    const std::string main = dir.Write("main.wrl", "#VRML V2.0 utf8\nInline { url \"file:sub//part.wrl.gz\" }\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    VRMLRead(main.c_str(), scene_, lights_);
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    EXPECT_EQ(BoxesIn(DumpSceneText(scene_, lights_)), 1u);
+    EXPECT_EQ(ReportText(), c.reports);
+  }
+}
+
+// Bytes after the last member are not read, nor a member after them; what
+// came before is kept and the rest is reported. Zeros to the end are padding.
+TEST_F(CompressedDamage, DataAfterTheLastMemberIsReported) {
+  const std::string head = Gzip("#VRML V2.0 utf8\n" + Shapes(1));
+  const struct {
+    const char* name;
+    std::string bytes;
+    std::size_t boxes;
+    bool reported;
+  } cases[] = {
+      {"Junk", head + "junk\n", 1, true},
+      {"MemberAfterZeros", head + std::string(512, '\0') + Gzip(Shapes(2)), 1, true},
+      {"Zeros", head + std::string(512, '\0'), 1, false},
+      {"Members", head + Gzip(Shapes(2)), 3, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    const std::string path = dir.Write("scene.wrz", c.bytes);
+    VRMLRead(path.c_str(), scene_, lights_);
+    EXPECT_EQ(BoxesIn(DumpSceneText(scene_, lights_)), c.boxes);
+    EXPECT_EQ(ReportText(), c.reported ? report::Plain(kMsgCompressedTrailingData, path) : "");
+  }
 }
 
 // 100 members of 1 MiB of spaces between two shapes: a hundred megabytes from

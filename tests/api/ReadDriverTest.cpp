@@ -264,7 +264,7 @@ TEST_F(Driver, OneFileByManyNamesIsParsedOnceAndReportsItsProblemsOnce) {
   EXPECT_EQ(CountDeep(groups_->scene, kQ3GeometryTypeBox), 5u);
   std::string text;
   TheErrorManager().BuildReportText(text);
-  EXPECT_EQ(text, "Line 2:  Nodes of type 'TimeSensor' are not supported and have been ignored.\n");
+  EXPECT_EQ(text, "Line 2 of 'part.wrl':  Nodes of type 'TimeSensor' are not supported and have been ignored.\n");
 }
 
 // Ten middles of ten leaves each: every file parsed once, a hundred boxes.

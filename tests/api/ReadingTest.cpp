@@ -197,6 +197,38 @@ INSTANTIATE_TEST_SUITE_P(
                         "Could not open inline 'leaf.wrl'.  It has been ignored.\n"}),
     CaseName());
 
+// A report from a file other than the main one names it by its path from the
+// main file's directory, whether the host named the main file by a relative
+// or an absolute path; the main file's own reports keep their line alone.
+TEST_F(Reading, ReportsOfInlineFilesNameTheirFile) {
+  const std::string timeSensor = "Nodes of type 'TimeSensor' are not supported and have been ignored.\n";
+  const struct {
+    const char* midUrl;
+    const char* leaf;
+    std::string leafName;
+  } cases[] = {
+      {"leaf.wrl", "sub/leaf.wrl", NativePath("sub/leaf.wrl")},
+      {"leaf.wrl", "leaf.wrl", "leaf.wrl"},
+      {"../other/leaf.wrl", "other/leaf.wrl", NativePath("sub/../other/leaf.wrl")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.leaf);
+    ScratchDir dir;
+    dir.Write("main.wrl", "#VRML V2.0 utf8\nInline { url \"sub/mid.wrl\" }\nTimeSensor {}\n");
+    dir.Write("sub/mid.wrl", "#VRML V2.0 utf8\n\nTimeSensor {}\nInline { url \"" + std::string(c.midUrl) + "\" }\n");
+    dir.Write(c.leaf, "#VRML V2.0 utf8\nTimeSensor {}\n");
+    const fs::path before = fs::current_path();
+    fs::current_path(dir.Path());
+    for (const std::string& main : {std::string("main.wrl"), (dir.Path() / "main.wrl").string()}) {
+      SCOPED_TRACE(main);
+      VRMLRead(main.c_str(), scene_, lights_);
+      EXPECT_EQ(ReportText(), "Line 3:  " + timeSensor + "Line 3 of '" + NativePath("sub/mid.wrl") + "':  " + timeSensor +
+                                  "Line 2 of '" + c.leafName + "':  " + timeSensor);
+    }
+    fs::current_path(before);
+  }
+}
+
 // A USE of a name no DEF gave is reported at its line, places nothing, and
 // the rest of the file is read, in both versions.
 TEST_F(Reading, UndefinedUseIsReportedAndTheReadGoesOn) {
@@ -223,6 +255,7 @@ TEST_F(Reading, UndefinedUseIsReportedAndTheReadGoesOn) {
 struct CycleCase {
   const char* name;
   std::vector<std::pair<const char*, const char*>> files;  // name, contents
+  const char* refusedUrl;
 };
 
 class InlineCycles : public HostFixture, public testing::WithParamInterface<CycleCase> {};
@@ -231,19 +264,27 @@ TEST_P(InlineCycles, EndWithoutRereadingAFileOnTheChain) {
   ScratchDir dir;
   for (const auto& file : GetParam().files) dir.Write(file.first, file.second);
   VRMLRead((dir.Path() / GetParam().files.front().first).string().c_str(), scene_, lights_);
-  EXPECT_EQ(VRMLGetNumErrors(), 1) << "the refused inline, once:\n" << ReportText();
+  EXPECT_EQ(ReportText(), "Inline '" + std::string(GetParam().refusedUrl) +
+                              "' includes itself, or nests more than 32 inline files deep, and has been ignored.\n");
   EXPECT_EQ(CountIn(lights_), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Chains, InlineCycles,
     testing::Values(
-        CycleCase{"Itself", {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"a.wrl\" }\n"}}},
-        CycleCase{"ItselfByAnotherName", {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"./sub/../a.wrl\" }\n"},
-                                          {"sub/keep", ""}}},
-        CycleCase{"ThroughAnother", {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"b.wrl\" }\n"},
-                                     {"b.wrl", "#VRML V2.0 utf8\nInline { url \"a.wrl\" }\n"}}},
-        CycleCase{"Vrml1Itself", {{"a.wrl", "#VRML V1.0 ascii\nWWWInline { name \"a.wrl\" }\n"}}}),
+        CycleCase{"Itself", {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"a.wrl\" }\n"}}, "a.wrl"},
+        CycleCase{"ItselfByAnotherName",
+                  {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"./sub/../a.wrl\" }\n"}, {"sub/keep", ""}},
+                  "./sub/../a.wrl"},
+        CycleCase{"ThroughAnother",
+                  {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"b.wrl\" }\n"},
+                   {"b.wrl", "#VRML V2.0 utf8\nInline { url \"a.wrl\" }\n"}},
+                  "a.wrl"},
+        CycleCase{"ThroughASubdirectory",
+                  {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"sub/b.wrl\" }\n"},
+                   {"sub/b.wrl", "#VRML V2.0 utf8\nInline { url \"../a.wrl\" }\n"}},
+                  "../a.wrl"},
+        CycleCase{"Vrml1Itself", {{"a.wrl", "#VRML V1.0 ascii\nWWWInline { name \"a.wrl\" }\n"}}, "a.wrl"}),
     CaseName());
 
 TEST_F(Reading, DeepInlineChainStopsAtTheLimit) {
@@ -276,6 +317,8 @@ TEST_F(Reading, DeepInlineChainStopsAtTheLimit) {
     group = next;
   }
   EXPECT_EQ(levels, 1 + 32) << "the main file and 32 inline levels";
+  EXPECT_EQ(ReportText(),
+            "Inline 'f33.wrl' includes itself, or nests more than 32 inline files deep, and has been ignored.\n");
 }
 
 TEST_F(Reading, InlineOfTheOtherVersionIsReportedAndSkipped) {

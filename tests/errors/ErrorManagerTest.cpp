@@ -21,6 +21,11 @@ ErrorReport Report(ReportKind kind, std::int32_t line, std::string text, std::st
   return report;
 }
 
+ErrorReport InFile(ErrorReport report, std::string file) {
+  report.file = std::move(file);
+  return report;
+}
+
 std::string TextOf(const std::vector<ErrorReport>& reports) {
   ErrorManager manager;
   for (const ErrorReport& report : reports) manager.AddReport(report);
@@ -53,6 +58,9 @@ INSTANTIATE_TEST_SUITE_P(
         CompositionCase{"NegativeLineHasNoPrefix", Report(ReportKind::Syntax, -3, "Badly Formed SFIMAGE"),
                         "Badly Formed SFIMAGE\n"},
         CompositionCase{"LargeLine", Report(ReportKind::Syntax, 2147483647, "x"), "Line 2147483647:  x\n"},
+        CompositionCase{"LineOfAnotherFile", InFile(Report(ReportKind::Syntax, 3, "x"), "sub/b.wrl"),
+                        "Line 3 of 'sub/b.wrl':  x\n"},
+        CompositionCase{"AnotherFileWithoutLineHasNoPrefix", InFile(Report(ReportKind::Fatal, 0, "x"), "b.wrl"), "x\n"},
         CompositionCase{"UnsupportedNode", Report(ReportKind::UnsupportedNode, 40, "TimeSensor"),
                         "Line 40:  Nodes of type 'TimeSensor' are not supported and have been "
                         "ignored.\n"},
@@ -183,6 +191,36 @@ TEST_F(Shortcuts, OutOfMemorySaidAgainAtOnceIsOneReport) {
             "Insufficient memory\n"
             "An internal error occurred while reading this VRML file.\n"
             "Insufficient memory\n");
+}
+
+// Reports from a file other than the main one name it after their line;
+// bindings nest as the files of a read do.
+TEST_F(Shortcuts, ABoundFileNamesTheReportsWithALineAddedMeanwhile) {
+  const std::string outer = "sub/b.wrl";
+  const std::string inner = "sub/c.wrl";
+  const std::string none;
+  AddLineReport(ReportKind::Syntax, 1, "main");
+  {
+    const ReportFileBinding b(outer);
+    AddLineReport(ReportKind::UnsupportedNode, 2, "TimeSensor");
+    ReportInternalError();
+    {
+      const ReportFileBinding c(inner);
+      AddLineReport(ReportKind::Syntax, 3, "inner");
+      const ReportFileBinding main(none);
+      AddLineReport(ReportKind::Syntax, 4, "main file's name is none");
+    }
+    AddLineReport(ReportKind::Syntax, 5, "outer again");
+  }
+  AddLineReport(ReportKind::Syntax, 6, "main again");
+  EXPECT_EQ(Text(),
+            "Line 1:  main\n"
+            "Line 2 of 'sub/b.wrl':  Nodes of type 'TimeSensor' are not supported and have been ignored.\n"
+            "An internal error occurred while reading this VRML file.\n"
+            "Line 3 of 'sub/c.wrl':  inner\n"
+            "Line 4:  main file's name is none\n"
+            "Line 5 of 'sub/b.wrl':  outer again\n"
+            "Line 6:  main again\n");
 }
 
 TEST_F(Shortcuts, PathWithPercentSignsIsTakenLiterally) {

@@ -1,5 +1,5 @@
 // TextFile over gzip data: the inflated text with text-mode folding, files of
-// several members, the byte counters, damaged data (what came before it is
+// several members, bytes after the last member, the byte counters, damaged data (what came before it is
 // delivered, then the error indicator and a fault that outlives ClearError)
 // and the inflation limits.
 #include <gtest/gtest.h>
@@ -41,6 +41,7 @@ struct IntactCase {
   const char* name;
   std::string bytes;  // the file
   std::string text;   // what reads
+  bool trailing = false;  // bytes after the last member that are not all zeros
 };
 
 class CompressedIntact : public testing::TestWithParam<IntactCase> {};
@@ -56,6 +57,7 @@ TEST_P(CompressedIntact, ReadsAsTheInflatedTextByCharacterAndByBlock) {
     EXPECT_TRUE(file->AtEnd());
     EXPECT_FALSE(file->HasError());
     EXPECT_EQ(file->CompressedFault(), InflateFault::None);
+    EXPECT_EQ(file->HasTrailingData(), GetParam().trailing);
     EXPECT_EQ(file->BytesFromDisk(), GetParam().bytes.size());
     EXPECT_EQ(file->BytesDelivered(), GetParam().text.size());
   }
@@ -75,7 +77,13 @@ INSTANTIATE_TEST_SUITE_P(
         IntactCase{"MembersReadWhole", Gzip("one ") + Gzip("two ") + Gzip("three"), "one two three"},
         IntactCase{"MagicSplitAcrossBlocks", Gzip(kFirstOfSplit, 0) + Gzip("tail"), kFirstOfSplit + "tail"},
         IntactCase{"DataOfManyBlocks", Gzip(Noise(300000)), Noise(300000)},
-        IntactCase{"TrailingZerosIgnored", Gzip("text") + std::string(100, '\0'), "text"}),
+        IntactCase{"TrailingZerosIgnored", Gzip("text") + std::string(100, '\0'), "text"},
+        IntactCase{"ZerosOfManyBlocksIgnored", Gzip("text") + std::string(3 * kBlock, '\0'), "text"},
+        // Nothing is looked for past other bytes, as gzip does, but they are told.
+        IntactCase{"JunkAfterTheLastMemberIsTold", Gzip("text") + "junk\n", "text", true},
+        IntactCase{"OneByteAfterTheLastMemberIsTold", Gzip("text") + "\x1f", "text", true},
+        IntactCase{"MemberAfterZerosIsTold", Gzip("one ") + std::string(10, '\0') + Gzip("two"), "one ", true},
+        IntactCase{"JunkAfterZerosIsTold", Gzip("text") + std::string(kBlock, '\0') + "x", "text", true}),
     CaseName());
 
 TEST(CompressedTextFile, StoredMemberLengthPutsTheSecondMagicAcrossTheBlockEnd) {
@@ -89,6 +97,7 @@ TEST(CompressedTextFile, PlainFileCountsBytesFromDiskAndDeliveredAfterFolding) {
   ASSERT_TRUE(file);
   EXPECT_FALSE(file->IsCompressed());
   EXPECT_EQ(ReadAll(*file, kBlock), "a\nb\n");
+  EXPECT_FALSE(file->HasTrailingData());
   EXPECT_EQ(file->BytesFromDisk(), 6u);
   EXPECT_EQ(file->BytesDelivered(), 4u);
 }

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -13,7 +12,6 @@
 #include <set>
 #include <stdexcept>
 
-#include "FilePath.h"
 #include "InlineReader.h"
 #include "QD3DInline.h"
 #include "SceneTest.h"
@@ -21,14 +19,12 @@
 
 namespace {
 
-// Resolved paths carry the platform's separator.
-std::string Native(std::string path) {
-  std::replace(path.begin(), path.end(), '/', kPathSeparator);
-  return path;
-}
-
 std::string NotOpened(const std::string& url) {
   return "Could not open inline '" + url + "'.  It has been ignored.\n";
+}
+
+std::string IncludesItself(const std::string& url) {
+  return "Inline '" + url + "' includes itself, or nests more than 32 inline files deep, and has been ignored.\n";
 }
 
 // A scratch directory made current for the test, with a few files in it.
@@ -91,6 +87,11 @@ public:
     for (const std::string& directory : directories) locations.push_back(directory + name);
     return locations;
   }
+  Opening Open(const std::string& location) override {
+    ++opens[location];
+    return failedBefore.count(location) != 0 ? Opening::FailedBefore : InlineReader::Open(location);
+  }
+  std::uint64_t ReadingState() override { return state; }
   void ReadAndBuild(const std::string& path, VrmlVersion version, TQ3GroupObject displayGroup,
                     TQ3GroupObject lightGroup) override {
     reads.push_back(path + (version == VrmlVersion::Vrml2 ? " 2" : " 1"));
@@ -116,6 +117,9 @@ public:
   std::set<std::string> refused;
   std::set<std::string> chain;  // files being read, as the driver keeps them
   std::vector<std::string> directories;  // where a url may be, in order; none: as written
+  std::set<std::string> failedBefore;    // places that failed earlier in the read
+  std::map<std::string, int> opens;      // places asked about, how often
+  std::uint64_t state = 0;               // the files being read, as a number
   std::function<void()> fail;
   bool withLights = true;
   std::vector<std::string> reads;
@@ -158,7 +162,7 @@ TEST_F(InlineUrlTest, NormalisesToALocalPath) {
       {"", ""},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(NormaliseInlineUrl(c.url), Native(c.path)) << c.url;
+    EXPECT_EQ(NormaliseInlineUrl(c.url), NativePath(c.path)) << c.url;
   }
 }
 
@@ -174,14 +178,15 @@ TEST_F(InlineTest, ResolvesTheFirstUrlThatOpensReportingThoseBefore) {
       Strings({"http://www.example.com/a.wrl", "missing.wrl", "sub", "models/", "FILE:sub//b.wrl", "a.wrl"}));
   std::string path;
   EXPECT_EQ(ResolveInlineUrl(*static_cast<MFString*>(urls.get()), path, &TheErrorManager()), 1);
-  EXPECT_EQ(path, Native("sub/b.wrl"));
+  EXPECT_EQ(path, NativePath("sub/b.wrl"));
   EXPECT_EQ(Reports(), NotOpened("http://www.example.com/a.wrl") + NotOpened("missing.wrl") + NotOpened("sub") +
                            NotOpened("models/"));
 }
 
 // The reader says where a url may be: the first place that opens and that
 // the reader may read wins; a url found nowhere is reported once, as written,
-// and the reports after it name the url, not the place.
+// and the reports after it name the url, not the place. A url the reader
+// refuses somewhere is reported as including itself.
 TEST_F(InlineTest, TriesTheReadersLocationsInOrder) {
   reader_.directories = {"sub/", ""};
   reader_.refused.insert("sub/b.wrl");
@@ -192,9 +197,10 @@ TEST_F(InlineTest, TriesTheReadersLocationsInOrder) {
     std::string shown;
     std::string reports;
   } cases[] = {
-      {{"b.wrl"}, 0, "", "", NotOpened("b.wrl")},
+      {{"b.wrl"}, 0, "", "", IncludesItself("b.wrl")},
+      {{"missing.wrl"}, 0, "", "", NotOpened("missing.wrl")},
       {{"a.wrl"}, 1, "a.wrl", "a.wrl", ""},
-      {{"../sub/b.wrl", "file:a.wrl"}, 1, "sub/" + Native("../sub/b.wrl"), Native("../sub/b.wrl"), ""},
+      {{"../sub/b.wrl", "file:a.wrl"}, 1, "sub/" + NativePath("../sub/b.wrl"), NativePath("../sub/b.wrl"), ""},
       {{"missing.wrl", "/a.wrl"}, 1, "a.wrl", "a.wrl", NotOpened("missing.wrl")},
   };
   for (const auto& c : cases) {
@@ -209,6 +215,32 @@ TEST_F(InlineTest, TriesTheReadersLocationsInOrder) {
     EXPECT_EQ(shown, c.shown);
     EXPECT_EQ(Reports(), c.reports);
   }
+}
+
+// A node that read no file fails at once at its later instances and says
+// nothing new, unless the reader's state changed meanwhile; a place the
+// reader knew to fail is not reported at all.
+TEST_F(InlineTest, AnInlineThatFailedIsNotTriedAgainAtTheNodesLaterInstances) {
+  reader_.failedBefore.insert("known.wrl");
+  reader_.refused.insert("a.wrl");
+  reader_.versions[NativePath("sub/b.wrl")] = std::nullopt;
+  reader_.withLights = false;
+  reader_.fail = [this] { ++reader_.state; };
+  SFNode* missing = Node(NodeTypeId::Inline, {{"url", Strings({"missing.wrl", "known.wrl"})}});
+  SFNode* itself = Node(NodeTypeId::Inline, {{"url", Strings({"a.wrl"})}});
+  SFNode* notVrml = Node(NodeTypeId::Inline, {{"url", Strings({"sub/b.wrl"})}});
+  TraverseAll({missing, Use(missing), itself, Use(itself), notVrml, Use(notVrml),
+               Node(NodeTypeId::Inline, {{"url", Strings({"models/c.wrl"})}}), Use(missing), Use(itself)},
+              &reader_);
+  EXPECT_EQ(reader_.opens, (std::map<std::string, int>{
+                               {"a.wrl", 2},
+                               {"known.wrl", 2},
+                               {"missing.wrl", 2},
+                               {NativePath("models/c.wrl"), 1},
+                               {NativePath("sub/b.wrl"), 1}}));
+  EXPECT_EQ(Reports(), NotOpened("missing.wrl") + IncludesItself("a.wrl") + "Inline '" + NativePath("sub/b.wrl") +
+                           "' is not a valid VRML file.  It has been ignored.\n" +
+                           NotOpened("missing.wrl") + IncludesItself("a.wrl"));
 }
 
 TEST_F(InlineTest, VersionReportsNameTheUrlNotThePlaceFound) {
@@ -252,7 +284,7 @@ TEST_F(InlineTest, NestsTheInlineSceneAtItsPlace) {
                     {Node(NodeTypeId::Inline, {{"url", Strings({"http://example.com/x.wrl", "/models/c.wrl"})}})}),
                ShapeOf(Node(NodeTypeId::Sphere))},
               &reader_);
-  EXPECT_EQ(reader_.reads, std::vector<std::string>{Native("models/c.wrl") + " 2"});
+  EXPECT_EQ(reader_.reads, std::vector<std::string>{NativePath("models/c.wrl") + " 2"});
   const std::string dump = DisplayDump();
   EXPECT_EQ(dump.substr(0, dump.find(" origin")),
             "display group, 2 objects\n"
@@ -289,14 +321,14 @@ TEST_F(InlineTest, VersionChecksReportTheResolvedPath) {
     std::optional<VrmlVersion> version;
     std::string report;
   } cases[] = {
-      {std::nullopt, "Inline '" + Native("sub/b.wrl") + "' is not a valid VRML file.  It has been ignored.\n"},
-      {VrmlVersion::Vrml1, "Inline '" + Native("sub/b.wrl") +
+      {std::nullopt, "Inline '" + NativePath("sub/b.wrl") + "' is not a valid VRML file.  It has been ignored.\n"},
+      {VrmlVersion::Vrml1, "Inline '" + NativePath("sub/b.wrl") +
                                "' is not the same version of VRML as the file that is including it.  It has been ignored.\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.report);
     TheErrorManager().ClearReports();
-    reader_.versions[Native("sub/b.wrl")] = c.version;
+    reader_.versions[NativePath("sub/b.wrl")] = c.version;
     TraverseAll({Node(NodeTypeId::Inline, {{"url", Strings({"sub\\b.wrl"})}}), ShapeOf(Node(NodeTypeId::Box))},
                 &reader_);
     EXPECT_EQ(Reports(), c.report);
@@ -315,12 +347,12 @@ TEST_F(InlineTest, InlineWithoutUrlsOrWithoutReaderBuildsNothing) {
   EXPECT_TRUE(reader_.reads.empty());
 }
 
-TEST_F(InlineTest, AFileTheReaderRefusesCountsAsOneThatDoesNotOpen) {
+TEST_F(InlineTest, AFileTheReaderRefusesIsReportedAsIncludingItselfAndTheNextUrlRead) {
   reader_.refused.insert("a.wrl");
   reader_.withLights = false;
   TraverseAll({Node(NodeTypeId::Inline, {{"url", Strings({"file:a.wrl", "models/c.wrl"})}})}, &reader_);
-  EXPECT_EQ(Reports(), NotOpened("file:a.wrl"));
-  EXPECT_EQ(reader_.reads, std::vector<std::string>{Native("models/c.wrl") + " 2"});
+  EXPECT_EQ(Reports(), IncludesItself("file:a.wrl"));
+  EXPECT_EQ(reader_.reads, std::vector<std::string>{NativePath("models/c.wrl") + " 2"});
 }
 
 TEST_F(InlineTest, NestedInlinesComposeTheirPlacementAndASelfInclusionEnds) {
@@ -330,7 +362,7 @@ TEST_F(InlineTest, NestedInlinesComposeTheirPlacementAndASelfInclusionEnds) {
                     {Node(NodeTypeId::Inline, {{"url", Strings({"nested.wrl"})}})})},
               &reader_);
   EXPECT_EQ(reader_.reads, (std::vector<std::string>{"nested.wrl 2", "leaf.wrl 2"}));
-  EXPECT_EQ(Reports(), NotOpened("nested.wrl"));
+  EXPECT_EQ(Reports(), IncludesItself("nested.wrl"));
   EXPECT_NE(LightDump().find("point light on brightness 1 color (1 1 1) castsShadows false attenuation none "
                              "location (2 1 0)"),
             std::string::npos)

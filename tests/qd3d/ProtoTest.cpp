@@ -3,6 +3,11 @@
 // written out in place puts there, and reports what it should.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -99,6 +104,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProtoCase{"ExternProtoNotFoundIsUnsupported",
                   "EXTERNPROTO Far [ field SFFloat f ] \"missing.wrl#Far\"\nFar { f 1 }\nShape { geometry Cone { } }",
                   "Shape { geometry Cone { } }",
+                  "Line 3:  Could not read a PROTO from EXTERNPROTO url 'missing.wrl#Far'.  It has been ignored.\n"
                   "Line 3:  Nodes of type 'Far' are not supported and have been ignored.\n"}),
     CaseName());
 
@@ -110,8 +116,17 @@ const char kRbDeclaration[] = "EXTERNPROTO RB [ field SFVec3f size field SFColor
 const std::pair<std::string, std::string> kLib{
     "lib.wrl", "PROTO Ball [ field SFFloat r 1 ] { Shape { geometry Sphere { radius IS r } } }\n" + std::string(kRedBox)};
 
-std::string Unsupported(int line, const std::string& type) {
-  return "Line " + std::to_string(line) + ":  Nodes of type '" + type + "' are not supported and have been ignored.\n";
+// The line prefix, naming the file for a file other than the main one.
+std::string LineOf(int line, const std::string& file) {
+  return "Line " + std::to_string(line) + (file.empty() ? "" : " of '" + file + "'") + ":  ";
+}
+
+std::string Unsupported(int line, const std::string& type, const std::string& file = "") {
+  return LineOf(line, file) + "Nodes of type '" + type + "' are not supported and have been ignored.\n";
+}
+
+std::string Unresolved(int line, const std::string& url) {
+  return LineOf(line, "") + "Could not read a PROTO from EXTERNPROTO url '" + url + "'.  It has been ignored.\n";
 }
 
 }  // namespace
@@ -158,24 +173,50 @@ INSTANTIATE_TEST_SUITE_P(
         // lib.wrl reports its unknown node once: it is parsed once.
         ProtoCase{"OneFileForTwoDeclarations",
                   "EXTERNPROTO A [ ] \"lib.wrl#Ball\"\nEXTERNPROTO B [ ] \"lib.wrl#RedBox\"\nA { }\nB { }",
-                  "Shape { geometry Sphere { radius 1 } }\n" + Shape("2 2 2", "1 0 0"), Unsupported(2, "Foo"),
+                  "Shape { geometry Sphere { radius 1 } }\n" + Shape("2 2 2", "1 0 0"), Unsupported(2, "Foo", "lib.wrl"),
                   {{"lib.wrl", "Foo { }\nPROTO Ball [ field SFFloat r 1 ] { Shape { geometry Sphere { radius IS r } } "
                                "}\n" + std::string(kRedBox)}}},
         ProtoCase{"NoProtoOfThatName",
                   "EXTERNPROTO N [ field SFFloat f ] \"lib.wrl#Nope\"\nGroup { children N { f 1 } }\nShape { geometry "
                   "Cone { } }",
-                  "Group { }\nShape { geometry Cone { } }", Unsupported(3, "N"), {kLib}},
-        ProtoCase{"NotAVrml2File", "EXTERNPROTO V [ ] \"old.wrl\"\nV { }\nV { }", "", Unsupported(3, "V") + Unsupported(4, "V"),
+                  "Group { }\nShape { geometry Cone { } }", Unresolved(3, "lib.wrl#Nope") + Unsupported(3, "N"), {kLib}},
+        ProtoCase{"NotAVrml2File", "EXTERNPROTO V [ ] \"old.wrl\"\nV { }\nV { }", "",
+                  Unresolved(3, "old.wrl") + Unsupported(3, "V") + Unsupported(4, "V"),
                   {{"old.wrl", "#VRML V1.0 ascii\nSeparator { Cube { } }\n"}}},
+        // Each url that led nowhere is named, a directory too.
+        ProtoCase{"NoUrlResolves", "EXTERNPROTO D [ ] [ \"sub\" \"missing.wrl#D\" \"lib.wrl#D\" ]\nD { }", "",
+                  Unresolved(3, "sub") + Unresolved(3, "missing.wrl#D") + Unresolved(3, "lib.wrl#D") + Unsupported(3, "D"),
+                  {kLib, {"sub/x.wrl", ""}}},
+        // A file that failed to open is not tried again: the second
+        // declaration's instance says nothing new of it.
+        ProtoCase{"AMissingFileFailsOncePerRead",
+                  "EXTERNPROTO A [ ] \"missing.wrl#A\"\nEXTERNPROTO B [ ] \"missing.wrl#B\"\nA { }\nB { }\n"
+                  "Inline { url \"part.wrl\" }",
+                  "Inline { url \"empty.wrl\" }",
+                  Unresolved(4, "missing.wrl#A") + Unsupported(4, "A") + Unsupported(5, "B") + Unsupported(3, "C", "part.wrl"),
+                  {{"part.wrl", "EXTERNPROTO C [ ] \"missing.wrl\"\nC { }"}, {"empty.wrl", ""}}},
         ProtoCase{"FilesWhosePROTOsUseEachOther", "EXTERNPROTO A [ ] \"a.wrl\"\nA { }",
                   "Group { children [ Shape { geometry Box { } } Group { children [ Shape { geometry Sphere { } } ] } ] }",
-                  "Line 3:  An instance of PROTO 'A' instantiates itself, nests too deeply or expands too far.  It has "
-                  "been ignored.\n",
+                  "Line 3 of 'b.wrl':  An instance of PROTO 'A' instantiates itself, nests too deeply or expands too "
+                  "far.  It has been ignored.\n",
                   {{"a.wrl", "EXTERNPROTO B [ ] \"b.wrl\"\nPROTO A [ ] { Group { children [ Shape { geometry Box { } } "
                              "B { } ] } }"},
                    {"b.wrl", "EXTERNPROTO A [ ] \"a.wrl\"\nPROTO B [ ] { Group { children [ Shape { geometry Sphere { "
                              "} } A { } ] } }"}}}),
     CaseName());
+
+#ifndef _WIN32
+// Opening a FIFO or a device for its PROTO would block the read: neither is
+// a file that gives one.
+TEST_F(HostFixture, ExternProtoOfAFifoOrADeviceGivesNoProto) {
+  ScratchDir dir;
+  ASSERT_EQ(::mkfifo((dir.Path() / "pipe.wrl").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", dir.Path() / "zero.wrl");
+  VRMLRead(dir.Write("scene.wrl", Vrml2("EXTERNPROTO P [ ] [ \"pipe.wrl#P\" \"zero.wrl\" ]\nP { }")).c_str(), scene_,
+           lights_);
+  EXPECT_EQ(ReportText(), Unresolved(3, "pipe.wrl#P") + Unresolved(3, "zero.wrl") + Unsupported(3, "P"));
+}
+#endif
 
 // Instances nest at most 32 PROTOs deep: the 33rd level is reported and left out.
 TEST_F(HostFixture, NestingPastTheLimitStops) {

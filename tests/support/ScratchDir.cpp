@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 
@@ -42,6 +43,11 @@ std::string ScratchDir::Write(const std::string& name, const std::string& bytes)
   out << bytes;
   EXPECT_TRUE(out.good()) << "could not write " << file;
   return file.string();
+}
+
+std::string NativePath(std::string path) {
+  std::replace(path.begin(), path.end(), '/', static_cast<char>(std::filesystem::path::preferred_separator));
+  return path;
 }
 
 TempFile::TempFile(const std::string& text, const std::string& name) : path_(dir_.Write(name, text)) {}

@@ -23,6 +23,10 @@ private:
   std::filesystem::path path_;
 };
 
+// path with the platform's separator in place of each '/', as the importer
+// joins the paths of inline files and names them in reports.
+std::string NativePath(std::string path);
+
 // One file holding text, removed with the object.
 class TempFile {
 public:

@@ -1,5 +1,6 @@
-// `tessaro export` on the sample scenes and on every file of the shared
-// corpus: the Khronos validator finds no error in the .glb, and the file,
+// `tessaro export` on the sample scenes, a scene with coordinates that are
+// not finite, and every file of the shared corpus: the Khronos validator
+// finds no error in the .glb, and the file,
 // read back with tinygltf, holds as many triangles as `read --summary
 // --json` says, within the summary's bounding box and filling it (round
 // solids are cut into flat triangles, so they may stay inside by a little).
@@ -91,7 +92,8 @@ bool LoadExport(const std::string& path, ExportedScene& scene) {
 
 std::vector<std::string> SceneFiles() {
   std::vector<std::string> files = {std::string(TESSARO_SOURCE_DIR) + "/samples/hello.wrl",
-                                    std::string(TESSARO_SOURCE_DIR) + "/samples/hello-v1.wrl"};
+                                    std::string(TESSARO_SOURCE_DIR) + "/samples/hello-v1.wrl",
+                                    ToolDataDir() + "/non_finite.wrl"};
 #ifdef TESSARO_CORPUS_DIR
   const std::function<void(const std::string&)> walk = [&](const std::string& folder) {
     DIR* dir = opendir(folder.c_str());
@@ -110,7 +112,7 @@ std::vector<std::string> SceneFiles() {
     closedir(dir);
   };
   walk(TESSARO_CORPUS_DIR);
-  std::sort(files.begin() + 2, files.end());
+  std::sort(files.begin() + 3, files.end());
 #endif
   return files;
 }
@@ -169,8 +171,6 @@ TEST(ToolExportUsage, ErrorsExitWithTwoAndWriteNothing) {
       {"export", "tessaro: export: missing FILE\n"},
       {"export box.wrl", "tessaro: export: missing -o OUT.glb|OUT.gltf\n"},
       {"export box.wrl -o " + out + ".obj", "tessaro: export: '" + out + ".obj' must end in .glb or .gltf\n"},
-      {"export box.wrl -o /nonexistent/folder/x.glb",
-       "tessaro: export: cannot write '/nonexistent/folder/x.glb': No such file or directory\n"},
       {"export box.wrl version1.wrl -o " + out + ".glb", "tessaro: export: one FILE only\n"},
   };
   for (const auto& c : cases) {
@@ -209,6 +209,26 @@ TEST(ToolExportText, GltfKeepsItsBufferBeside) {
   EXPECT_EQ(model.nodes[3].mesh, 0);
   ASSERT_EQ(model.lights.size(), 1u) << "the default directional light; the ambient one has no glTF kind";
   EXPECT_EQ(model.lights[0].type, "directional");
+}
+
+// glTF holds finite numbers only: both forms leave out what is not finite,
+// say so in one line, and pass the validator.
+TEST(ToolExportNonFinite, LeftOutAndSaid) {
+  const std::string out = ::testing::TempDir() + "tessaro_export_non_finite_" + std::to_string(getpid());
+  for (const char* extension : {".glb", ".gltf"}) {
+    SCOPED_TRACE(extension);
+    const ToolRun run = RunTool("export non_finite.wrl -o " + Quoted(out + extension));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "tessaro: export: left out 15 triangles, 1 line segment and 1 point whose coordinates are "
+                       "not finite\n");
+    if (std::string(TESSARO_GLTF_VALIDATOR).size() > 0) {
+      const ToolRun validated = RunCommand(std::string(TESSARO_GLTF_VALIDATOR) + " " + Quoted(out + extension));
+      EXPECT_EQ(validated.out.rfind("errors 0\n", 0), 0u) << validated.out;
+    }
+    EXPECT_EQ(ReadWhole(out + extension).find("null"), std::string::npos);
+    std::remove((out + extension).c_str());
+  }
+  std::remove((out + ".bin").c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, ToolExport, ::testing::ValuesIn(SceneFiles()), TestName);

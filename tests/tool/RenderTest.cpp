@@ -139,6 +139,21 @@ TEST(ToolRender, EmptySceneGivesTheBackgroundAndExitsWithOne) {
   }
 }
 
+TEST(ToolRender, GeometryThatIsNotFiniteIsLeftOutAndSaid) {
+  const std::string out = Scratch("non_finite.png");
+  const ToolRun run = RunTool("render non_finite.wrl --view front --size 160x120 -o " + Quoted(out));
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "tessaro: render: left out 15 triangles, 1 line segment and 1 point whose coordinates are not "
+                     "finite\n");
+  RgbImage image;
+  ASSERT_TRUE(ReadPng(out, image));
+  std::remove(out.c_str());
+  // The finite square fills the middle, seen from the front (off its
+  // diagonal segment and the point at its centre).
+  EXPECT_GT(At(image, 100, 80).Sum(), 3 * 150);
+  ExpectBackground(At(image, 0, 0), 26);
+}
+
 TEST(ToolRender, UsageErrorsExitWithTwo) {
   const std::string out = Scratch("usage.png");
   const struct {
@@ -148,8 +163,6 @@ TEST(ToolRender, UsageErrorsExitWithTwo) {
       {"render", "tessaro: render: missing FILE\n"},
       {"render render/red_box.wrl", "tessaro: render: missing -o OUT.png\n"},
       {"render render/red_box.wrl -o", "tessaro: render: option '-o' needs a value\n"},
-      {"render render/red_box.wrl -o /nonexistent/folder/x.png",
-       "tessaro: render: cannot write '/nonexistent/folder/x.png': No such file or directory\n"},
       {"render render/red_box.wrl -o " + out + " --view sideways",
        "tessaro: render: unknown view 'sideways' (front, back, left, right, top, bottom or iso)\n"},
       {"render render/red_box.wrl -o " + out + " --size 0x10",

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <sstream>
 
 #include "SceneBuilder.h"
@@ -184,6 +185,20 @@ TEST_F(SceneSummaryTest, SceneWithoutGeometryHasAnEmptyBox) {
   std::ostringstream text;
   summary.Write(text);
   EXPECT_NE(text.str().find("\nbounds empty\n"), std::string::npos) << text.str();
+}
+
+TEST_F(SceneSummaryTest, BoundsLeaveOutWhatIsNotFinite) {
+  const float infinity = std::numeric_limits<float>::infinity();
+  AddPoint(display(), infinity, 0, 0);  // first, so that it cannot seed the box
+  AddSphere(display(), infinity);
+  AddBox(display(), 2, 4, 6);
+  const TQ3GroupObject inner = AddGroup(display());
+  AddScale(inner, infinity, 1, 1);
+  AddPoint(inner, 0, 5, 0);  // 0 x infinity: NaN
+  AddPoint(display(), 0, 5, 0);
+  const SceneSummary summary = Summary();
+  ExpectBounds(summary.Bounds(), {-1, -2, -3}, {1, 5, 3});
+  EXPECT_EQ(summary.Bounds().nonFinite, 3u);
 }
 
 TEST_F(SceneSummaryTest, HundredThousandNestedGroups) {

@@ -61,6 +61,14 @@ TEST(ToolRead, SummaryCountsAndBoundsTheScene) {
   }
 }
 
+TEST(ToolRead, SummaryBoundsKeepToFinitePoints) {
+  const ToolRun run = RunTool("read --summary non_finite.wrl");
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string bounds =
+      "bounds min (0 0 0) max (4 4 1)\nsize (4 4 1)\nbounds leave out 15 points that are not finite\n";
+  EXPECT_NE(run.out.find(bounds), std::string::npos) << run.out;
+}
+
 TEST(ToolUsage, WrongArgumentsExitWithTwo) {
   const struct {
     const char* arguments;
@@ -127,12 +135,38 @@ TEST(ToolJson, SummaryIsOneObjectWithReportsAndTheirLines) {
             "has been ignored.\"}],\"exit_status\":1}\n");
 }
 
+// A report from another file gives that file apart from its line, and is a
+// report of its own even where the count of lines and of reports differ.
+TEST(ToolJson, ReportsOfAnInlineFileNameIt) {
+  const ToolRun run = RunTool("read --summary --json inline_reports.wrl");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("\"reports\":[{\"line\":4,\"text\":\"Nodes of type 'TimeSensor' are not supported and have "
+                         "been ignored.\"},{\"line\":2,\"file\":\"inline/broken.wrl\",\"text\":\"Nodes of type "
+                         "'TimeSensor' are not supported and have been ignored.\"},{\"line\":5,\"file\":\"inline/"
+                         "broken.wrl\",\"text\":\"File is not valid VRML or contains unsupported VRML features.\\n\\n"
+                         "(This Beta version of the VRML filter does not yet support all features of VRML\\nand may "
+                         "not be able to import some models.)\"}],\"exit_status\":1}\n"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST(ToolJson, ReportWithoutLineSpanningLinesIsOneReport) {
   const ToolRun run = RunTool("read --summary --json plain.txt");
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.out.find("\"triangles\":0,\"bounds\":null,\"reports\":[{\"line\":null,\"text\":\"File "
                          "'plain.txt' is not a recognizable VRML file.\\n\\n(Versions 1.0, 1.1, 2.0, and 97 of "
                          "VRML are supported.)\"}],\"exit_status\":1}\n"),
+            std::string::npos)
+      << run.out;
+}
+
+// The first point is infinite: the bounds of the finite ones are numbers all
+// the same.
+TEST(ToolJson, BoundsOfTheFinitePointsAreNumbers) {
+  const ToolRun run = RunTool("read --summary --json non_finite.wrl");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"bounds\":{\"min\":[0.0,0.0,0.0],\"max\":[4.0,4.0,1.0],\"size\":[4.0,4.0,1.0]},"
+                         "\"non_finite_points\":15,\"reports\":[]"),
             std::string::npos)
       << run.out;
 }

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -72,6 +73,9 @@ inline const std::string& ToolDataDir() {
   return dir;
 }
 
+// What the child does before it runs the tool (limits, signals, its user).
+using ChildSetup = std::function<void()>;
+
 #if defined(_WIN32)
 
 // One argument as the runtime's command-line parser reads it back: in double
@@ -107,7 +111,7 @@ inline std::string WithLineFeeds(std::string text) {
   return text;
 }
 
-inline ToolRun Spawn(const std::vector<std::string>& argv) {
+inline ToolRun Spawn(const std::vector<std::string>& argv, const ChildSetup& = nullptr) {
   ToolRun run;
   std::string commandLine;
   for (const std::string& argument : argv) commandLine += (commandLine.empty() ? "" : " ") + WindowsQuoted(argument);
@@ -172,7 +176,7 @@ inline void ReadPipes(int outFd, int errFd, ToolRun& run) {
   }
 }
 
-inline ToolRun Spawn(const std::vector<std::string>& argv) {
+inline ToolRun Spawn(const std::vector<std::string>& argv, const ChildSetup& setup = nullptr) {
   ToolRun run;
   int out[2], err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) {
@@ -187,6 +191,7 @@ inline ToolRun Spawn(const std::vector<std::string>& argv) {
     ::dup2(out[1], 1);
     ::dup2(err[1], 2);
     for (int fd : {out[0], out[1], err[0], err[1]}) ::close(fd);
+    if (setup) setup();
     if (::chdir(ToolDataDir().c_str()) == 0) ::execv(args[0], args.data());
     std::_Exit(127);
   }
@@ -204,11 +209,12 @@ inline ToolRun RunCommand(const std::string& commandLine) { return Spawn({"/bin/
 
 #endif
 
-// Runs the tessaro executable with the arguments (split as SplitArguments does).
-inline ToolRun RunTool(const std::string& arguments) {
+// Runs the tessaro executable with the arguments (split as SplitArguments
+// does); setup runs in the child first (POSIX only).
+inline ToolRun RunTool(const std::string& arguments, const ChildSetup& setup = nullptr) {
   std::vector<std::string> argv{TESSARO_TOOL};
   for (const std::string& argument : SplitArguments(arguments)) argv.push_back(argument);
-  return Spawn(argv);
+  return Spawn(argv, setup);
 }
 
 }  // namespace

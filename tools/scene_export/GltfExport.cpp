@@ -1,42 +1,52 @@
-// Building the model, then writing it with tinygltf.
+// Building the model, then writing it with tinygltf. tinygltf's writer to a
+// stream embeds a .gltf's buffers as data: URIs, so the text is written with
+// the buffer's bytes taken out, and its buffer entry then names the file.
 #include "GltfExport.h"
 
 #include <tiny_gltf.h>
 
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <utility>
+
 #include "GltfLights.h"
-#include "GltfSceneBuilder.h"
 
-namespace {
-
-// The file name without its folder and its extension.
-std::string Stem(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::size_t dot = name.find_last_of('.');
-  return dot == std::string::npos || dot == 0 ? name : name.substr(0, dot);
+GltfExport::GltfExport(TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) : model_(new tinygltf::Model) {
+  model_->asset.version = "2.0";
+  model_->asset.generator = "tessaro";
+  stats_ = BuildGltfScene(displayGroup, *model_);
+  AddGltfLights(lightGroup, *model_);
+  // glTF allows no empty buffer.
+  if (model_->buffers[0].data.empty()) model_->buffers.clear();
 }
 
-}  // namespace
+GltfExport::~GltfExport() = default;
 
-GltfExportResult ExportGltf(TQ3GroupObject displayGroup, TQ3GroupObject lightGroup, const std::string& path,
-                            bool binary) {
-  GltfExportResult result;
-  tinygltf::Model model;
-  model.asset.version = "2.0";
-  model.asset.generator = "tessaro";
-  const GltfBuildStats stats = BuildGltfScene(displayGroup, model);
-  AddGltfLights(lightGroup, model);
-  result.triangles = stats.triangles;
-  result.meshes = stats.meshes;
-  tinygltf::Buffer& buffer = model.buffers[0];
-  if (buffer.data.empty()) {
-    // glTF allows no empty buffer.
-    model.buffers.clear();
-  } else if (!binary) {
-    buffer.uri = Stem(path) + ".bin";
-  }
+bool GltfExport::HasBuffer() const { return !model_->buffers.empty(); }
+
+void GltfExport::WriteBinary(std::ostream& out) const {
   tinygltf::TinyGLTF writer;
-  result.written = writer.WriteGltfSceneToFile(&model, path, false, binary, !binary, binary);
-  if (!result.written) result.error = "cannot write " + path;
-  return result;
+  writer.WriteGltfSceneToStream(model_.get(), out, false, true);
+}
+
+void GltfExport::WriteText(std::ostream& out, const std::string& bufferUri) {
+  std::vector<unsigned char> bytes;
+  if (HasBuffer()) std::swap(bytes, model_->buffers[0].data);
+  std::ostringstream text;
+  tinygltf::TinyGLTF writer;
+  writer.WriteGltfSceneToStream(model_.get(), text, true, false);
+  if (!HasBuffer()) {
+    out << text.str();
+    return;
+  }
+  std::swap(bytes, model_->buffers[0].data);
+  nlohmann::json document = nlohmann::json::parse(text.str());
+  document["buffers"][0] = {{"byteLength", model_->buffers[0].data.size()}, {"uri", bufferUri}};
+  out << document.dump(2) << "\n";
+}
+
+void GltfExport::WriteBuffer(std::ostream& out) const {
+  const std::vector<unsigned char>& data = model_->buffers[0].data;
+  out.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
 }

@@ -1,7 +1,9 @@
 // The walk keeps one frame per open group: the node that receives what comes
-// next (the group's node, or the node of its latest transform) and the
+// next (the group's node, or the node of its latest transform), the
 // matrix baked into the vertices below a transform that glTF cannot hold
-// (once baking, every node below has no matrix of its own). A run collects
+// (once baking, every node below has no matrix of its own), and the world
+// matrix, by which a primitive whose numbers are not all finite is left out
+// (FinitePrimitives.h; glTF holds finite numbers only). A run collects
 // consecutive pieces of one style and kind into one interleaved buffer view;
 // it becomes a mesh on the receiving node, or on a child of it when that
 // node already has one.
@@ -13,6 +15,7 @@
 #include <limits>
 #include <vector>
 
+#include "FinitePrimitives.h"
 #include "GeometryTessellator.h"
 #include "GltfMaterial.h"
 #include "GroupWalk.h"
@@ -26,6 +29,7 @@ struct Frame {
   int node;
   Mat4 bake;
   bool baking;
+  Mat4 world;
 };
 
 struct Run {
@@ -59,7 +63,8 @@ public:
     Close();
     const int node = NewNode(depth == 0 ? -1 : frames_.back().node, "display group");
     if (depth == 0) model_.scenes[0].nodes.push_back(node);
-    frames_.push_back(depth == 0 ? Frame{node, IdentityMat4(), false} : Frame{node, frames_.back().bake, frames_.back().baking});
+    frames_.push_back(depth == 0 ? Frame{node, IdentityMat4(), false, IdentityMat4()}
+                                 : Frame{node, frames_.back().bake, frames_.back().baking, frames_.back().world});
   }
   void LeaveGroup(TQ3GroupObject, std::size_t) override {
     Close();
@@ -88,6 +93,7 @@ private:
     return index;
   }
   void AddTransform(TQ3TransformObject transform);
+  bool AddPrimitive(const MeshVertex* corners, PieceKind kind);
   void Open(const Piece& piece);
   void Close();
   void Put(const std::array<float, 3>& value) {
@@ -110,6 +116,7 @@ void GltfBuilder::AddTransform(TQ3TransformObject transform) {
   Frame& frame = frames_.back();
   TQ3Matrix4x4 matrix;
   if (Q3Transform_GetMatrix(transform, &matrix) == nullptr) return;
+  frame.world = MultiplyMat4(ToMat4(matrix), frame.world);
   frame.node = NewNode(frame.node, "transform");
   if (!frame.baking && IsTrsMatrix(matrix)) {
     // Row vectors here, column vectors in glTF: the transpose, stored column
@@ -141,28 +148,50 @@ void GltfBuilder::AddPiece(const Piece& piece) {
     Close();
     Open(piece);
   }
+  const std::size_t corners = CornersOf(piece.kind);
+  for (std::size_t i = 0; i + corners <= piece.count; i += corners) {
+    if (!AddPrimitive(&piece.vertices[i], piece.kind)) {
+      stats.leftOut.Add(piece.kind);
+    } else if (piece.kind == PieceKind::kTriangles) {
+      ++stats.triangles;
+    }
+  }
+}
+
+// False, with nothing written, when a number of the primitive is not finite;
+// baking can still overflow a float, so what is written is checked too.
+bool GltfBuilder::AddPrimitive(const MeshVertex* corners, PieceKind kind) {
   const Frame& frame = frames_.back();
-  for (std::size_t i = 0; i < piece.count; ++i) {
-    const MeshVertex& vertex = piece.vertices[i];
-    std::array<float, 3> position = vertex.position;
-    std::array<float, 3> normal = vertex.normal;
+  if (!IsFinitePrimitive(corners, kind, frame.world)) return false;
+  const std::size_t count = CornersOf(kind);
+  std::array<std::array<float, 3>, 3> positions{}, normals{};
+  for (std::size_t i = 0; i < count; ++i) {
+    positions[i] = corners[i].position;
+    normals[i] = corners[i].normal;
     if (frame.baking) {
-      const Vec3 p = TransformPoint(Vec3(position[0], position[1], position[2]), frame.bake);
-      position = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+      const auto& local = corners[i].position;
+      const Vec3 p = TransformPoint(Vec3(local[0], local[1], local[2]), frame.bake);
+      positions[i] = {static_cast<float>(p.x), static_cast<float>(p.y), static_cast<float>(p.z)};
+      const auto& normal = corners[i].normal;
       Vec3 n = Normalised(TransformVector(Vec3(normal[0], normal[1], normal[2]), normals_));
       if (Length(n) == 0.0) n = Vec3(0.0, 0.0, 1.0);
-      normal = {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)};
+      normals[i] = {static_cast<float>(n.x), static_cast<float>(n.y), static_cast<float>(n.z)};
     }
-    for (int k = 0; k < 3; ++k) {
-      run_.low[k] = std::min(run_.low[k], position[k]);
-      run_.high[k] = std::max(run_.high[k], position[k]);
+    for (const float value : positions[i]) {
+      if (!std::isfinite(value)) return false;
     }
-    Put(position);
-    if (run_.kind == PieceKind::kTriangles) Put(normal);
-    if (run_.colours) Put(vertex.colour);
   }
-  run_.vertices += piece.count;
-  if (piece.kind == PieceKind::kTriangles) stats.triangles += piece.count / 3;
+  for (std::size_t i = 0; i < count; ++i) {
+    for (int k = 0; k < 3; ++k) {
+      run_.low[k] = std::min(run_.low[k], positions[i][k]);
+      run_.high[k] = std::max(run_.high[k], positions[i][k]);
+    }
+    Put(positions[i]);
+    if (run_.kind == PieceKind::kTriangles) Put(normals[i]);
+    if (run_.colours) Put(corners[i].colour);
+  }
+  run_.vertices += count;
+  return true;
 }
 
 void GltfBuilder::Close() {
@@ -221,6 +250,10 @@ bool IsTrsMatrix(const TQ3Matrix4x4& matrix) {
                         Vec3(m[2][0], m[2][1], m[2][2])};
   for (const Vec3& row : rows) {
     if (!(Length(row) > 0.0) || !std::isfinite(Length(row))) return false;
+  }
+  // An infinite translation is baked too, and leaves out what it moves.
+  for (int column = 0; column < 3; ++column) {
+    if (!std::isfinite(m[3][column])) return false;
   }
   for (int i = 0; i < 3; ++i) {
     for (int j = i + 1; j < 3; ++j) {

@@ -9,16 +9,20 @@
 #include <QD3D.h>
 #include <tiny_gltf.h>
 
+#include "FinitePrimitives.h"
+
 struct GltfBuildStats {
   unsigned long triangles = 0;
   unsigned long meshes = 0;
+  LeftOutPrimitives leftOut;  // numbers that are not finite: not written
 };
 
 // Fills scene 0 of model (made here) with the display group's node tree.
 GltfBuildStats BuildGltfScene(TQ3GroupObject displayGroup, tinygltf::Model& model);
 
-// True when the matrix is a translation, rotation and scale (what a glTF
-// node's matrix must be); a shear or a projection is baked into the vertices.
+// True when the matrix is a finite translation, rotation and scale (what a
+// glTF node's matrix must be); a shear, a projection or an infinite number is
+// baked into the vertices.
 bool IsTrsMatrix(const TQ3Matrix4x4& matrix);
 
 #endif

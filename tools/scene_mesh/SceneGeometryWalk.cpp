@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "FinitePrimitives.h"
 #include "GeometryTessellator.h"
 #include "GroupWalk.h"
 
@@ -33,18 +34,24 @@ private:
   std::vector<Mat4> matrices_;
 };
 
+// Counts what a render or an export keeps.
 class TriangleCounter final : public GeometryVisitor, public PieceSink {
 public:
-  void VisitGeometry(TQ3GeometryObject geometry, const Mat4&) override {
+  void VisitGeometry(TQ3GeometryObject geometry, const Mat4& localToWorld) override {
+    matrix_ = &localToWorld;
     tessellator_.Tessellate(geometry, *this);
   }
   void AddPiece(const Piece& piece) override {
-    if (piece.kind == PieceKind::kTriangles) triangles += piece.count / 3;
+    if (piece.kind != PieceKind::kTriangles) return;
+    for (std::size_t i = 0; i + 3 <= piece.count; i += 3) {
+      if (IsFinitePrimitive(&piece.vertices[i], piece.kind, *matrix_)) ++triangles;
+    }
   }
   unsigned long triangles = 0;
 
 private:
   GeometryTessellator tessellator_;
+  const Mat4* matrix_ = nullptr;
 };
 
 }  // namespace

@@ -21,7 +21,8 @@ protected:
 
 void WalkSceneGeometry(TQ3GroupObject displayGroup, GeometryVisitor& visitor);
 
-// The number of triangles the tessellation makes of the group's geometry.
+// The number of triangles the tessellation makes of the group's geometry,
+// those left out for numbers that are not finite apart (FinitePrimitives.h).
 unsigned long CountSceneTriangles(TQ3GroupObject displayGroup);
 
 #endif

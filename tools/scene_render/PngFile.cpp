@@ -1,13 +1,10 @@
-// PNG encoding and decoding through libspng, to and from memory; the file
-// is written in one go so that a failed encode leaves no half file.
+// PNG encoding and decoding through libspng, in memory: the caller writes
+// the encoded bytes, and checks the writes.
 #include "PngFile.h"
 
 #include <spng.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -21,7 +18,7 @@ using Context = std::unique_ptr<spng_ctx, ContextDeleter>;
 
 }  // namespace
 
-bool WritePng(const std::string& path, const RgbImage& image, std::string* error) {
+bool EncodePng(const RgbImage& image, std::string* png, std::string* error) {
   Context context(spng_ctx_new(SPNG_CTX_ENCODER));
   if (!context) {
     *error = "out of memory";
@@ -46,15 +43,8 @@ bool WritePng(const std::string& path, const RgbImage& image, std::string* error
     *error = spng_strerror(status);
     return false;
   }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  const bool written = file != nullptr && std::fwrite(encoded, 1, size, file) == size;
-  const int savedErrno = errno;
-  const bool closed = file != nullptr && std::fclose(file) == 0;
+  png->assign(static_cast<const char*>(encoded), size);
   std::free(encoded);
-  if (!written || !closed) {
-    *error = std::strerror(savedErrno);
-    return false;
-  }
   return true;
 }
 

@@ -12,8 +12,9 @@ struct RgbImage {
   std::vector<std::uint8_t> pixels;  // width * height * 3
 };
 
-// False (with a message in *error) when the file cannot be written.
-bool WritePng(const std::string& path, const RgbImage& image, std::string* error);
+// The PNG file's bytes in *png; false (with a message in *error) when libspng
+// cannot encode the picture.
+bool EncodePng(const RgbImage& image, std::string* png, std::string* error);
 // False when the file is missing or not a PNG.
 bool ReadPng(const std::string& path, RgbImage& image);
 

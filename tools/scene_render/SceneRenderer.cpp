@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "FinitePrimitives.h"
 #include "GeometryTessellator.h"
 #include "LightSetup.h"
 #include "SceneGeometryWalk.h"
@@ -122,10 +123,16 @@ public:
       transparent_.Clear();
     }
     batch.key = key;
-    if (piece.kind == PieceKind::kTriangles) {
-      for (std::size_t i = 0; i + 2 < piece.count; i += 3) AppendTriangle(batch, &piece.vertices[i], piece.style.opacity);
-    } else {
-      for (std::size_t i = 0; i < piece.count; ++i) Append(batch, ToWorld(piece.vertices[i]), piece.style.opacity);
+    const std::size_t corners = CornersOf(piece.kind);
+    for (std::size_t i = 0; i + corners <= piece.count; i += corners) {
+      const MeshVertex* primitive = &piece.vertices[i];
+      if (!IsFinitePrimitive(primitive, piece.kind, matrix_)) {
+        leftOut.Add(piece.kind);
+      } else if (piece.kind == PieceKind::kTriangles) {
+        AppendTriangle(batch, primitive, piece.style.opacity);
+      } else {
+        for (std::size_t k = 0; k < corners; ++k) Append(batch, ToWorld(primitive[k]), piece.style.opacity);
+      }
     }
     if (!transparent && batch.Size() >= kBatchVertices) Flush();
   }
@@ -142,6 +149,8 @@ public:
     for (const Batch& batch : waiting_) DrawBatch(batch);
     glDepthMask(GL_TRUE);
   }
+
+  LeftOutPrimitives leftOut;
 
 private:
   WorldVertex ToWorld(const MeshVertex& vertex) const {
@@ -264,6 +273,7 @@ RenderResult RenderScene(TQ3GroupObject displayGroup, TQ3GroupObject lightGroup,
     WalkSceneGeometry(displayGroup, sink);
     sink.Flush();
     sink.DrawTransparent();
+    result.leftOut = sink.leftOut;
   }
   glFinish();
   Downsample(buffer, width, height, factor, picture);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "Camera.h"
+#include "FinitePrimitives.h"
 #include "PngFile.h"
 
 struct RenderOptions {
@@ -25,6 +26,7 @@ constexpr int kMaxRenderSide = 8192;
 struct RenderResult {
   bool drawn = false;         // false: no picture (see error)
   bool hadGeometry = false;   // false: the picture shows the background only
+  LeftOutPrimitives leftOut;  // not drawn: numbers that are not finite
   std::string error;
 };
 

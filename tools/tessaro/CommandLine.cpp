@@ -2,9 +2,6 @@
 #include "CommandLine.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <iostream>
 
 const char kUsage[] =
@@ -47,16 +44,7 @@ ValuedArguments ParseValuedArguments(int argc, char** argv, int first, const std
   return result;
 }
 
-bool CanWriteFile(const std::string& path, std::string* why) {
-  std::FILE* probe = std::fopen(path.c_str(), "rb");
-  const bool existed = probe != nullptr;
-  if (probe != nullptr) std::fclose(probe);
-  std::FILE* file = std::fopen(path.c_str(), "ab");
-  if (file == nullptr) {
-    *why = std::strerror(errno);
-    return false;
-  }
-  std::fclose(file);
-  if (!existed) std::remove(path.c_str());
-  return true;
+int OutputFailure(const std::string& command, const std::string& output, const std::string& why) {
+  std::cerr << "tessaro: " << command << ": cannot write '" << output << "': " << why << "\n";
+  return kExitReports;
 }

@@ -1,5 +1,6 @@
 // What every command of the tool shares: exit statuses, the usage text and
-// the usage error, and the option parser of the commands that take values.
+// the usage error, the option parser of the commands that take values, and
+// the line of an output that failed.
 #ifndef TESSARO_TOOL_COMMANDLINE_H
 #define TESSARO_TOOL_COMMANDLINE_H
 
@@ -32,9 +33,8 @@ bool IsHelp(const std::string& argument);
 // Whether the flags ask for help.
 bool HasHelp(const ValuedArguments& arguments);
 
+// Prints "tessaro: COMMAND: cannot write 'OUTPUT': WHY", the one line of an
+// output that could not be written; returns kExitReports.
+int OutputFailure(const std::string& command, const std::string& output, const std::string& why);
 
-
-// True when `path` can be written (a file that did not exist is not left
-// behind); otherwise the reason in *why.
-bool CanWriteFile(const std::string& path, std::string* why);
 #endif

@@ -1,11 +1,15 @@
 // `tessaro export FILE -o OUT.glb|OUT.gltf`. The output's name says which:
-// a .glb is one binary file, a .gltf is JSON with its buffer in OUT.bin.
+// a .glb is one binary file, a .gltf is JSON with its buffer in OUT.bin. The
+// outputs are opened before the file is read, and take their names only
+// once written whole.
 #include <algorithm>
 #include <cctype>
 #include <iostream>
+#include <memory>
 
 #include "CommandLine.h"
 #include "GltfExport.h"
+#include "OutputFile.h"
 #include "SceneRead.h"
 #include "ViewCommands.h"
 
@@ -17,8 +21,12 @@ const char kExportHelp[] =
     "triangulated meshes with normals, materials, points, lines and lights\n"
     "(KHR_lights_punctual). OUT.glb is one binary file; OUT.gltf is JSON with its\n"
     "data in OUT.bin beside it.\n"
-    "Exits with 0 for a read without reports, 1 when the read made reports or the\n"
-    "scene has no geometry, and 2 for a usage error or an output that cannot be written.\n";
+    "Coordinates that are not finite have no place in glTF: the triangles, lines and\n"
+    "points that have one are left out, and said so.\n"
+    "Exits with 0 for a read without reports; 1 when the read made reports, the scene\n"
+    "has no geometry or some of it was left out, when FILE cannot be read (nothing is\n"
+    "written) or an output cannot be written (files it would replace stay as they\n"
+    "were); 2 for a usage error.\n";
 
 bool EndsWith(const std::string& text, const std::string& tail) {
   if (text.size() < tail.size()) return false;
@@ -42,6 +50,34 @@ int CheckExportArguments(const ValuedArguments& arguments) {
   return 0;
 }
 
+// The name of OUT.gltf's buffer file: OUT.bin, in the same folder.
+std::string BufferName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::size_t dot = name.find_last_of('.');
+  return (dot == std::string::npos || dot == 0 ? name : name.substr(0, dot)) + ".bin";
+}
+
+std::string FolderOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+// Both files of a .gltf change, or neither: the buffer takes its name first,
+// and goes back to what it was should the document not take its own.
+int CommitPair(OutputFile& document, const std::string& documentPath, OutputFile& buffer,
+               const std::string& bufferPath) {
+  std::string why;
+  if (!buffer.Finish(&why)) return OutputFailure("export", bufferPath, why);
+  if (!document.Finish(&why)) return OutputFailure("export", documentPath, why);
+  if (!buffer.Commit(&why, true)) return OutputFailure("export", bufferPath, why);
+  if (!document.Commit(&why)) {
+    buffer.Undo();
+    return OutputFailure("export", documentPath, why);
+  }
+  return kExitClean;
+}
+
 }  // namespace
 
 int ExportCommand(int argc, char** argv, int first) {
@@ -55,20 +91,42 @@ int ExportCommand(int argc, char** argv, int first) {
   if (const int status = CheckExportArguments(arguments)) return status;
   const std::string& file = arguments.operands.front();
   const std::string& output = arguments.values.at("-o");
+  const bool binary = EndsWith(output, ".glb");
+  const std::string bufferName = BufferName(output);
+  const std::string bufferPath = FolderOf(output) + bufferName;
   std::string why;
-  if (!CanWriteFile(output, &why)) return UsageError("export: cannot write '" + output + "': " + why);
+  const std::unique_ptr<OutputFile> document = OutputFile::Open(output, &why);
+  if (!document) return OutputFailure("export", output, why);
+  std::unique_ptr<OutputFile> buffer;
+  if (!binary) {
+    buffer = OutputFile::Open(bufferPath, &why);
+    if (!buffer) return OutputFailure("export", bufferPath, why);
+  }
 
   SceneRead scene;
-  if (!scene.Read(file)) {
-    std::cerr << "tessaro: cannot create the groups to read into\n";
-    return kExitReports;
+  if (!ReadSceneToWrite("export", file, scene)) return kExitReports;
+  GltfExport gltf(scene.display(), scene.lights());
+  if (binary) {
+    gltf.WriteBinary(document->stream());
+  } else {
+    gltf.WriteText(document->stream(), bufferName);
+    if (gltf.HasBuffer()) gltf.WriteBuffer(buffer->stream());
   }
-  std::cerr << scene.reports();
-  const GltfExportResult result = ExportGltf(scene.display(), scene.lights(), output, EndsWith(output, ".glb"));
-  if (!result.written) return UsageError("export: " + result.error);
-  if (result.meshes == 0) {
+  if (buffer && gltf.HasBuffer()) {
+    if (const int status = CommitPair(*document, output, *buffer, bufferPath)) return status;
+  } else if (!document->Commit(&why)) {
+    return OutputFailure("export", output, why);
+  }
+
+  const GltfBuildStats& stats = gltf.stats();
+  int status = scene.reportCount() > 0 ? kExitReports : kExitClean;
+  if (stats.leftOut.Any()) {
+    std::cerr << "tessaro: export: left out " << stats.leftOut.Describe() << " whose coordinates are not finite\n";
+    status = kExitReports;
+  }
+  if (stats.meshes == 0) {
     std::cerr << "tessaro: export: '" << file << "' has no geometry; the file holds no mesh\n";
-    return kExitReports;
+    status = kExitReports;
   }
-  return scene.reportCount() > 0 ? kExitReports : kExitClean;
+  return status;
 }

@@ -17,6 +17,9 @@ std::string KeyOf(const char* name) {
   return key;
 }
 
+// The bounds hold finite points only; a size past the doubles' range, the
+// one number that could still be infinite, is null alone, as JSON has no
+// infinity.
 json Triple(double x, double y, double z) { return json::array({x, y, z}); }
 
 json BoundsJson(const BoundingBox& bounds) {
@@ -43,11 +46,15 @@ std::string SummaryJson(const std::string& file, const char* version, const Scen
   }
   json list = json::array();
   for (const ToolReport& report : reports) {
-    list.push_back({{"line", report.line > 0 ? json(report.line) : json(nullptr)}, {"text", report.text}});
+    json entry = {{"line", report.line > 0 ? json(report.line) : json(nullptr)}};
+    if (!report.file.empty()) entry["file"] = report.file;
+    entry["text"] = report.text;
+    list.push_back(entry);
   }
   json object = {{"file", file}, {"version", VersionJson(version)}, {"counts", counts}};
   if (triangles >= 0) object["triangles"] = triangles;
   object["bounds"] = BoundsJson(summary.Bounds());
+  if (summary.Bounds().nonFinite > 0) object["non_finite_points"] = summary.Bounds().nonFinite;
   object["reports"] = list;
   object["exit_status"] = exitStatus;
   return Line(object);

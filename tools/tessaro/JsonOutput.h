@@ -11,7 +11,8 @@
 
 // {"file", "version", "counts": {"display_groups": n, ...}, "triangles"
 // (when known, else absent), "bounds": {"min", "max", "size"} or null,
-// "reports": [{"line": n or null, "text"}], "exit_status"}.
+// "non_finite_points" (only when the bounds left some out), "reports":
+// [{"line": n or null, "text"}], "exit_status"}.
 std::string SummaryJson(const std::string& file, const char* version, const SceneSummary& summary,
                         long triangles, const std::vector<ToolReport>& reports, int exitStatus);
 

@@ -1,10 +1,13 @@
 // `tessaro render FILE -o OUT.png [--size WxH] [--view VIEW] [--background r,g,b]`.
-// Every argument is checked, and the output tried, before the file is read.
+// Every argument is checked, and the output opened, before the file is read;
+// the picture takes the output's name only once it is written whole.
 #include <cstdlib>
 #include <iostream>
+#include <memory>
 #include <sstream>
 
 #include "CommandLine.h"
+#include "OutputFile.h"
 #include "SceneRead.h"
 #include "SceneRenderer.h"
 #include "ViewCommands.h"
@@ -19,9 +22,11 @@ const char kRenderHelp[] =
     "  --view VIEW         front (from +z), back, left (from -x), right, top (from +y),\n"
     "                      bottom or iso (from +x +y +z, the default)\n"
     "  --background r,g,b  the background colour, each 0 to 1 (default 0.1,0.1,0.1)\n"
-    "Exits with 0 for a picture of a read without reports, 1 when the read made\n"
-    "reports or the scene has no geometry (the picture shows the background), and\n"
-    "2 for a usage error or an output that cannot be written.\n";
+    "Exits with 0 for a picture of a read without reports; 1 when the read made\n"
+    "reports, the scene has no geometry (the picture shows the background) or\n"
+    "geometry with coordinates that are not finite was left out, when FILE cannot\n"
+    "be read (nothing is written) or the output cannot be written (a file OUT.png\n"
+    "had stays as it was); 2 for a usage error.\n";
 
 // A whole number 1 to kMaxRenderSide.
 bool ParseSide(const std::string& text, int& side) {
@@ -87,24 +92,32 @@ int RenderCommand(int argc, char** argv, int first) {
   const std::string& file = arguments.operands.front();
   const std::string& output = arguments.values.at("-o");
   std::string why;
-  if (!CanWriteFile(output, &why)) return UsageError("render: cannot write '" + output + "': " + why);
+  const std::unique_ptr<OutputFile> out = OutputFile::Open(output, &why);
+  if (!out) return OutputFailure("render", output, why);
 
   SceneRead scene;
-  if (!scene.Read(file)) {
-    std::cerr << "tessaro: cannot create the groups to read into\n";
-    return kExitReports;
-  }
-  std::cerr << scene.reports();
+  if (!ReadSceneToWrite("render", file, scene)) return kExitReports;
   RgbImage picture;
   const RenderResult result = RenderScene(scene.display(), scene.lights(), options, picture);
   if (!result.drawn) {
     std::cerr << "tessaro: render: " << result.error << "\n";
     return kExitReports;
   }
-  if (!WritePng(output, picture, &why)) return UsageError("render: cannot write '" + output + "': " + why);
-  if (!result.hadGeometry) {
-    std::cerr << "tessaro: render: '" << file << "' has no geometry; the picture shows only the background\n";
+  std::string png;
+  if (!EncodePng(picture, &png, &why)) {
+    std::cerr << "tessaro: render: cannot encode the picture: " << why << "\n";
     return kExitReports;
   }
-  return scene.reportCount() > 0 ? kExitReports : kExitClean;
+  out->stream().write(png.data(), static_cast<std::streamsize>(png.size()));
+  if (!out->Commit(&why)) return OutputFailure("render", output, why);
+  int status = scene.reportCount() > 0 ? kExitReports : kExitClean;
+  if (result.leftOut.Any()) {
+    std::cerr << "tessaro: render: left out " << result.leftOut.Describe() << " whose coordinates are not finite\n";
+    status = kExitReports;
+  }
+  if (!result.hadGeometry) {
+    std::cerr << "tessaro: render: '" << file << "' has no geometry; the picture shows only the background\n";
+    status = kExitReports;
+  }
+  return status;
 }

@@ -21,15 +21,28 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// "Line 12:  text" gives 12 and "text".
+// "Line 12:  text" gives 12 and "text"; "Line 12 of 'b.wrl':  text" also
+// gives "b.wrl".
 bool ParseLinePrefix(const std::string& line, ToolReport& report) {
   static const char kPrefix[] = "Line ";
+  static const char kOfFile[] = " of '";
+  static const char kFileEnd[] = "':";
   if (line.compare(0, sizeof kPrefix - 1, kPrefix) != 0) return false;
   std::size_t at = sizeof kPrefix - 1;
   const std::size_t digits = at;
   while (at < line.size() && std::isdigit(static_cast<unsigned char>(line[at])) != 0) ++at;
-  if (at == digits || at >= line.size() || line[at] != ':') return false;
+  if (at == digits || at >= line.size()) return false;
+  std::string file;
+  if (line.compare(at, sizeof kOfFile - 1, kOfFile) == 0) {
+    const std::size_t name = at + sizeof kOfFile - 1;
+    const std::size_t end = line.find(kFileEnd, name);
+    if (end == std::string::npos) return false;
+    file = line.substr(name, end - name);
+    at = end + 1;
+  }
+  if (line[at] != ':') return false;
   report.line = std::strtol(line.c_str() + digits, nullptr, 10);
+  report.file = file;
   ++at;
   while (at < line.size() && line[at] == ' ') ++at;
   report.text = line.substr(at);

@@ -1,5 +1,6 @@
 // The importer's report text cut into its reports, each with its line
-// number where it has one (the "Line N:  " prefix, taken off the text).
+// number where it has one (the "Line N:  " prefix, taken off the text), and
+// the file it names ("Line N of 'F':  ", from a file other than the main one).
 #ifndef TESSARO_TOOL_REPORTLIST_H
 #define TESSARO_TOOL_REPORTLIST_H
 
@@ -8,6 +9,7 @@
 
 struct ToolReport {
   long line = 0;  // 0: no line
+  std::string file;  // empty: the main file, or no line
   std::string text;
 };
 

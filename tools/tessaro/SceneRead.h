@@ -40,6 +40,12 @@ private:
   long reportCount_ = 0;
 };
 
+// For the commands that write a file: reads file into scene and prints the
+// reports on standard error. False, with a line that says so, when there is
+// nothing to write: the groups could not be made, or the file is missing or
+// not VRML (a file the output would replace then stays as it was).
+bool ReadSceneToWrite(const std::string& command, const std::string& file, SceneRead& scene);
+
 // "VRML 1.0", "VRML 2.0", or null for a file that is not VRML.
 const char* VrmlVersionOf(const std::string& file);
 

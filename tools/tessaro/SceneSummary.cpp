@@ -99,6 +99,12 @@ void BoundingBox::Add(const std::array<double, 3>& point) { AddExtent(point, {0.
 void BoundingBox::AddExtent(const std::array<double, 3>& centre,
                             const std::array<double, 3>& halfWidth) {
   for (int k = 0; k < 3; ++k) {
+    if (!std::isfinite(centre[k] - halfWidth[k]) || !std::isfinite(centre[k] + halfWidth[k])) {
+      ++nonFinite;
+      return;
+    }
+  }
+  for (int k = 0; k < 3; ++k) {
     const double low = centre[k] - halfWidth[k];
     const double high = centre[k] + halfWidth[k];
     if (empty || low < min[k]) min[k] = low;
@@ -330,6 +336,10 @@ void SceneSummary::Write(std::ostream& out) const {
     AppendTriple(text, bounds_.max[0] - bounds_.min[0], bounds_.max[1] - bounds_.min[1],
                  bounds_.max[2] - bounds_.min[2]);
     text += '\n';
+  }
+  if (bounds_.nonFinite > 0) {
+    text += "bounds leave out " + std::to_string(bounds_.nonFinite) +
+            (bounds_.nonFinite == 1 ? " point that is not finite\n" : " points that are not finite\n");
   }
   out << text;
 }

@@ -41,10 +41,15 @@ enum SceneCount : std::size_t {
 // The count's name as the summary writes it: "display groups", "boxes", ...
 const char* SceneCountName(SceneCount kind);
 
+// The box of the points and extents added whose numbers are all finite: one
+// that is not (a coordinate past single precision reads as infinite; an
+// infinite transform makes NaN) is only counted, so that what is finite
+// keeps its bounds.
 struct BoundingBox {
   bool empty = true;
   std::array<double, 3> min{};
   std::array<double, 3> max{};
+  unsigned long nonFinite = 0;  // points and extents left out
 
   void Add(const std::array<double, 3>& point);
   // The box centre +- halfWidth on each axis.
@@ -66,7 +71,8 @@ public:
   const BoundingBox& Bounds() const { return bounds_; }
 
   // One aligned line per count, then the box: "bounds min (x y z) max (x y z)"
-  // and "size (dx dy dz)", or "bounds empty" without geometry.
+  // and "size (dx dy dz)", or "bounds empty" without geometry, and when some
+  // were left out, "bounds leave out N points that are not finite".
   void Write(std::ostream& out) const;
 
 private:
