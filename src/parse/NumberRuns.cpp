@@ -2,6 +2,7 @@
 // in chunks over threads when it is long.
 #include "NumberRuns.h"
 
+#include <atomic>
 #include <functional>
 #include <new>
 
@@ -16,6 +17,8 @@ namespace {
 // numbers) on, below which threads cost more than they save.
 constexpr std::size_t kUnit = 4096;
 constexpr std::size_t kMinChunkUnits = 64;
+// How often, in numbers, a chunk looks whether an earlier one stopped.
+constexpr std::size_t kStopCheck = 4096;
 
 // The one place a run's chunks go over threads: work(begin, end) over units
 // [begin, end) of [0, units), each call one chunk. Short texts, most runs,
@@ -120,12 +123,19 @@ inline bool NumberRuns::Convert(const char* text, std::size_t length, bool integ
 
 // The numbers that start in [begin, limit); the last may end beyond limit,
 // never beyond end.
-void NumberRuns::ReadChunk(Chunk& chunk, const char* begin, const char* limit, const char* end) const {
+void NumberRuns::ReadChunk(Chunk& chunk, const char* begin, const char* limit, const char* end, std::size_t unit,
+                           FirstStop& firstStop) const {
   chunk.read = true;
   chunk.stopped = false;
   chunk.atEnd = false;
   chunk.count = 0;
   chunk.lines = 0;
+  const auto stop = [&chunk, unit, &firstStop] {
+    chunk.stopped = true;
+    std::size_t first = firstStop.load(std::memory_order_relaxed);
+    while (unit < first && !firstStop.compare_exchange_weak(first, unit, std::memory_order_relaxed)) {
+    }
+  };
   try {
     // A number and its separator take two characters at least; the room
     // stays for the next run.
@@ -136,15 +146,19 @@ void NumberRuns::ReadChunk(Chunk& chunk, const char* begin, const char* limit, c
       chunk.floats.Ensure(most);
     }
   } catch (const std::bad_alloc&) {
-    chunk.stopped = true;  // the run ends here; tokens read what follows
+    stop();  // the run ends here; tokens read what follows
     return;
   }
   const char* p = begin;
   while (p < limit) {
+    if (chunk.count % kStopCheck == 0 && firstStop.load(std::memory_order_relaxed) < unit) {
+      chunk.stopped = true;  // an earlier chunk ends the run
+      return;
+    }
     bool integer = true;
     const char* numberEnd = NumberEnd(p, end, integer, chunk.atEnd);
     if (numberEnd == nullptr || !Convert(p, static_cast<std::size_t>(numberEnd - p), integer, chunk)) {
-      chunk.stopped = true;
+      stop();
       return;
     }
     chunk.ends[chunk.count % 4] = numberEnd;
@@ -152,7 +166,10 @@ void NumberRuns::ReadChunk(Chunk& chunk, const char* begin, const char* limit, c
     ++chunk.count;
     for (p = numberEnd; p != end && IsSeparator(*p); ++p) chunk.lines += *p == '\n' ? 1 : 0;
   }
-  if (p == end) chunk.stopped = chunk.atEnd = true;
+  if (p == end) {
+    chunk.atEnd = true;
+    stop();
+  }
 }
 
 std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lines, bool& atEnd) {
@@ -172,16 +189,14 @@ std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lin
     if (unit == 0) return text;
     return unit == units ? end : ChunkStart(text + unit * kUnit, end);
   };
-  // In stages that double, the first on this thread alone: a run that
-  // stops early (at a comment, at the list's end) converts little beyond.
-  bool stopped = false;
-  for (std::size_t done = 0, stage = kMinChunkUnits; done < units && !stopped; stage *= 2) {
-    const std::size_t first = done;
-    done = units - done < stage ? units : done + stage;
-    ConvertInChunks(done - first, [&](std::size_t begin, std::size_t limit) {
-      ReadChunk(chunks_[first + begin], start(first + begin), start(first + limit), end);
+  // The first share on this thread alone, then the rest over threads.
+  FirstStop firstStop(units);
+  const std::size_t alone = units < kMinChunkUnits ? units : kMinChunkUnits;
+  ReadChunk(chunks_[0], text, start(alone), end, 0, firstStop);
+  if (!chunks_[0].stopped) {
+    ConvertInChunks(units - alone, [&](std::size_t begin, std::size_t limit) {
+      ReadChunk(chunks_[alone + begin], start(alone + begin), start(alone + limit), end, alone + begin, firstStop);
     });
-    for (std::size_t u = first; u < done; ++u) stopped = stopped || (chunks_[u].read && chunks_[u].stopped);
   }
 
   // The chunks in order up to the first that stopped; the last number kept

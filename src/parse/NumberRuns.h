@@ -19,8 +19,9 @@
 // share of the text on its own, and the run is the chunks in order up to the
 // first one that stopped, cut to whole tuples; its line feeds are counted
 // per chunk. So the numbers, the end and the lines are those of one pass.
-// The text is taken in stages that double in size, so that a run that stops
-// early has not converted much text beyond its end.
+// The first share is read alone, so that a short run (the end of a list
+// that crossed the buffer's end) starts no threads; the chunks after one
+// that stopped give up as soon as they see it.
 //
 // Which list is open follows the tokens the scanner returns: the name of a
 // numeric list field, then "[", opens it; each number token counts towards a
@@ -30,6 +31,7 @@
 #ifndef TESSARO_NUMBERRUNS_H
 #define TESSARO_NUMBERRUNS_H
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -132,7 +134,11 @@ private:
     Room<std::int32_t> integers;
   };
 
-  void ReadChunk(Chunk& chunk, const char* begin, const char* limit, const char* end) const;
+  // The unit of the first chunk known to have stopped, which makes the
+  // chunks after it give up: their numbers are not the run's.
+  using FirstStop = std::atomic<std::size_t>;
+  void ReadChunk(Chunk& chunk, const char* begin, const char* limit, const char* end, std::size_t unit,
+                 FirstStop& firstStop) const;
   bool Convert(const char* text, std::size_t length, bool integer, Chunk& chunk) const;
 
   IntegerValue integerValue_;
