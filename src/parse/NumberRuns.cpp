@@ -89,6 +89,7 @@ void NumberRuns::Reset() {
   open_ = RunShape();
   pendingInTuple_ = 0;
   waiting_ = 0;
+  span_ = kFirstSpan;
   chunks_ = std::vector<Chunk>();
   pieces_ = std::vector<NumberPiece>();
 }
@@ -102,6 +103,7 @@ void NumberRuns::Bracket() {
   open_ = named_;
   named_ = RunShape();
   pendingInTuple_ = 0;
+  span_ = kFirstSpan;
 }
 
 void NumberRuns::Number() {
@@ -243,9 +245,11 @@ bool NumberRuns::ExtendMatch(char* text, int& length, char*& position, char& hel
   std::size_t taken = Read(text, bufferEnd, lines, atEnd);
   const std::size_t buffered = static_cast<std::size_t>(bufferEnd - text);
   std::size_t spanLength = 0;
-  const char* span = atEnd ? source.ReadAhead(text, buffered, kSpan, spanLength) : nullptr;
+  const char* span = atEnd ? source.ReadAhead(text, buffered, span_, spanLength) : nullptr;
   if (span != nullptr) {
     taken = Read(span, span + spanLength, lines, atEnd);
+    // A list that fills its text ahead reads twice as much ahead next time.
+    if (atEnd && span_ < kSpan) span_ *= 2;
     if (taken > buffered) {
       // The whole buffer is the match; the source holds the rest.
       source.GiveBack(taken);

@@ -13,15 +13,16 @@
 // that reaches the end of the text read (more text may continue it).
 //
 // A run that reaches the end of flex's buffer goes on in text read ahead
-// from the character source, up to kSpan characters, and what it leaves is
-// given back to the source, so flex reads it next. A long run is converted
+// from the character source, and what it leaves is given back to the
+// source, so flex reads it next. A list reads kFirstSpan characters ahead
+// at first and twice as many each time a run went through them, up to
+// kSpan: most lists end soon after the buffer does. A long run is converted
 // in chunks over threads: each chunk reads the numbers that start in its
 // share of the text on its own, and the run is the chunks in order up to the
 // first one that stopped, cut to whole tuples; its line feeds are counted
 // per chunk. So the numbers, the end and the lines are those of one pass.
-// The first share is read alone, so that a short run (the end of a list
-// that crossed the buffer's end) starts no threads; the chunks after one
-// that stopped give up as soon as they see it.
+// The first share is read alone, so that a short run starts no threads;
+// the chunks after one that stopped give up as soon as they see it.
 //
 // Which list is open follows the tokens the scanner returns: the name of a
 // numeric list field, then "[", opens it; each number token counts towards a
@@ -67,7 +68,8 @@ public:
   // The integer conversion of the language's integer tokens.
   using IntegerValue = bool (*)(const char* text, std::size_t length, std::int32_t& value);
 
-  // The longest text a run reads ahead of flex's buffer.
+  // The text a list's runs read ahead of flex's buffer: first, and at most.
+  static constexpr std::size_t kFirstSpan = std::size_t{256} << 10;
   static constexpr std::size_t kSpan = std::size_t{8} << 20;
 
   explicit NumberRuns(IntegerValue integerValue) : integerValue_(integerValue) {}
@@ -147,6 +149,7 @@ private:
   int pendingInTuple_ = 0;  // numbers of the current tuple read one by one
   RunShape run_;             // the shape of the last run read
   std::size_t waiting_ = 0;  // its numbers, until taken
+  std::size_t span_ = kFirstSpan;  // what the open list reads ahead
   std::vector<Chunk> chunks_;  // by the unit of text each starts at
   std::vector<NumberPiece> pieces_;
 };
