@@ -125,15 +125,20 @@ inline bool NumberRuns::Convert(const char* text, std::size_t length, bool integ
 
 // The numbers that start in [begin, limit); the last may end beyond limit,
 // never beyond end.
-void NumberRuns::ReadChunk(Chunk& chunk, const char* begin, const char* limit, const char* end, std::size_t unit,
-                           FirstStop& firstStop) const {
+void NumberRuns::ReadChunk(Chunk& chunk, const char* text, const char* begin, const char* limit, const char* end,
+                           std::size_t unit, FirstStop& firstStop, bool resume) const {
   chunk.read = true;
   chunk.stopped = false;
   chunk.atEnd = false;
-  chunk.count = 0;
-  chunk.lines = 0;
-  const auto stop = [&chunk, unit, &firstStop] {
+  if (resume) {
+    begin = text + chunk.stopAt;
+  } else {
+    chunk.count = 0;
+    chunk.lines = 0;
+  }
+  const auto stop = [&chunk, text, unit, &firstStop](const char* at) {
     chunk.stopped = true;
+    chunk.stopAt = static_cast<std::size_t>(at - text);
     std::size_t first = firstStop.load(std::memory_order_relaxed);
     while (unit < first && !firstStop.compare_exchange_weak(first, unit, std::memory_order_relaxed)) {
     }
@@ -141,17 +146,19 @@ void NumberRuns::ReadChunk(Chunk& chunk, const char* begin, const char* limit, c
   try {
     // A number and its separator take two characters at least; the room
     // stays for the next run.
-    const std::size_t most = static_cast<std::size_t>(limit - begin) / 2 + 1;
+    const std::size_t most = chunk.count + static_cast<std::size_t>(limit - begin) / 2 + 1;
     if (open_.integers) {
-      chunk.integers.Ensure(most);
+      chunk.integers.Ensure(most, chunk.count);
     } else {
-      chunk.floats.Ensure(most);
+      chunk.floats.Ensure(most, chunk.count);
     }
   } catch (const std::bad_alloc&) {
-    stop();  // the run ends here; tokens read what follows
+    stop(begin);  // the run ends here; tokens read what follows
     return;
   }
   const char* p = begin;
+  // Resumed where the text ended, perhaps among separators.
+  for (; resume && p != end && IsSeparator(*p); ++p) chunk.lines += *p == '\n' ? 1 : 0;
   while (p < limit) {
     if (chunk.count % kStopCheck == 0 && firstStop.load(std::memory_order_relaxed) < unit) {
       chunk.stopped = true;  // an earlier chunk ends the run
@@ -160,21 +167,21 @@ void NumberRuns::ReadChunk(Chunk& chunk, const char* begin, const char* limit, c
     bool integer = true;
     const char* numberEnd = NumberEnd(p, end, integer, chunk.atEnd);
     if (numberEnd == nullptr || !Convert(p, static_cast<std::size_t>(numberEnd - p), integer, chunk)) {
-      stop();
+      stop(p);
       return;
     }
-    chunk.ends[chunk.count % 4] = numberEnd;
+    chunk.ends[chunk.count % 4] = static_cast<std::size_t>(numberEnd - text);
     chunk.linesBefore[chunk.count % 4] = chunk.lines;
     ++chunk.count;
     for (p = numberEnd; p != end && IsSeparator(*p); ++p) chunk.lines += *p == '\n' ? 1 : 0;
   }
   if (p == end) {
     chunk.atEnd = true;
-    stop();
+    stop(p);
   }
 }
 
-std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lines, bool& atEnd) {
+std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lines, bool& atEnd, bool resume) {
   atEnd = false;
   waiting_ = 0;
   const std::size_t length = static_cast<std::size_t>(end - text);
@@ -194,10 +201,11 @@ std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lin
   // The first share on this thread alone, then the rest over threads.
   FirstStop firstStop(units);
   const std::size_t alone = units < kMinChunkUnits ? units : kMinChunkUnits;
-  ReadChunk(chunks_[0], text, start(alone), end, 0, firstStop);
+  ReadChunk(chunks_[0], text, text, start(alone), end, 0, firstStop, resume);
   if (!chunks_[0].stopped) {
     ConvertInChunks(units - alone, [&](std::size_t begin, std::size_t limit) {
-      ReadChunk(chunks_[alone + begin], start(alone + begin), start(alone + limit), end, alone + begin, firstStop);
+      ReadChunk(chunks_[alone + begin], text, start(alone + begin), start(alone + limit), end, alone + begin,
+                firstStop, false);
     });
   }
 
@@ -218,7 +226,7 @@ std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lin
   pieces_.clear();
   std::size_t before = 0;  // numbers and line feeds of the chunks before
   std::size_t linesBefore = 0;
-  const char* runEnd = text;
+  std::size_t runEnd = 0;
   for (std::size_t u = 0; u <= last; ++u) {
     const Chunk& chunk = chunks_[u];
     if (!chunk.read || chunk.count == 0) continue;
@@ -235,7 +243,7 @@ std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lin
   }
   run_ = open_;
   waiting_ = taken;
-  return static_cast<std::size_t>(runEnd - text);
+  return runEnd;
 }
 
 bool NumberRuns::ExtendMatch(char* text, int& length, char*& position, char& held, const char* bufferEnd,
@@ -247,7 +255,9 @@ bool NumberRuns::ExtendMatch(char* text, int& length, char*& position, char& hel
   std::size_t spanLength = 0;
   const char* span = atEnd ? source.ReadAhead(text, buffered, span_, spanLength) : nullptr;
   if (span != nullptr) {
-    taken = Read(span, span + spanLength, lines, atEnd);
+    // The buffer's numbers, read in one chunk, are read no more.
+    const bool resume = (buffered + kUnit - 1) / kUnit <= kMinChunkUnits;
+    taken = Read(span, span + spanLength, lines, atEnd, resume);
     // A list that fills its text ahead reads twice as much ahead next time.
     if (atEnd && span_ < kSpan) span_ *= 2;
     if (taken > buffered) {

@@ -92,7 +92,9 @@ public:
   // of the text at hand. Gives the length taken (0: no run, nothing waits)
   // and in lines the line feeds inside it; atEnd tells that the numbers went
   // on to end, so that more text could make the run longer.
-  std::size_t Read(const char* text, const char* end, std::size_t& lines, bool& atEnd);
+  // resume: text starts with the text of the last Read, which stopped at its
+  // end in one chunk; that chunk's numbers are kept and it goes on.
+  std::size_t Read(const char* text, const char* end, std::size_t& lines, bool& atEnd, bool resume = false);
   // Read for a flex action whose match, a number token, starts at text:
   // flex keeps the character after the match aside (held) with a NUL in its
   // place, at position (yy_hold_char, yy_c_buf_p); bufferEnd ends the
@@ -116,9 +118,10 @@ private:
     bool atEnd = false;    // that end
     std::size_t count = 0;
     std::size_t lines = 0;  // line feeds up to the stop or the share's end
-    // For its last numbers (index % 4): where each ends, and the line feeds
-    // before it.
-    const char* ends[4] = {};
+    std::size_t stopAt = 0;  // where it stopped, from the start of the run's text
+    // For its last numbers (index % 4): where each ends (from the start of
+    // the run's text), and the line feeds before it.
+    std::size_t ends[4] = {};
     std::size_t linesBefore[4] = {};
     // Room for the numbers, of which count hold them; kept for the next
     // run and touched only where written.
@@ -126,9 +129,12 @@ private:
     struct Room {
       std::unique_ptr<T[]> at;
       std::size_t size = 0;
-      void Ensure(std::size_t needed) {  // may throw std::bad_alloc
+      // Room for needed, keeping the first kept.
+      void Ensure(std::size_t needed, std::size_t kept) {  // may throw std::bad_alloc
         if (needed <= size) return;
-        at.reset(new T[needed]);
+        std::unique_ptr<T[]> larger(new T[needed]);
+        for (std::size_t i = 0; i < kept; ++i) larger[i] = at[i];
+        at = std::move(larger);
         size = needed;
       }
     };
@@ -139,8 +145,9 @@ private:
   // The unit of the first chunk known to have stopped, which makes the
   // chunks after it give up: their numbers are not the run's.
   using FirstStop = std::atomic<std::size_t>;
-  void ReadChunk(Chunk& chunk, const char* begin, const char* limit, const char* end, std::size_t unit,
-                 FirstStop& firstStop) const;
+  // text: the run's; begin: the chunk's share, unless it resumes.
+  void ReadChunk(Chunk& chunk, const char* text, const char* begin, const char* limit, const char* end,
+                 std::size_t unit, FirstStop& firstStop, bool resume) const;
   bool Convert(const char* text, std::size_t length, bool integer, Chunk& chunk) const;
 
   IntegerValue integerValue_;
