@@ -240,6 +240,98 @@ std::size_t WriteVrml2UnopenedInline(std::FILE* out, std::size_t targetBytes) {
   return 0;
 }
 
+// ---- CAD point lists and terrains ------------------------------------------
+
+// Point i of a CAD point list, in the short numbers many CAD exporters
+// write: rows of 100 points, 1 apart, 0.1 between rows, every third point
+// raised, so that three consecutive points make a proper triangle.
+void WriteCadPoint(std::FILE* out, std::size_t i, const char* separator) {
+  const double y = 0.1 * static_cast<double>(i / 100 % 100) + (i % 3 == 2 ? 0.05 : 0.0);
+  std::fprintf(out, "%zu %.3g %zu%s\n", i % 100, y, i / 10000, separator);
+}
+
+// VRML 1 as CAD exporters write it: one Coordinate3 of every point, then one
+// IndexedFaceSet a part, here a triangle of the part's own 50 points: about
+// 100,000 points and 2,000 sets in 1.1 MB.
+std::size_t WriteVrml1CadParts(std::FILE* out, std::size_t targetBytes) {
+  constexpr std::size_t kPointsPerSet = 50;
+  constexpr std::size_t kBytesPerSet = 11 * kPointsPerSet;  // its points and its line
+  const std::size_t sets = targetBytes / kBytesPerSet > 0 ? targetBytes / kBytesPerSet : 1;
+  std::fputs("#VRML V1.0 ascii\n# generated: one point list, one face set a part\nSeparator {\n"
+             " Coordinate3 { point [\n", out);
+  for (std::size_t i = 0; i < sets * kPointsPerSet; ++i) WriteCadPoint(out, i, ",");
+  std::fputs(" ] }\n", out);
+  for (std::size_t k = 0; k < sets; ++k) {
+    const std::size_t a = k * kPointsPerSet;
+    std::fprintf(out, " IndexedFaceSet { coordIndex [ %zu, %zu, %zu, -1 ] }\n", a, a + 1, a + 2);
+  }
+  std::fputs("}\n", out);
+  return sets;
+}
+
+// VRML 2 sets sharing one Coordinate by DEF and USE, each a triangle of its
+// own 40 points: 200,000 points and 5,000 sets for 1.8 MB (the file comes
+// to about 2.2 MB).
+std::size_t WriteVrml2SharedCoordinate(std::FILE* out, std::size_t targetBytes) {
+  constexpr std::size_t kPointsPerSet = 40;
+  constexpr std::size_t kBytesPerSet = 9 * kPointsPerSet;
+  const std::size_t sets = targetBytes / kBytesPerSet > 0 ? targetBytes / kBytesPerSet : 1;
+  std::fputs("#VRML V2.0 utf8\n# generated: one Coordinate shared by many face sets\n"
+             "Shape { appearance Appearance { material Material { diffuseColor 0.7 0.7 0.6 } }\n"
+             " geometry IndexedFaceSet { coord DEF C Coordinate { point [\n", out);
+  for (std::size_t i = 0; i < sets * kPointsPerSet; ++i) WriteCadPoint(out, i, "");
+  std::fputs(" ] } coordIndex [ 0 1 2 -1 ] } }\n", out);
+  for (std::size_t k = 1; k < sets; ++k) {
+    const std::size_t a = k * kPointsPerSet;
+    std::fprintf(out, "Shape { geometry IndexedFaceSet { coord USE C coordIndex [ %zu %zu %zu -1 ] } }\n", a,
+                 a + 1, a + 2);
+  }
+  return sets;
+}
+
+// Terrains of kTerrainSide x kTerrainSide points, each above the size that
+// is built over threads, in transforms of their own with a material each:
+// face sets and elevation grids in turn (both become face sets of one quad
+// a cell), until the file reaches its size.
+constexpr std::size_t kTerrainSide = 71;  // 5041 points, 4900 cells
+
+std::size_t WriteTerrainFaceSet(std::FILE* out, std::size_t seed) {
+  std::fputs("  geometry IndexedFaceSet { creaseAngle 0.5 coord Coordinate { point [\n", out);
+  for (std::size_t i = 0; i < kTerrainSide; ++i) {
+    for (std::size_t j = 0; j < kTerrainSide; ++j) std::fprintf(out, "%zu %.3g %zu\n", i, Height(i + seed, j), j);
+  }
+  std::fputs("  ] } coordIndex [\n", out);
+  const std::size_t faces = WriteGridFaces(out, kTerrainSide, false);
+  std::fputs("  ] }\n", out);
+  return faces;
+}
+
+std::size_t WriteTerrainElevationGrid(std::FILE* out, std::size_t seed) {
+  std::fprintf(out, "  geometry ElevationGrid { creaseAngle 0.5 xDimension %zu zDimension %zu height [\n",
+               kTerrainSide, kTerrainSide);
+  for (std::size_t j = 0; j < kTerrainSide; ++j) {
+    for (std::size_t i = 0; i < kTerrainSide; ++i) std::fprintf(out, "%.3g ", Height(i + seed, j));
+    std::fputs("\n", out);
+  }
+  std::fputs("  ] }\n", out);
+  return (kTerrainSide - 1) * (kTerrainSide - 1);
+}
+
+std::size_t WriteVrml2Terrains(std::FILE* out, std::size_t targetBytes) {
+  std::fputs("#VRML V2.0 utf8\n# generated: mid-size terrains, face sets and elevation grids in turn\n", out);
+  std::size_t polygons = 0;
+  for (std::size_t t = 0; t == 0 || static_cast<std::size_t>(std::ftell(out)) < targetBytes; ++t) {
+    std::fprintf(out,
+                 "Transform { translation %zu 0 %zu children Shape {\n"
+                 "  appearance Appearance { material Material { diffuseColor %.3f 0.6 %.3f } }\n",
+                 t % 20 * kTerrainSide, t / 20 * kTerrainSide, 0.3 + 0.002 * static_cast<double>(t % 300),
+                 0.9 - 0.002 * static_cast<double>(t % 300));
+    polygons += t % 2 == 0 ? WriteTerrainFaceSet(out, t) : WriteTerrainElevationGrid(out, t);
+    std::fputs("} }\n", out);
+  }
+  return polygons;
+}
+
 }  // namespace
 
 bool GenerateVrml(GeneratedKind kind, std::size_t targetBytes, const std::string& path,
@@ -255,6 +347,9 @@ bool GenerateVrml(GeneratedKind kind, std::size_t targetBytes, const std::string
     case GeneratedKind::Vrml1BoundFaceSet: polygons = WriteVrml1BoundFaceSet(out.get(), targetBytes); break;
     case GeneratedKind::Vrml2Parts: polygons = WriteVrml2Parts(out.get(), targetBytes); break;
     case GeneratedKind::Vrml2UnopenedInline: polygons = WriteVrml2UnopenedInline(out.get(), targetBytes); break;
+    case GeneratedKind::Vrml1CadParts: polygons = WriteVrml1CadParts(out.get(), targetBytes); break;
+    case GeneratedKind::Vrml2SharedCoordinate: polygons = WriteVrml2SharedCoordinate(out.get(), targetBytes); break;
+    case GeneratedKind::Vrml2Terrains: polygons = WriteVrml2Terrains(out.get(), targetBytes); break;
   }
   const long size = std::ftell(out.get());
   if (size < 0 || std::ferror(out.get())) return false;
@@ -277,6 +372,9 @@ constexpr KindName kKindNames[] = {
     {GeneratedKind::Vrml1BoundFaceSet, "v1-bound-faceset"},
     {GeneratedKind::Vrml2Parts, "v2-parts"},
     {GeneratedKind::Vrml2UnopenedInline, "v2-unopened-inline"},
+    {GeneratedKind::Vrml1CadParts, "v1-cad"},
+    {GeneratedKind::Vrml2SharedCoordinate, "v2-shared-coord"},
+    {GeneratedKind::Vrml2Terrains, "v2-terrains"},
 };
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Writes large, valid VRML files of the shapes real exporters produce: one big
 // face set (CAD and scan exports), many small transformed shapes with DEF/USE
-// (scene exports), and their VRML 1.0 counterparts.
+// (scene exports), and their VRML 1.0 counterparts; one point list under
+// many small face sets (CAD parts); many mid-size terrains.
 #ifndef TESSARO_VRMLGENERATOR_H
 #define TESSARO_VRMLGENERATOR_H
 
@@ -14,7 +15,10 @@ enum class GeneratedKind {
   Vrml1Transforms,   // Separators of consecutive Translation/Rotation + Cube
   Vrml1BoundFaceSet,  // Vrml1FaceSet with a material and a normal per vertex
   Vrml2Parts,         // many small parts: face sets, primitives, lights, half USE
-  Vrml2UnopenedInline  // an Inline whose long url does not open, 2^18 instances by DEF/USE
+  Vrml2UnopenedInline,  // an Inline whose long url does not open, 2^18 instances by DEF/USE
+  Vrml1CadParts,      // one Coordinate3, then one small IndexedFaceSet a part
+  Vrml2SharedCoordinate,  // one Coordinate, DEF and USE, under many small face sets
+  Vrml2Terrains       // hundreds of mid-size terrains: face sets and elevation grids
 };
 
 struct GeneratedFile {

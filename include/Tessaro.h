@@ -12,6 +12,14 @@
  * VRMLGetSequentialErrorReport. Paths are NUL-terminated 8-bit file names,
  * read, never kept.
  *
+ * Shared attribute sets. The corners of one face set (IndexedFaceSet,
+ * ElevationGrid, Extrusion) whose attribute sets would hold the same values
+ * (the same normal at a point, the same colour) may hold one set between
+ * them, reference counted: each corner still has a set with its own values,
+ * but changing a set in place changes every corner that holds it. A host
+ * that edits one corner's set duplicates it first (Q3Object_Duplicate) and
+ * gives the corner the copy.
+ *
  * Files. Only regular files are read: the main file, detection and inline
  * files alike. A path that names a FIFO, a device or a directory counts as a
  * file that cannot be opened, and is refused at once: opening never waits
@@ -38,9 +46,9 @@
  * Memory: a read may hold at most TESSARO_MEMORY_LIMIT bytes (decimal, with
  * an optional K, M or G suffix, powers of 1024; an empty, zero or malformed
  * value is ignored), by default half of the physical memory and at most half
- * of RLIMIT_AS, counting the objects it creates, its node tree and its value
- * lists; past it allocations fail and the read reports "Insufficient memory",
- * keeping the partial scene.
+ * of RLIMIT_AS, counting the objects it creates, its node tree, its value
+ * lists and the face set builder's working arrays; past it allocations fail
+ * and the read reports "Insufficient memory", keeping the partial scene.
  *
  * Threads. VRMLRead takes the read lock, one recursive lock for the process:
  * reads from several threads run one after the other. No other function takes
@@ -95,7 +103,7 @@
 
 #if defined(_WIN32)
 #  if defined(TESSARO_BUILDING)
-#    define TESSARO_API /* Tessaro100.def alone names the exports */
+#    define TESSARO_API /* the .def made from the declarations below names the exports */
 #  else
 #    define TESSARO_API __declspec(dllimport)
 #  endif
@@ -109,6 +117,8 @@
 #  define TESSARO_CALL
 #endif
 
+/* The exports are these declarations: the build makes the library's export
+   lists (.def files, version script) from them. */
 extern "C" {
 
 TESSARO_API void TESSARO_CALL VRMLRead(const char* path, TQ3GroupObject displayGroup,

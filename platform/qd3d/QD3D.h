@@ -56,7 +56,8 @@
  * Memory accounting
  *   `Q3Memory_SetHook` lets an importer see, and refuse, every heap block the
  *   layer allocates for objects and their data: a refused block fails the
- *   call that needed it as if memory had run out.
+ *   call that needed it as if memory had run out. The hook may also leave a
+ *   block uncounted (one of a thread it does not account for).
  *
  * Test hooks
  *   `Q3Debug_CountLiveObjects` (objects alive now: every test can prove that
@@ -648,13 +649,20 @@ QD3D_API TQ3Matrix4x4* QD3D_CALL Q3Matrix4x4_Multiply(const TQ3Matrix4x4* a, con
 
 /* ---- Memory accounting (an extension of this layer) ------------------- */
 
-/* Called with the size of every heap block the layer is about to allocate
-   for objects and their data (a positive count) and again when it gives one
-   back (the same count, negated). Answering kQ3False to a positive count
-   refuses the block: the allocation fails as if memory had run out, and the
-   call that needed it fails as documented for that. A block allocated while
-   no hook was installed is never reported. May be called from any thread. */
-typedef TQ3Boolean (QD3D_CALL *TQ3MemoryHook)(long long bytes);
+/* The hook's answer for a block about to be allocated. */
+typedef enum TQ3MemoryCharge {
+  kQ3MemoryRefused = 0,   /* the allocation fails as if memory had run out */
+  kQ3MemoryCharged = 1,   /* counted: reported again, negated, when it goes */
+  kQ3MemoryUncharged = 2  /* allowed and not counted: never reported again */
+} TQ3MemoryCharge;
+/* Called on the allocating thread with the size of every heap block the
+   layer is about to allocate for objects and their data (a positive count),
+   and, for a block it charged, again when the block is given back (the same
+   count, negated; the answer is then ignored), on whichever thread gives it
+   back. A refused block fails the call that needed it as documented for
+   running out of memory. A block allocated while no hook was installed is
+   never reported. May be called from any thread. */
+typedef TQ3MemoryCharge (QD3D_CALL *TQ3MemoryHook)(long long bytes);
 /* Installs the hook (null: none); the one installed before is replaced. */
 QD3D_API void QD3D_CALL Q3Memory_SetHook(TQ3MemoryHook hook);
 

@@ -229,7 +229,7 @@ void ExpandExternProtos(FileRead& read, const std::string& path) {
     if (!CurrentProtos().HasExternal()) return;
     CurrentProtos().SetSourceFile(path);
     CurrentProtos().SetReportName(read.reportName);
-    ExternExpansion(read).Run(read.root);
+    ExternExpansion(read).Run(read.root.get());
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   }

@@ -12,8 +12,7 @@ FileRead::~FileRead() {
   parse_.Reset();
   nodes_.defScope.ResetScopes();
   nodes_.placed.Clear();
-  delete root;
-  root = nullptr;
+  root.reset();
   nodes_.placed.Clear();
   nodes_.protos.Clear();
   nodes_.discarded.Clear();

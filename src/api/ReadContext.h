@@ -1,9 +1,10 @@
 // ReadContext: the state of one VRMLRead, owned by the read driver: the
-// inline chain, the read mode and the inline files parsed so far, and
-// (FileRead) the part each file of the read has to itself, main file and
-// inline files alike. Lower layers reach their part of the current file
-// through one accessor each (CurrentFileNodes, CurrentParse,
-// CurrentVrml1Parse), which a FileRead::Binding binds for its lifetime.
+// read's threads, the inline chain, the read mode and the inline files
+// parsed so far, and (FileRead) the part each file of the read has to
+// itself, main file and inline files alike. Lower layers reach their part of
+// the current file through one accessor each (CurrentFileNodes,
+// CurrentParse, CurrentVrml1Parse), which a FileRead::Binding binds for its
+// lifetime.
 #ifndef TESSARO_READCONTEXT_H
 #define TESSARO_READCONTEXT_H
 
@@ -20,6 +21,8 @@
 #include "ReadChain.h"
 #include "ReadDriver.h"
 #include "ScopedCurrent.h"
+#include "ValueDestruction.h"
+#include "ThreadPool.h"
 #include "Vrml1ParseState.h"
 
 class SFNodeBase;
@@ -56,7 +59,7 @@ public:
   // How reports name the file (ReadChain::ReportName); empty for the main
   // file, whose reports keep their line alone.
   std::string reportName;
-  SFNodeBase* root = nullptr;  // owned
+  std::unique_ptr<SFNodeBase, ValueDestroyer> root;
   // Made for the first traversal and kept for the later ones: the tree may
   // refer to its default nodes from then on.
   std::unique_ptr<QD3DTraverser> traverser;
@@ -75,7 +78,9 @@ using ReadBinding = ScopedCurrent<ReadContext>;
 // bookkeeping and destroyed with it.
 class ReadContext {
 public:
-  ReadContext() = default;
+  // The read's passes go over up to threads threads (ThreadPool); the idle
+  // context's run on the calling thread.
+  explicit ReadContext(unsigned threads = 1) : pool(threads) {}
   ~ReadContext();
   ReadContext(const ReadContext&) = delete;
   ReadContext& operator=(const ReadContext&) = delete;
@@ -84,6 +89,9 @@ public:
   // state current).
   void ForgetInlineFiles();
 
+  // First, so that it goes last: every traverser of the read, inline files'
+  // included, works with it. Its workers are joined when the read ends.
+  ThreadPool pool;
   ReadChain chain;
   ReadMode mode;
   // Set by the read driver for a read: the idle context outside any read

@@ -12,6 +12,7 @@
 
 #include "ErrorManager.h"
 #include "ExternProtoFiles.h"
+#include "Parallel.h"
 #include "PrototypeTable.h"
 #include "ReadContext.h"
 #include "ReadLimits.h"
@@ -71,7 +72,14 @@ void Parse(TextFile& file, VrmlVersion version, SFNodeBase** root) {
 // Parses file into read, the file's state current meanwhile.
 void ParseInto(FileRead& read, TextFile& file, VrmlVersion version) {
   const FileRead::Binding bound(read);
-  Parse(file, version, &read.root);
+  SFNodeBase* tree = nullptr;  // the grammar's out pointer, adopted however the parse ends
+  try {
+    Parse(file, version, &tree);
+  } catch (...) {
+    read.root.reset(tree);
+    throw;
+  }
+  read.root.reset(tree);
 }
 
 // Builds read's tree, if it has one, into the groups. The traverser made for
@@ -82,7 +90,7 @@ void TraverseInto(FileRead& read, TQ3GroupObject displayGroup, TQ3GroupObject li
   if (read.traverser) {
     if (ReadLimits* limits = CurrentReadLimits()) limits->CountReusedFile();
   } else {
-    read.traverser.reset(new QD3DTraverser(read.root, &CurrentRead().chain));
+    read.traverser.reset(new QD3DTraverser(read.root.get(), &CurrentRead().chain, CurrentRead().pool));
   }
   read.traverser->Traverse(&displayGroup, &lightGroup);
 }
@@ -197,8 +205,9 @@ void ReadInlineFile(const std::string& path, VrmlVersion version, TQ3GroupObject
 
 void ReadRecognisedFile(const std::string& path, VrmlVersion version, TQ3GroupObject displayGroup,
                         TQ3GroupObject lightGroup) {
-  // The read's own context, current for the whole read, inline files included.
-  ReadContext context;
+  // The read's own context, current for the whole read, inline files included;
+  // TESSARO_THREADS is read once for it.
+  ReadContext context(ReadThreadCount());
   context.keepsInlineFiles = true;
   try {
     const ReadLimits limits;

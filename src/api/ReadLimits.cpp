@@ -52,13 +52,16 @@ std::uint64_t Share(std::uint64_t total) {
   return total == MemoryBudget::kNone ? total : total / kShareDivisor;
 }
 
-// The layer's blocks: host objects, counted as built.
-TQ3Boolean QD3D_CALL ChargeHostBlock(long long bytes) {
+// The layer's blocks: host objects the read builds, counted as built; the
+// host's other threads' are left uncounted.
+TQ3MemoryCharge QD3D_CALL ChargeHostBlock(long long bytes) {
+  MemoryBudget& budget = TheMemoryBudget();
   if (bytes < 0) {
-    TheMemoryBudget().Discharge(static_cast<std::size_t>(-bytes));
-    return kQ3True;
+    budget.Discharge(static_cast<std::size_t>(-bytes));
+    return kQ3MemoryCharged;
   }
-  return TheMemoryBudget().ChargeBuilt(static_cast<std::size_t>(bytes)) ? kQ3True : kQ3False;
+  if (!budget.ChargesCallingThread()) return kQ3MemoryUncharged;
+  return budget.ChargeBuilt(static_cast<std::size_t>(bytes)) ? kQ3MemoryCharged : kQ3MemoryRefused;
 }
 
 }  // namespace
@@ -90,7 +93,7 @@ std::uint64_t ReadMemoryAllowance() {
   return std::min(Share(PhysicalMemory()), Share(AddressSpaceLimit()));
 }
 
-ReadLimits::ReadLimits() {
+ReadLimits::ReadLimits() : reader_(&TheMemoryBudget()) {
   TheMemoryBudget().StartRead(ReadMemoryAllowance());
   TheMemoryBudget().SetBuildCap(kBuildActivationBytes);
   Q3Memory_SetHook(&ChargeHostBlock);
@@ -106,10 +109,12 @@ ReadLimits::~ReadLimits() {
 void ReadLimits::CountParsedFile(std::uint64_t bytes) {
   MemoryBudget& budget = TheMemoryBudget();
   input_ += bytes;
-  budget.AddBuilt(kFileReadCost);
   const std::uint64_t factor = input_ > MemoryBudget::kNone / kMaxBuildFactor ? MemoryBudget::kNone
                                                                                : input_ * kMaxBuildFactor;
+  // The cap first: what the parse placed by reference (MemoryBudget::
+  // AddInstanced) is held against the cap its own file raises.
   budget.SetBuildCap(std::max(kBuildActivationBytes, factor));
+  budget.AddBuilt(kFileReadCost);
 }
 
 void ReadLimits::CountReusedFile() { TheMemoryBudget().AddBuilt(kFileReadCost); }

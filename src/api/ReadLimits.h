@@ -14,6 +14,8 @@
 #include <optional>
 #include <string>
 
+#include "MemoryBudget.h"
+
 // Bytes built for the host that any read may reach, whatever its size.
 constexpr std::uint64_t kBuildActivationBytes = std::uint64_t{64} << 20;
 // Past the activation threshold: at most this many bytes built per byte read.
@@ -32,7 +34,8 @@ std::optional<std::uint64_t> ParseMemoryLimit(const char* text);
 std::uint64_t ReadMemoryAllowance();
 
 // Both bounds, for the lifetime of the read: the budget starts, the QD3D
-// layer's blocks are charged to it, and each file read is counted.
+// layer's blocks are charged to it, and each file read is counted. The
+// constructing thread is the read's own (ChargedThread) meanwhile.
 class ReadLimits {
 public:
   ReadLimits();
@@ -48,6 +51,7 @@ public:
   void CountReusedFile();
 
 private:
+  const ChargedThread reader_;
   std::uint64_t input_ = 0;
 };
 

@@ -67,6 +67,7 @@ void ErrorManager::AddReport(const ErrorReport& report) noexcept {
     node = new Node{report, nullptr};
     if (file != nullptr) node->report.file = *file;
   } catch (...) {
+    ++outOfMemoryEvents_;
     delete node;
     AppendReserved();
     return;
@@ -78,6 +79,7 @@ void ErrorManager::AddReport(const ErrorReport& report) noexcept {
 void ErrorManager::AddOutOfMemoryReport() noexcept {
   // Said once where memory ran out, not again by each caller the failure
   // passes through on its way out.
+  ++outOfMemoryEvents_;
   if (lastIsOutOfMemory_) return;
   // The full list has no room, and a failing allocator no node: the
   // reserved slot serves both.

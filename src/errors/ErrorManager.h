@@ -64,6 +64,10 @@ public:
   const std::string* ReportFile() const { return reportFile_; }
   // The reports stored; those left out are not counted.
   std::int32_t GetReportCount() const;
+  // How often memory has run out for a report (each call of
+  // AddOutOfMemoryReport, each report that could not be stored), never reset:
+  // two counts tell whether memory ran out in between.
+  std::uint64_t OutOfMemoryEvents() const { return outOfMemoryEvents_; }
   // Overwrites out with every stored report, one line each (more where a
   // message holds line feeds), in the order added, then, if reports were left
   // out, a line that says how many.
@@ -90,6 +94,7 @@ private:
   bool reservedInList_ = false;
   // The last report added was "Insufficient memory": another right after it says nothing new.
   bool lastIsOutOfMemory_ = false;
+  std::uint64_t outOfMemoryEvents_ = 0;
   const std::string* reportFile_ = nullptr;  // not owned; set by a ReportFileBinding
 };
 

@@ -1,11 +1,11 @@
 // DefScopeHandler: DEF names in scopes of FieldCollection, each name bound
-// to an owned reference.
+// to a reference the scope holds.
 #include "DefScopeHandler.h"
 
 #include <new>
+#include <utility>
 
 #include "DiscardedNodes.h"
-#include "FieldCollection.h"
 #include "FileNodes.h"
 #include "SFNodeBase.h"
 
@@ -14,31 +14,24 @@ DefScopeHandler::~DefScopeHandler() {
 }
 
 void DefScopeHandler::ResetScopes() {
-  std::vector<FieldCollection*> scopes;
-  scopes.swap(scopes_);
-  for (FieldCollection* scope : scopes) {
-    delete scope;
-  }
+  std::vector<std::unique_ptr<FieldCollection>>().swap(scopes_);
 }
 
 bool DefScopeHandler::PushScope() {
-  auto* scope = new (std::nothrow) FieldCollection;
+  std::unique_ptr<FieldCollection> scope(new (std::nothrow) FieldCollection);
   if (scope == nullptr) {
     return false;
   }
   try {
-    scopes_.push_back(scope);
+    scopes_.push_back(std::move(scope));
   } catch (const std::bad_alloc&) {
-    delete scope;
     return false;
   }
   return true;
 }
 
 void DefScopeHandler::PopScope() {
-  if (scopes_.empty()) return;
-  delete scopes_.back();
-  scopes_.pop_back();
+  if (!scopes_.empty()) scopes_.pop_back();
 }
 
 bool DefScopeHandler::DefineName(std::string_view name, SFNodeBase* value) {

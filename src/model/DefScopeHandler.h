@@ -5,10 +5,12 @@
 #define TESSARO_DEFSCOPEHANDLER_H
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
-class FieldCollection;
+#include "FieldCollection.h"
+
 class SFNodeBase;
 
 class DefScopeHandler {
@@ -34,7 +36,7 @@ public:
   std::size_t ScopeCount() const { return scopes_.size(); }
 
 private:
-  std::vector<FieldCollection*> scopes_;  // owned; innermost last
+  std::vector<std::unique_ptr<FieldCollection>> scopes_;  // innermost last
 };
 
 // The DEF names of the file being read (FileNodes.h).

@@ -2,11 +2,11 @@
 #include "DiscardedNodes.h"
 
 #include <new>
+#include <utility>
 
 #include "FileNodes.h"
 #include "MFBaseRef.h"
 #include "SFNodeBase.h"
-#include "ValueDestruction.h"
 
 DiscardedNodes& CurrentDiscardedNodes() { return CurrentFileNodes().discarded; }
 
@@ -21,12 +21,13 @@ void DiscardedNodes::Keep(SFNodeBase* node) {
     return;
   }
   try {
-    nodes_.push_back(node);
+    nodes_.emplace_back();
   } catch (const std::bad_alloc&) {
     // Destroying it could leave a DEF binding dangling; out of memory, a
     // leak is the safe loss.
     return;
   }
+  nodes_.back().reset(node);
   MakeRoom();
 }
 
@@ -47,12 +48,12 @@ void DiscardedNodes::Clear() {
 
 void DiscardedNodes::ClearAbove(std::size_t mark) {
   while (nodes_.size() > mark) {
-    SFNodeBase* node = nodes_.back();
+    // Off the list before it goes: its destruction may keep further nodes.
+    std::unique_ptr<SFNodeBase, ValueDestroyer> node = std::move(nodes_.back());
     nodes_.pop_back();
-    DestroyValue(node);
   }
   if (nodes_.empty() && nodes_.capacity() > kFirstRoom) {
-    std::vector<SFNodeBase*>().swap(nodes_);
+    decltype(nodes_)().swap(nodes_);
     MakeRoom();
   }
 }
@@ -67,8 +68,8 @@ void DiscardValue(TypeBase* value) {
       return;
     case ValueClass::MFNode: {
       auto* list = static_cast<MFNode*>(value);
-      for (SFNodeBase* node : list->ReleaseElements()) {
-        DiscardValue(node);
+      for (MFNode::Element& node : list->TakeElements()) {
+        DiscardValue(node.release());
       }
       delete list;
       return;

@@ -6,7 +6,10 @@
 #define TESSARO_DISCARDEDNODES_H
 
 #include <cstddef>
+#include <memory>
 #include <vector>
+
+#include "ValueDestruction.h"
 
 class SFNodeBase;
 class TypeBase;
@@ -33,7 +36,7 @@ private:
   static constexpr std::size_t kFirstRoom = 16;
   void MakeRoom();
 
-  std::vector<SFNodeBase*> nodes_;
+  std::vector<std::unique_ptr<SFNodeBase, ValueDestroyer>> nodes_;
 };
 
 // Gives up a value that was handed over but is not stored: a node, or a node

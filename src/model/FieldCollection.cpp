@@ -143,8 +143,8 @@ bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int3
     const std::size_t index = Find(name);
     if (index != entries_.size()) {
       Entry& entry = entries_[index];
-      TypeBase* old = entry.value;
-      entry.value = value;
+      TypeBase* old = entry.value.release();
+      entry.value.reset(value);
       if (old != value) {
         DiscardValue(old);
       }
@@ -156,12 +156,14 @@ bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int3
   try {
     shared = SharedName(name);
     if (shared == nullptr) own = new std::string(name);
-    entries_.push_back(Entry{shared != nullptr ? shared : own, value});
+    entries_.emplace_back();
   } catch (const std::bad_alloc&) {
     delete own;
     DiscardValue(value);
     return false;
   }
+  entries_.back().name = shared != nullptr ? shared : own;
+  entries_.back().value.reset(value);
   IndexNewEntry();
   return true;
 }
@@ -171,7 +173,7 @@ bool FieldCollection::FindField(std::string_view name, TypeBase*& out) const {
   if (index == entries_.size() || entries_[index].value == nullptr) {
     return false;
   }
-  out = entries_[index].value;
+  out = entries_[index].value.get();
   return true;
 }
 
@@ -182,7 +184,7 @@ void FieldCollection::Clear() {
   entries.swap(entries_);
   index_.reset();
   for (Entry& entry : entries) {
-    DestroyValue(entry.value);
+    entry.value.reset();
     if (!IsShared(entry.name)) delete entry.name;
   }
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "TypeBase.h"
+#include "ValueDestruction.h"
 
 class SFNode;
 class SFNodeBase;
@@ -49,21 +50,17 @@ public:
   bool IsEmpty() const { return entries_.empty(); }
   // Entry access in order, index below Count().
   const std::string& GetName(std::size_t index) const { return *entries_[index].name; }
-  TypeBase* GetValue(std::size_t index) const { return entries_[index].value; }
+  TypeBase* GetValue(std::size_t index) const { return entries_[index].value.get(); }
   // Hands the value of entry index to the caller; the entry then holds null.
-  TypeBase* TakeValue(std::size_t index) {
-    TypeBase* value = entries_[index].value;
-    entries_[index].value = nullptr;
-    return value;
-  }
+  TypeBase* TakeValue(std::size_t index) { return entries_[index].value.release(); }
 
 private:
   // The name is one of the process's shared field names (FieldCollection.cpp's
   // table: every prototype field) or, for any other name, a string of the
   // entry's own: 16 bytes an entry instead of 40 with a string inside.
   struct Entry {
-    const std::string* name;
-    TypeBase* value;
+    const std::string* name = nullptr;  // its own unless IsShared
+    std::unique_ptr<TypeBase, ValueDestroyer> value;
   };
   static const std::string* SharedName(std::string_view name);
   static bool IsShared(const std::string* name);

@@ -4,7 +4,6 @@
 #include <new>
 
 #include "PlacedNodeMap.h"
-#include "ValueDestruction.h"
 
 template <class T>
 MFBaseRef<T>::~MFBaseRef() {
@@ -24,25 +23,22 @@ NodeAdd MFBaseRef<T>::Add(T node) {
   // placed a second time.
   placed.Insert(node);
   try {
-    elements_.push_back(node);
+    elements_.emplace_back();
   } catch (const std::bad_alloc&) {
     return NodeAdd::NoMemory;
   }
+  elements_.back().reset(node);
   return NodeAdd::Taken;
 }
 
 template <class T>
 void MFBaseRef<T>::Clear() {
-  std::vector<T> elements;
-  elements.swap(elements_);
-  for (T node : elements) {
-    DestroyValue(node);
-  }
+  decltype(elements_)().swap(elements_);
 }
 
 template <class T>
-std::vector<T> MFBaseRef<T>::ReleaseElements() {
-  std::vector<T> elements;
+auto MFBaseRef<T>::TakeElements() -> std::vector<Element> {
+  std::vector<Element> elements;
   elements.swap(elements_);
   return elements;
 }

@@ -5,10 +5,13 @@
 #define TESSARO_MFBASEREF_H
 
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "SFNodeBase.h"
 #include "TypeBase.h"
+#include "ValueDestruction.h"
 
 // What Add did with a node.
 enum class NodeAdd {
@@ -33,17 +36,18 @@ public:
   [[nodiscard]] NodeAdd Add(T node);
   std::uint32_t Count() const { return static_cast<std::uint32_t>(elements_.size()); }
   // Index below Count().
-  T Get(std::uint32_t index) const { return elements_[index]; }
-  T operator[](std::uint32_t index) const { return elements_[index]; }
+  T Get(std::uint32_t index) const { return elements_[index].get(); }
+  T operator[](std::uint32_t index) const { return elements_[index].get(); }
   void Clear();  // destroys every element
 
-  // Hands every element to the caller, who then owns them; the list is empty.
-  std::vector<T> ReleaseElements();
+  using Element = std::unique_ptr<std::remove_pointer_t<T>, ValueDestroyer>;
+  // Hands every element to the caller; the list is empty. Allocates nothing.
+  std::vector<Element> TakeElements();
 
   ValueClass GetValueClass() const override { return ValueClass::MFNode; }
 
 private:
-  std::vector<T> elements_;  // owned
+  std::vector<Element> elements_;
 };
 
 using MFNode = MFBaseRef<SFNodeBase*>;

@@ -3,12 +3,21 @@
 // VRML 1's MFLong and bit masks), MFVec2f and MFRotation. Node lists are
 // MFBaseRef (MFBaseRef.h). Elements live in a SegmentedList; integers, the
 // longest lists of most files, are kept as bare 32-bit numbers.
+//
+// A copy of a list shares its elements with the original, counted: USE,
+// PROTO instances and the VRML 1 state place one parsed list as often as
+// the file says at the cost of a reference. The shared elements are never
+// changed; a list that changes while it shares them first takes a copy of
+// its own (Add, Reserve), so a change is never seen through another copy.
 #ifndef TESSARO_MFBASEVALUE_H
 #define TESSARO_MFBASEVALUE_H
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 
+#include "ChargedAllocator.h"
 #include "SFFloat.h"
 #include "SFIntBase.h"
 #include "SFRotation.h"
@@ -37,17 +46,18 @@ struct MFElementStorage<SFInt32> {
 template <class T>
 class MFBaseValue : public TypeBase {
   using Storage = MFElementStorage<T>;
+  using List = SegmentedList<typename Storage::Stored>;
 
 public:
   MFBaseValue() = default;
-  // Both may throw std::bad_alloc; an assignment that does leaves the list as it was.
+  // A copy shares the elements and allocates nothing.
   MFBaseValue(const MFBaseValue&) = default;
   MFBaseValue& operator=(const MFBaseValue&) = default;
 
   // Appends a copy. False, and the list unchanged, when memory ran out.
   bool Add(const T& value) {
     try {
-      elements_.PushBack(Storage::Keep(value));
+      Writable().PushBack(Storage::Keep(value));
     } catch (const std::bad_alloc&) {
       return false;
     }
@@ -65,31 +75,49 @@ public:
   }
   // A copy of element index; outside 0..Count()-1 a default-constructed T.
   T Get(std::int32_t index) const {
-    if (index < 0 || static_cast<std::uint32_t>(index) >= elements_.Size()) {
+    if (index < 0 || static_cast<std::uint32_t>(index) >= Count()) {
       return T();
     }
-    return Storage::Load(elements_[static_cast<std::uint32_t>(index)]);
+    return Storage::Load((*elements_)[static_cast<std::uint32_t>(index)]);
   }
-  std::uint32_t Count() const { return elements_.Size(); }
+  std::uint32_t Count() const { return elements_ != nullptr ? elements_->Size() : 0; }
 
   // Element access without a copy (for MFInt32, a copy of the number), for
   // the geometry builders' long lists; index must be below Count().
-  decltype(auto) At(std::uint32_t index) const { return Storage::Load(elements_[index]); }
+  decltype(auto) At(std::uint32_t index) const { return Storage::Load((*elements_)[index]); }
   // Room for count elements in all; false when memory ran out.
   bool Reserve(std::uint32_t count) {
     try {
-      elements_.Reserve(count);
+      Writable().Reserve(count);
     } catch (const std::bad_alloc&) {
       return false;
     }
     return true;
   }
-  void Clear() { elements_.Clear(); }
+  void Clear() { elements_.reset(); }
+
+  // Bytes of the element storage, whether shared or not: what a copy of
+  // the elements would cost.
+  std::uint64_t ElementBytes() const { return elements_ != nullptr ? elements_->Bytes() : 0; }
 
   ValueClass GetValueClass() const override;
 
 private:
-  SegmentedList<typename Storage::Stored> elements_;
+  // The elements for a change: a list of this value's own, copied from the
+  // shared one first when another value holds it too. May throw std::bad_alloc.
+  List& Writable() {
+    if (elements_ == nullptr) {
+      elements_ = std::allocate_shared<List>(ChargedAllocator<List>());
+    } else if (elements_.use_count() > 1) {
+      elements_ = std::allocate_shared<List>(ChargedAllocator<List>(), *elements_);
+    }
+    return *elements_;
+  }
+
+  // Null while there are no elements. Parsing and building run on one
+  // thread; the builders' threads only read, so the count of a list that
+  // changes is exact.
+  std::shared_ptr<List> elements_;
 };
 
 template <class T>

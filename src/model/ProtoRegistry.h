@@ -34,7 +34,9 @@ struct ProtoDeclaration {
   // Each interface field with its default; the class of the default decides
   // how an instance's value of that field is written.
   FieldCollection interface;
-  // The body's node statements in order, kept alive by DiscardedNodes.
+  // The body's node statements in order. Placed nowhere, they are kept alive
+  // by DiscardedNodes until the read ends: DEF names made in them, and the
+  // references of copies to nodes outside their own copy, may name them.
   std::vector<SFNodeBase*> body;
   // The IS bindings of the body's nodes, by node.
   std::unordered_map<const SFNodeBase*, std::vector<ProtoBinding>> bindings;

@@ -35,6 +35,10 @@ public:
   void Swap(SegmentedList& other) noexcept;
 
   std::uint32_t Size() const { return size_; }
+  // Bytes of the blocks and the block table.
+  std::uint64_t Bytes() const {
+    return std::uint64_t{capacity_} * sizeof(E) + std::uint64_t{tableRoom_} * sizeof(E*);
+  }
   // index below Size().
   const E& operator[](std::uint32_t index) const { return Table()[index >> kBits][index & kMask]; }
   // May throw std::bad_alloc (also past 2^32 - 1 elements); the list is then unchanged.

@@ -11,4 +11,9 @@ class TypeBase;
 // stack; plain `delete` of a node ends up here for everything it owns.
 void DestroyValue(TypeBase* value);
 
+// The deleter of an owner's handle to a value that may own nodes.
+struct ValueDestroyer {
+  void operator()(TypeBase* value) const { DestroyValue(value); }
+};
+
 #endif

@@ -1,6 +1,6 @@
-// MemoryBudget: relaxed atomics, since reads are serialised; the host's other
-// threads charge and give back their own blocks, which count against the read
-// in progress like any other use of the memory. A read's own workers charge
+// MemoryBudget: relaxed atomics, since reads are serialised; during a read the
+// host's other threads are not charged, as the budget bounds what the read
+// takes, not what the host does meanwhile. A read's own workers charge
 // side by side in pieces (BatchedHostCharges); a check and its add are two
 // steps, so charges that race can pass the limit by up to a piece each: the
 // face-set builder goes over threads only far from the limit and the cap.
@@ -10,8 +10,8 @@
 
 namespace {
 
-// Before each charged block: its size, kept as large as the strictest
-// alignment so the block after it stays aligned.
+// Before each charged block: the bytes it charged (0: none), kept as large as
+// the strictest alignment so the block after it stays aligned.
 struct alignas(alignof(std::max_align_t)) ChargedHeader {
   std::size_t bytes;
 };
@@ -23,7 +23,14 @@ struct ThreadBatch {
 };
 thread_local ThreadBatch batch;
 
+// The budget whose read the calling thread works for (ChargedThread).
+thread_local MemoryBudget* readThreadOf = nullptr;
+
 }  // namespace
+
+bool MemoryBudget::ChargesCallingThread() const noexcept {
+  return !reading_.load(std::memory_order_relaxed) || readThreadOf == this;
+}
 
 bool MemoryBudget::Reserve(std::size_t bytes) noexcept {
   const std::uint64_t after = inUse_.fetch_add(bytes, std::memory_order_relaxed) + bytes;
@@ -90,6 +97,13 @@ void MemoryBudget::AddBuilt(std::uint64_t bytes) noexcept {
   if (built > cap_.load(std::memory_order_relaxed)) cut_.store(true, std::memory_order_relaxed);
 }
 
+void MemoryBudget::AddInstanced(std::uint64_t bytes) noexcept {
+  std::uint64_t built = built_.load(std::memory_order_relaxed);
+  while (!built_.compare_exchange_weak(built, built > kNone - bytes ? kNone : built + bytes,
+                                       std::memory_order_relaxed)) {
+  }
+}
+
 void MemoryBudget::StartRead(std::uint64_t allowance) noexcept {
   const std::uint64_t inUse = InUse();
   limit_.store(allowance > kNone - inUse ? kNone : inUse + allowance, std::memory_order_relaxed);
@@ -97,9 +111,11 @@ void MemoryBudget::StartRead(std::uint64_t allowance) noexcept {
   cap_.store(kNone, std::memory_order_relaxed);
   cut_.store(false, std::memory_order_relaxed);
   cutReported_.store(false, std::memory_order_relaxed);
+  reading_.store(true, std::memory_order_relaxed);
 }
 
 void MemoryBudget::EndRead() noexcept {
+  reading_.store(false, std::memory_order_relaxed);
   limit_.store(kNone, std::memory_order_relaxed);
   cap_.store(kNone, std::memory_order_relaxed);
 }
@@ -118,17 +134,25 @@ MemoryBudget& TheMemoryBudget() {
   return budget;
 }
 
+ChargedThread::ChargedThread(MemoryBudget* budget) noexcept : previous_(readThreadOf) { readThreadOf = budget; }
+
+ChargedThread::~ChargedThread() { readThreadOf = previous_; }
+
+MemoryBudget* ChargedThread::Current() noexcept { return readThreadOf; }
+
 void* AllocateChargedNoThrow(std::size_t size) noexcept {
   if (size > static_cast<std::size_t>(-1) - sizeof(ChargedHeader)) return nullptr;
   const std::size_t total = sizeof(ChargedHeader) + size;
-  if (!TheMemoryBudget().Charge(total)) return nullptr;
+  MemoryBudget& budget = TheMemoryBudget();
+  const std::size_t charged = budget.ChargesCallingThread() ? total : 0;
+  if (charged != 0 && !budget.Charge(charged)) return nullptr;
   void* raw = ::operator new(total, std::nothrow);
   if (raw == nullptr) {
-    TheMemoryBudget().Discharge(total);
+    budget.Discharge(charged);
     return nullptr;
   }
   ChargedHeader* header = static_cast<ChargedHeader*>(raw);
-  header->bytes = total;
+  header->bytes = charged;
   return header + 1;
 }
 

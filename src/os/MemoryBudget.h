@@ -5,9 +5,12 @@
 //   hook); past the read's limit a charge is refused, as an allocation
 //   fails on a system that does not overcommit;
 // - built: bytes charged for the host since the read started, plus the cost
-//   of each inline read, which never goes down; past the build cap a host
+//   of each inline read and the value lists that instances place again by
+//   reference, which never goes down; past the build cap a host
 //   charge is refused and the read is cut, for good.
 // Outside a read there is neither limit nor cap, and the counts go on.
+// During a read only the read's own threads (ChargedThread) are charged:
+// the host's other threads allocate as if there were no budget.
 #ifndef TESSARO_MEMORYBUDGET_H
 #define TESSARO_MEMORYBUDGET_H
 
@@ -19,6 +22,12 @@ class MemoryBudget {
 public:
   static constexpr std::uint64_t kNone = UINT64_MAX;
 
+  // Whether blocks the calling thread allocates are charged: outside a read
+  // every thread's are, during a read only those of the read's own threads.
+  // The allocators (AllocateCharged, the layer's memory hook) ask before
+  // they charge, and a block not charged is never discharged.
+  bool ChargesCallingThread() const noexcept;
+
   // A block of the reader's own; false (nothing charged) past the limit.
   bool Charge(std::size_t bytes) noexcept;
   void Discharge(std::size_t bytes) noexcept;
@@ -29,6 +38,11 @@ public:
   bool ChargeBuilt(std::size_t bytes) noexcept;
   // Work counted as built that holds no memory (reading an inline file again).
   void AddBuilt(std::uint64_t bytes) noexcept;
+  // What a parse places again by reference (an instance's shared value
+  // lists): counted as built, as if copied, but not cut at once, since the
+  // file's own bytes raise the cap only once it is parsed; the next
+  // SetBuildCap cuts the read if the count is past the cap then.
+  void AddInstanced(std::uint64_t bytes) noexcept;
 
   // A read starts: it may hold allowance bytes more than are in use now; the
   // build count starts at 0 and the cap at none.
@@ -62,9 +76,28 @@ private:
   std::atomic<std::uint64_t> cap_{kNone};
   std::atomic<bool> cut_{false};
   std::atomic<bool> cutReported_{false};
+  std::atomic<bool> reading_{false};
 };
 
 MemoryBudget& TheMemoryBudget();
+
+// While it lives, the constructing thread is one of budget's read threads
+// (null: of none): the reading thread for the whole read, and each worker
+// while it runs a pass that thread started (ThreadPool). The one before it
+// comes back when it ends, so they nest.
+class ChargedThread {
+public:
+  explicit ChargedThread(MemoryBudget* budget) noexcept;
+  ~ChargedThread();
+  ChargedThread(const ChargedThread&) = delete;
+  ChargedThread& operator=(const ChargedThread&) = delete;
+
+  // The calling thread's budget, or null.
+  static MemoryBudget* Current() noexcept;
+
+private:
+  MemoryBudget* previous_;
+};
 
 // While it lives, the host blocks the constructing thread charges to budget
 // are taken from pieces of kPieceBytes reserved at once, so that threads
@@ -82,8 +115,9 @@ public:
   BatchedHostCharges& operator=(const BatchedHostCharges&) = delete;
 };
 
-// A block of the reader's own charged to the budget: size bytes aligned for
-// any type. Throws std::bad_alloc past the limit or when the allocator fails.
+// A block of the reader's own charged to the budget (when it charges the
+// calling thread): size bytes aligned for any type. Throws std::bad_alloc
+// past the limit or when the allocator fails.
 void* AllocateCharged(std::size_t size);
 // The same, answering null instead of throwing.
 void* AllocateChargedNoThrow(std::size_t size) noexcept;

@@ -1,4 +1,5 @@
-// RunInChunks: plain std::threads, one per chunk but the first, which the
+// The thread count of a read, the chunk layout, the worker count, and the
+// one-off loop: plain std::threads, one per chunk but the first, which the
 // calling thread runs itself while the others work.
 #include "Parallel.h"
 
@@ -6,26 +7,18 @@
 #include <cerrno>
 #include <cstdlib>
 #include <new>
-#include <system_error>
-#include <thread>
-#include <vector>
+
+#include "MemoryBudget.h"
 
 namespace {
+
+std::atomic<unsigned long> workersAlive{0};
+std::atomic<unsigned long long> workersStarted{0};
 
 unsigned MachineThreads() {
   const unsigned cores = std::thread::hardware_concurrency();
   if (cores == 0) return 1;
   return cores < kMaxReadThreads ? cores : kMaxReadThreads;
-}
-
-// Runs one chunk; a throw marks the failure instead of leaving the thread.
-void RunChunk(const std::function<void(std::size_t, std::size_t)>& work, std::size_t begin, std::size_t end,
-              std::atomic<bool>& failed) noexcept {
-  try {
-    work(begin, end);
-  } catch (...) {
-    failed.store(true, std::memory_order_relaxed);
-  }
 }
 
 }  // namespace
@@ -42,42 +35,68 @@ unsigned ThreadCountFrom(const char* text) {
 
 unsigned ReadThreadCount() { return ThreadCountFrom(std::getenv("TESSARO_THREADS")); }
 
-bool RunInChunks(std::size_t count, unsigned threads, std::size_t minChunk,
-                 const std::function<void(std::size_t, std::size_t)>& work) {
-  std::atomic<bool> failed{false};
+std::size_t ChunkCount(std::size_t count, unsigned threads, std::size_t minChunk) noexcept {
   const std::size_t most = minChunk == 0 ? count : count / minChunk;
-  const std::size_t chunks = threads < most ? threads : (most == 0 ? 1 : most);
-  if (chunks <= 1) {
-    RunChunk(work, 0, count, failed);
-    return !failed.load();
+  return threads < most ? threads : (most == 0 ? 1 : most);
+}
+
+std::size_t ChunkBegin(std::size_t count, std::size_t chunks, std::size_t k) noexcept {
+  // Without count * k, which could wrap.
+  return static_cast<std::size_t>(static_cast<unsigned long long>(count) / chunks * k +
+                                  static_cast<unsigned long long>(count) % chunks * k / chunks);
+}
+
+bool RunChunk(const ChunkWork& work, std::size_t begin, std::size_t end) noexcept {
+  try {
+    work(begin, end);
+    return true;
+  } catch (...) {
+    return false;
   }
-  const auto boundary = [count, chunks](std::size_t k) {
-    // Without count * k, which could wrap.
-    return static_cast<std::size_t>(static_cast<unsigned long long>(count) / chunks * k +
-                                    static_cast<unsigned long long>(count) % chunks * k / chunks);
-  };
+}
+
+unsigned long WorkerThreadsAlive() noexcept { return workersAlive.load(); }
+
+unsigned long long WorkerThreadsStarted() noexcept { return workersStarted.load(); }
+
+void worker_count::Starting() noexcept {
+  ++workersAlive;
+  ++workersStarted;
+}
+
+void worker_count::NotStarted() noexcept {
+  --workersAlive;
+  --workersStarted;
+}
+
+void worker_count::Ended() noexcept { --workersAlive; }
+
+bool RunInChunks(std::size_t count, unsigned threads, std::size_t minChunk, const ChunkWork& work) {
+  const std::size_t chunks = ChunkCount(count, threads, minChunk);
+  if (chunks <= 1) return RunChunk(work, 0, count);
+  MemoryBudget* const charged = ChargedThread::Current();
+  std::atomic<bool> failed{false};
   std::vector<std::thread> started;
   std::vector<std::size_t> leftToUs;  // chunks whose thread could not start
   try {
     started.reserve(chunks - 1);
     leftToUs.reserve(chunks - 1);
   } catch (const std::bad_alloc&) {
-    RunChunk(work, 0, count, failed);
-    return !failed.load();
+    return RunChunk(work, 0, count);
   }
   for (std::size_t k = 1; k < chunks; ++k) {
-    const std::size_t begin = boundary(k);
-    const std::size_t end = boundary(k + 1);
-    try {
-      started.emplace_back([&work, &failed, begin, end] { RunChunk(work, begin, end, failed); });
-    } catch (const std::system_error&) {
-      leftToUs.push_back(k);
-    } catch (const std::bad_alloc&) {
-      leftToUs.push_back(k);
-    }
+    const std::size_t begin = ChunkBegin(count, chunks, k);
+    const std::size_t end = ChunkBegin(count, chunks, k + 1);
+    const auto chunk = [&work, &failed, charged, begin, end] {
+      const ChargedThread reading(charged);
+      if (!RunChunk(work, begin, end)) failed.store(true);
+    };
+    if (!StartWorkerThread(started, chunk)) leftToUs.push_back(k);
   }
-  RunChunk(work, 0, boundary(1), failed);
-  for (const std::size_t k : leftToUs) RunChunk(work, boundary(k), boundary(k + 1), failed);
+  if (!RunChunk(work, 0, ChunkBegin(count, chunks, 1))) failed.store(true);
+  for (const std::size_t k : leftToUs) {
+    if (!RunChunk(work, ChunkBegin(count, chunks, k), ChunkBegin(count, chunks, k + 1))) failed.store(true);
+  }
   for (std::thread& thread : started) thread.join();
   return !failed.load();
 }

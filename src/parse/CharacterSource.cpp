@@ -10,9 +10,6 @@
 
 namespace {
 
-// Read size of one stream call; the scanners' buffers hold several.
-constexpr std::size_t kBlockSize = 8192;
-
 // The length of the UTF-8 sequence that lead byte starts (bits 7 and 6 set):
 // its leading one bits, at most 6.
 unsigned SequenceLength(unsigned char lead) {
@@ -21,20 +18,30 @@ unsigned SequenceLength(unsigned char lead) {
   return length;
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+
 // Whether any of the 8 bytes in word is a carriage return or from 0x80 up:
 // the bytes that need more than a copy.
 bool NeedsTranslation(std::uint64_t word) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
   const std::uint64_t returns = word ^ (kOnes * '\r');
   return ((word | ((returns - kOnes) & ~returns)) & kHighs) != 0;
 }
+
+// Whether any of the 8 bytes in word is a NUL or an escape (0 or 1).
+bool HoldsStandInByte(std::uint64_t word) {
+  const std::uint64_t low = word & ~kOnes;
+  return ((low - kOnes) & ~low & kHighs) != 0;
+}
+
+bool IsStandInByte(char c) { return c == '\0' || c == CharacterSource::kEscape; }
 
 }  // namespace
 
 void CharacterSource::Attach(TextFile* stream) {
   stream_ = stream;
   pendingContinuation_ = 0;
+  carriedStart_ = carriedEnd_ = 0;
   Release();
 }
 
@@ -105,11 +112,11 @@ void CharacterSource::Release() {
 
 std::size_t CharacterSource::FillFromStream(char* buffer, std::size_t capacity) {
   if (stream_ == nullptr) return 0;
-  std::size_t filled = 0;
-  while (filled < capacity) {
+  std::size_t filled = TakeCarried(buffer, capacity);
+  while (filled < capacity && carriedStart_ == carriedEnd_) {
     const std::size_t wanted = std::min(kBlockSize, capacity - filled);
     const std::size_t got = stream_->Read(buffer + filled, wanted);
-    filled += Translate(buffer + filled, got);
+    filled += StandIn(buffer + filled, Translate(buffer + filled, got), capacity - filled);
     if (got < wanted) {
       // End of file or a read error: this fill ends with what was read.
       if (stream_->HasError()) stream_->ClearError();
@@ -157,4 +164,63 @@ std::size_t CharacterSource::Translate(char* bytes, std::size_t count) {
     }
   }
   return kept;
+}
+
+std::size_t CharacterSource::StandIn(char* bytes, std::size_t count, std::size_t room) {
+  std::size_t pairs = 0;
+  std::size_t i = 0;
+  for (std::uint64_t word; i + sizeof word <= count; i += sizeof word) {
+    std::memcpy(&word, bytes + i, sizeof word);
+    if (HoldsStandInByte(word)) break;
+  }
+  for (std::size_t j = i; j < count; ++j) pairs += IsStandInByte(bytes[j]) ? 1 : 0;
+  if (pairs == 0) return count;
+  // From the end backwards, so that each byte moves up before it is
+  // overwritten; output positions from room on go to carried_.
+  const std::size_t total = count + pairs;
+  const std::size_t over = total > room ? total - room : 0;
+  auto put = [&](std::size_t at, char c) {
+    if (at < room) {
+      bytes[at] = c;
+    } else {
+      carried_[at - room] = c;
+    }
+  };
+  std::size_t out = total;
+  for (std::size_t j = count; j-- > i;) {
+    const char c = bytes[j];
+    if (IsStandInByte(c)) {
+      put(--out, c == '\0' ? kNulStandIn : kEscape);
+      put(--out, kEscape);
+    } else {
+      put(--out, c);
+    }
+  }
+  carriedStart_ = 0;
+  carriedEnd_ = over;
+  return total - over;
+}
+
+std::size_t CharacterSource::TakeCarried(char* buffer, std::size_t capacity) {
+  const std::size_t given = std::min(capacity, carriedEnd_ - carriedStart_);
+  std::memcpy(buffer, carried_ + carriedStart_, given);
+  carriedStart_ += given;
+  return given;
+}
+
+bool CharacterSource::HasStandIns(const char* text, std::size_t length) {
+  return std::memchr(text, kEscape, length) != nullptr;
+}
+
+std::string CharacterSource::RestoreBytes(const char* text, std::size_t length) {
+  std::string bytes;
+  bytes.reserve(length);
+  for (std::size_t i = 0; i < length; ++i) {
+    if (text[i] == kEscape && i + 1 < length) {
+      bytes += text[++i] == kNulStandIn ? '\0' : kEscape;
+    } else {
+      bytes += text[i];
+    }
+  }
+  return bytes;
 }

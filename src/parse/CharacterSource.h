@@ -1,14 +1,16 @@
 // The characters under a scanner: reads a TextFile in blocks and passes its
-// bytes on with a lone carriage return turned into a line feed; the VRML 2
-// variant also turns each UTF-8 sequence into one underscore. Recognising
-// tokens and counting lines are the scanners' work. A scanner may also read
-// far ahead of its buffer (ReadAhead) and give back what it did not use,
-// which the next Fill serves before the stream.
+// bytes on with a lone carriage return turned into a line feed and a NUL
+// written as a pair of stand-ins; the VRML 2 variant also turns each UTF-8
+// sequence into one underscore. Recognising tokens and counting lines are
+// the scanners' work. A scanner may also read far ahead of its buffer
+// (ReadAhead) and give back what it did not use, which the next Fill
+// serves before the stream.
 #ifndef TESSARO_CHARACTERSOURCE_H
 #define TESSARO_CHARACTERSOURCE_H
 
 #include <cstddef>
 #include <memory>
+#include <string>
 
 class TextFile;
 
@@ -19,10 +21,22 @@ public:
     Utf8AsUnderscores,  // VRML 2: a UTF-8 sequence or stray byte becomes '_'
   };
 
+  // NUL is flex's end-of-buffer mark: each NUL inside a token sends flex
+  // down its end-of-buffer path, which scans the token again from its start,
+  // so a token holding n NULs would cost n times its length. No NUL reaches
+  // a scanner: it comes as kEscape kNulStandIn, and kEscape itself as
+  // kEscape kEscape. Both are control characters, which every rule of both
+  // scanners treats as it treats NUL (they end names, stay in strings and
+  // comments, start no token); a string's value is given its bytes back
+  // with RestoreBytes.
+  static constexpr char kEscape = '\x01';
+  static constexpr char kNulStandIn = '\x02';
+
   explicit CharacterSource(Encoding encoding) : encoding_(encoding) {}
 
   // Reads from stream from now on (null: no input); forgets the bytes of a
-  // UTF-8 sequence the previous stream still owed, and the text read ahead.
+  // UTF-8 sequence the previous stream still owed, any stand-in still to be
+  // given, and the text read ahead.
   void Attach(TextFile* stream);
 
   // Fills buffer with up to capacity characters and returns how many; 0 only
@@ -45,17 +59,36 @@ public:
   // Gives the read-ahead room back (at the end of a parse).
   void Release();
 
+  // Whether text holds a stand-in pair, and text with each pair turned back
+  // into the byte it stands for.
+  static bool HasStandIns(const char* text, std::size_t length);
+  static std::string RestoreBytes(const char* text, std::size_t length);
+
 private:
+  // Read size of one stream call; the scanners' buffers hold several.
+  static constexpr std::size_t kBlockSize = 8192;
+
   // Fill's reading from the stream alone.
   std::size_t FillFromStream(char* buffer, std::size_t capacity);
   // Translates count raw bytes in place; returns the characters kept.
   std::size_t Translate(char* bytes, std::size_t count);
+  // Writes the pairs for the NULs and escapes among count characters, in
+  // place; what passes room goes to carried_. Returns the characters put in
+  // bytes.
+  std::size_t StandIn(char* bytes, std::size_t count, std::size_t room);
+  // Gives what the last fill could not hold; returns its length.
+  std::size_t TakeCarried(char* buffer, std::size_t capacity);
 
   TextFile* stream_ = nullptr;
   Encoding encoding_;
   // Continuation bytes of a UTF-8 sequence still to drop; a sequence may
   // span two reads.
   unsigned pendingContinuation_ = 0;
+  // Characters of the last read that did not fit: a read of n bytes into n
+  // or more of room leaves at most n over.
+  char carried_[kBlockSize];
+  std::size_t carriedStart_ = 0;
+  std::size_t carriedEnd_ = 0;
   // Text read ahead and given back: ahead_[heldBegin_, heldEnd_), served
   // before the stream.
   std::unique_ptr<char[]> ahead_;

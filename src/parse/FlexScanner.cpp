@@ -66,7 +66,10 @@ void FlexScanner::Create() {
 void FlexScanner::Restart(TextFile* stream) {
   source_.Attach(stream);
   try {
-    if (broken_) Discard();
+    // A buffer grown for a long token of an earlier stream goes too: every
+    // stream starts from the first size, whether or not a parse ended
+    // (EndParse) in between.
+    if (broken_ || grew_) Discard();
     broken_ = false;
     PrepareRestart();
     if (scanner_ == nullptr) {

@@ -36,7 +36,8 @@ public:
   FlexScanner& operator=(const FlexScanner&) = delete;
 
   // Reads from stream from its current position; whatever was buffered from
-  // an earlier stream is dropped. Out of memory it reports and fails.
+  // an earlier stream is dropped, and a buffer it grew is given back. Out of
+  // memory it reports and fails.
   void Restart(TextFile* stream);
   // The next token; 0 at the end of input and once memory ran out (reported,
   // tokenValue then null).

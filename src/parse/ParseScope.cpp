@@ -1,6 +1,7 @@
 // ParseScope: the setup and teardown both readers share.
 #include "ParseScope.h"
 
+#include <cstdlib>
 #include <new>
 
 #include "DefScopeHandler.h"
@@ -23,6 +24,7 @@ void ForgetParse() {
 
 ParseScope::ParseScope(SFNodeBase** root, Stacks stacks, FlexScanner& scanner) : scanner_(scanner) {
   ForgetParse();
+  CurrentParse().outOfMemoryEventsAtStart = TheErrorManager().OutOfMemoryEvents();
   CurrentFileNodes().protos.Clear();
   ready_ = Begin(root, stacks);
 }
@@ -58,5 +60,23 @@ bool ParseScope::Begin(SFNodeBase** root, Stacks stacks) {
 }
 
 std::int32_t ParseScope::Result(std::int32_t grammarResult) const {
+  const ParseState& parse = CurrentParse();
+  const bool memoryRanOut = TheErrorManager().OutOfMemoryEvents() != parse.outOfMemoryEventsAtStart;
+  if (parse.stopLine.has_value() && !memoryRanOut) {
+    const MessageId message = grammarResult == 2 ? kMsgNestedTooDeeply : kMsgInvalidVrml;
+    try {
+      AddLineReport(ReportKind::Fatal, *parse.stopLine, LoadMessage(message));
+    } catch (const std::bad_alloc&) {
+      ReportOutOfMemory();
+    }
+  }
   return grammarResult == 0 && scanner_.Failed() ? 1 : grammarResult;
+}
+
+void NoteGrammarStop(std::int32_t line) { CurrentParse().stopLine = line; }
+
+void* AllocateParserStack(std::size_t bytes) {
+  void* block = std::malloc(bytes);
+  if (block == nullptr) ReportOutOfMemory();
+  return block;
 }

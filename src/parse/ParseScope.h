@@ -6,6 +6,7 @@
 #ifndef TESSARO_PARSESCOPE_H
 #define TESSARO_PARSESCOPE_H
 
+#include <cstddef>
 #include <cstdint>
 
 class FlexScanner;
@@ -24,7 +25,10 @@ public:
 
   bool Ready() const { return ready_; }
   // The parse's result: the grammar's, or 1 when the scanner ran out of
-  // memory and so ended the input early.
+  // memory and so ended the input early. Reports the stop the grammar noted,
+  // with its line: nesting too deep for result 2, else a syntax error; none
+  // once memory ran out during the parse, as the stop follows from that,
+  // which has been reported.
   std::int32_t Result(std::int32_t grammarResult) const;
 
 private:
@@ -33,5 +37,14 @@ private:
   FlexScanner& scanner_;
   bool ready_ = false;
 };
+
+// The grammars' yyerror: the parse stops at line, at a syntax error or
+// because its nesting filled the parser's stacks (bison's result 2).
+void NoteGrammarStop(std::int32_t line);
+
+// The grammars' stack allocation (YYMALLOC): malloc that reports when
+// memory runs out, so that the full stack bison then reports is not taken
+// for deep nesting.
+void* AllocateParserStack(std::size_t bytes);
 
 #endif

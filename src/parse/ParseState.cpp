@@ -5,6 +5,7 @@ void ParseState::Reset() {
   nodeStack.Clear();
   groupStack.Clear();
   root = nullptr;
+  stopLine.reset();
 }
 
 ParseStack& NodeStack() { return CurrentParse().nodeStack; }

@@ -6,6 +6,9 @@
 #ifndef TESSARO_PARSESTATE_H
 #define TESSARO_PARSESTATE_H
 
+#include <cstdint>
+#include <optional>
+
 #include "ParseStack.h"
 #include "ScopedCurrent.h"
 #include "ValuePool.h"
@@ -18,6 +21,10 @@ struct ParseState {
   // The root Group of the parse in progress; the tree is the driver's.
   SFNodeBase* root = nullptr;
   ValuePools pools;
+  // ErrorManager::OutOfMemoryEvents() when the parse began.
+  std::uint64_t outOfMemoryEventsAtStart = 0;
+  // The line where the grammar stopped, reported once it has returned.
+  std::optional<std::int32_t> stopLine;
 
   // Forgets where the parse stood; the tree and the pools stay.
   void Reset();

@@ -8,6 +8,7 @@
 #include <new>
 #include <string>
 
+#include "CharacterSource.h"
 #include "ErrorManager.h"
 #include "IdentifierClassifier.h"
 #include "ParseStack.h"
@@ -148,9 +149,12 @@ int ScanBoolToken(const char* text, std::size_t length, std::int32_t line, int t
 int ScanStringToken(const char* text, std::size_t length, std::int32_t& line, int token,
                     TypeBase*& value) {
   const bool escaped = std::memchr(text, '\\', length) != nullptr;
+  const bool standIns = CharacterSource::HasStandIns(text, length);
   const int code = ScanText(line, token, value, [&](SFString& string) {
-    if (!escaped) return string.SetFromToken(text, length, true);
-    return string.SetFromToken(Unescaped(text, length), true);
+    if (!escaped && !standIns) return string.SetFromToken(text, length, true);
+    if (!standIns) return string.SetFromToken(Unescaped(text, length), true);
+    const std::string bytes = CharacterSource::RestoreBytes(text, length);
+    return string.SetFromToken(escaped ? Unescaped(bytes.data(), bytes.size()) : bytes, true);
   });
   if (code != 0) line = AdvanceLine(line, static_cast<std::size_t>(std::count(text, text + length, '\n')));
   return code;

@@ -26,7 +26,8 @@ int ScanBoolToken(const char* text, std::size_t length, std::int32_t line, int t
                   TypeBase*& value);
 // text is the whole lexeme, quotes included; the SFString holds what lies
 // between them, with each backslash that escapes a double quote or a
-// backslash removed (before any other character it stays). line advances by
+// backslash removed (before any other character it stays) and each stand-in
+// pair of the character source turned back into its byte. line advances by
 // the line feeds inside, once the value is made.
 int ScanStringToken(const char* text, std::size_t length, std::int32_t& line, int token,
                     TypeBase*& value);

@@ -6,21 +6,19 @@
 #define TESSARO_BLOCKSTARTS_H
 
 #include <cstddef>
-#include <functional>
 #include <vector>
 
-#include "Parallel.h"
+#include "FacePasses.h"
 
 // countBlock(b) gives block b's Counts (a struct of counts with +=); blocks
 // then holds each block's start. Returns the totals. countBlock allocates
 // nothing and throws nothing.
-template <class Counts, class CountBlock>
-Counts CountBlockStarts(std::vector<Counts>& blocks, unsigned threads, const CountBlock& countBlock) {
+template <class Counts, class Allocator, class CountBlock>
+Counts CountBlockStarts(std::vector<Counts, Allocator>& blocks, unsigned threads, const CountBlock& countBlock) {
   const auto count = [&blocks, &countBlock](std::size_t begin, std::size_t end) {
     for (std::size_t b = begin; b < end; ++b) blocks[b] = countBlock(b);
   };
-  // By reference: the wrapper takes no heap block.
-  RunInChunks(blocks.size(), threads, 1, std::cref(count));
+  RunFacePass(blocks.size(), threads, 1, count);
   Counts start;
   for (Counts& block : blocks) {
     const Counts counted = block;

@@ -8,7 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include "ScratchVector.h"
 
 class CornerFans {
 public:
@@ -49,16 +49,10 @@ public:
   std::uint32_t FanOf(std::uint32_t corner) const { return parent_[corner]; }
 
   // Gives the storage back when it grew past keep elements.
-  void Recycle(std::size_t keep) noexcept {
-    if (parent_.capacity() > keep) {
-      std::vector<std::uint32_t>().swap(parent_);
-    } else {
-      parent_.clear();
-    }
-  }
+  void Recycle(std::size_t keep) noexcept { ::Recycle(parent_, keep); }
 
 private:
-  std::vector<std::uint32_t> parent_;
+  ChargedVector<std::uint32_t> parent_;
 };
 
 #endif

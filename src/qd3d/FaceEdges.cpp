@@ -8,25 +8,11 @@
 #include "FaceEdges.h"
 
 #include <algorithm>
-#include <functional>
 #include <limits>
 #include <new>
 
 #include "BlockStarts.h"
-#include "Parallel.h"
-
-namespace {
-
-template <class T, class Allocator>
-void Recycle(std::vector<T, Allocator>& v, std::size_t keep) noexcept {
-  if (v.capacity() > keep) {
-    std::vector<T, Allocator>().swap(v);
-  } else {
-    v.clear();
-  }
-}
-
-}  // namespace
+#include "FacePasses.h"
 
 void FaceEdges::Reset(std::size_t points, std::size_t corners) {
   // Corner, edge and point numbers stay below kNone.
@@ -138,7 +124,7 @@ void FaceEdges::MakeEdges(const std::uint32_t* corners) {
 // points' lists are linked last, in the edges' order, as MakeEdges links them.
 void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads) {
   const auto n = static_cast<std::uint32_t>(cornerEdge_.size());
-  std::vector<CornerBlock>& blocks = blocks_;
+  ChargedVector<CornerBlock>& blocks = blocks_;
   blocks.resize((std::size_t{n} + kCornerBlock - 1) / kCornerBlock);  // within the room Reset took
   const auto endOf = [n](std::size_t b) { return static_cast<std::uint32_t>(std::min<std::size_t>(n, (b + 1) * kCornerBlock)); };
   const CornerBlock start = CountBlockStarts(blocks, threads, [&](std::size_t b) {
@@ -166,7 +152,7 @@ void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads
       }
     }
   };
-  RunInChunks(blocks.size(), threads, 1, std::cref(make));
+  RunFacePass(blocks.size(), threads, 1, make);
   const auto share = [&](std::size_t begin, std::size_t end) {
     for (auto c = static_cast<std::uint32_t>(begin); c < end; ++c) {
       const std::uint32_t twin = spare_[c];
@@ -178,7 +164,7 @@ void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads
       }
     }
   };
-  RunInChunks(n, threads, kCornerBlock, std::cref(share));
+  RunFacePass(n, threads, kCornerBlock, share);
   LinkAll();
 }
 

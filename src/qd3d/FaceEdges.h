@@ -79,13 +79,13 @@ private:
   ScratchVector<Edge> edges_;
   // By corner: the next corner of its face until FindEdges, then its edge.
   ScratchVector<std::uint32_t> cornerEdge_;
-  std::vector<std::uint32_t> firstEdge_;  // by point
+  ChargedVector<std::uint32_t> firstEdge_;  // by point
   // FindEdges' working room: the corners in order of their edges' point
   // pairs, and a count per point for the counting sort.
   ScratchVector<std::uint32_t> order_;
   ScratchVector<std::uint32_t> spare_;
-  std::vector<std::uint32_t> counts_;
-  std::vector<CornerBlock> blocks_;
+  ChargedVector<std::uint32_t> counts_;
+  ChargedVector<CornerBlock> blocks_;
 };
 
 #endif

@@ -3,15 +3,16 @@
 // height[i + j * xDimension], j * zSpacing); each cell's corners go
 // (i, j), (i, j + 1), (i + 1, j + 1), (i + 1, j), which faces +y, the
 // front of a ccw grid. Cells are listed row by row (i fastest), so a colour
-// per face is the colour of cell i + j * (xDimension - 1), and a colour per
-// vertex is that of its point, as the face set reads them.
+// or normal per face is that of cell i + j * (xDimension - 1), and one per
+// vertex is that of its point.
 #include <cstdint>
 #include <limits>
 #include <new>
 
 #include "ErrorManager.h"
+#include "QD3DFaceSets.h"
 #include "QD3DFieldAccess.h"
-#include "QD3DGeneratedFaceSet.h"
+#include "Parallel.h"
 #include "QD3DTraverser.h"
 
 namespace {
@@ -28,8 +29,10 @@ std::int64_t ReadDimension(SFNodeBase* grid, const char* name) {
   return value != nullptr ? value->Get() : 0;
 }
 
-// Five indices a cell (four corners and the separator), all of them int32.
-bool FitsTheIndexList(const GridSize& size) {
+// No larger than an IndexedFaceSet of the same cells may be: its
+// coordIndex (a cell's four corners and separator) counted in 32-bit signed
+// numbers.
+bool FitsTheBuilder(const GridSize& size) {
   return size.Cells() <= (std::numeric_limits<std::int32_t>::max() - 1) / 5;
 }
 
@@ -40,46 +43,75 @@ void ReportBadlyFormedGrid() {
   }
 }
 
-bool AddGridPoints(SFNodeBase* grid, const GridSize& size, const MFFloat& heights, MFVec3f& points) {
+void AddGridPoints(SFNodeBase* grid, const GridSize& size, const MFFloat& heights, FaceSetSource& source) {
   const float xSpacing = ReadFloat(grid, "xSpacing", 1.0f);
   const float zSpacing = ReadFloat(grid, "zSpacing", 1.0f);
-  if (!points.Reserve(static_cast<std::uint32_t>(size.Points()))) {
-    return false;
-  }
+  source.points.resize(static_cast<std::size_t>(size.Points()));
+  TQ3Point3D* point = source.points.data();
   for (std::int64_t j = 0; j < size.z; ++j) {
     for (std::int64_t i = 0; i < size.x; ++i) {
       const float height = heights.At(static_cast<std::uint32_t>(i + j * size.x)).Get();
-      if (!points.Add(SFVec3f(static_cast<float>(i) * xSpacing, height, static_cast<float>(j) * zSpacing))) {
-        return false;
-      }
+      *point++ = TQ3Point3D{static_cast<float>(i) * xSpacing, height, static_cast<float>(j) * zSpacing};
     }
   }
-  return true;
 }
 
-bool AddGridCells(const GridSize& size, MFInt32& coordIndex) {
-  if (!coordIndex.Reserve(static_cast<std::uint32_t>(size.Cells() * 5))) {
-    return false;
-  }
+void AddGridCells(const GridSize& size, FaceSetSource& source) {
+  const auto cells = static_cast<std::size_t>(size.Cells());
+  source.corners.resize(cells * 4);
+  source.faceStarts.resize(cells + 1);
+  std::uint32_t* corner = source.corners.data();
   for (std::int64_t j = 0; j + 1 < size.z; ++j) {
     for (std::int64_t i = 0; i + 1 < size.x; ++i) {
-      const auto corner = static_cast<std::int32_t>(i + j * size.x);
-      const auto below = static_cast<std::int32_t>(corner + size.x);
-      for (std::int32_t index : {corner, below, below + 1, corner + 1, -1}) {
-        if (!coordIndex.Add(SFInt32(index))) {
-          return false;
-        }
-      }
+      const auto at = static_cast<std::uint32_t>(i + j * size.x);
+      const auto below = static_cast<std::uint32_t>(at + size.x);
+      for (std::uint32_t point : {at, below, below + 1, at + 1}) *corner++ = point;
     }
   }
-  return true;
+  for (std::size_t cell = 0; cell <= cells; ++cell) source.faceStarts[cell] = static_cast<std::uint32_t>(cell * 4);
 }
 
-bool CopyGridFields(SFNodeBase* grid, GeneratedFaceSet& faceSet) {
-  return faceSet.CopyBool(grid, "ccw") && faceSet.CopyBool(grid, "solid") &&
-         faceSet.CopyBool(grid, "colorPerVertex") && faceSet.CopyBool(grid, "normalPerVertex") &&
-         faceSet.CopyFloat(grid, "creaseAngle") && faceSet.ShareNode(grid, "color") &&
-         faceSet.ShareNode(grid, "normal");
+// A list bound per vertex gives each corner its point's value, one bound
+// per face each cell its own.
+BoundValues ReadGridValues(SFNodeBase* grid, const char* perVertexFlag, const FaceSetSource& source,
+                           ChargedVector<std::int32_t>& values) {
+  BoundValues bound;
+  if (ReadBool(grid, perVertexFlag, true)) {
+    values.assign(source.corners.begin(), source.corners.end());
+    bound.kind = ValuesFor::Corners;
+  } else {
+    values.resize(source.faceStarts.size() - 1);
+    for (std::size_t cell = 0; cell < values.size(); ++cell) values[cell] = static_cast<std::int32_t>(cell);
+    bound.kind = ValuesFor::Faces;
+  }
+  bound.index = values;
+  return bound;
+}
+
+// Throws std::bad_alloc when memory runs out.
+void MakeGridInput(SFNodeBase* grid, const GridSize& size, const MFFloat& heights, FaceSetSource& source,
+                   FaceSetInput& input) {
+  AddGridPoints(grid, size, heights, source);
+  AddGridCells(size, source);
+  input.points = source.points;
+  input.corners = source.corners;
+  input.faceStarts = source.faceStarts;
+  input.creaseAngle = ReadFloat(grid, "creaseAngle", 0.0f);
+  SFNodeBase* color = FindNodeField(grid, "color");
+  if (IsNodeOfType(color, NodeTypeId::Color)) {
+    input.look = FaceLook::Colors;
+    input.lookValues = ReadGridValues(grid, "colorPerVertex", source, source.lookValues);
+    TakeColors(color, source.valueNumbers, source.lookValues, source.colors);
+    input.colors = source.colors;
+  }
+  SFNodeBase* normal = FindNodeField(grid, "normal");
+  const MFVec3f* vectors = IsNodeOfType(normal, NodeTypeId::Normal) ? FindFieldValue<MFVec3f>(normal, "vector")
+                                                                    : nullptr;
+  if (vectors != nullptr) {
+    input.normalValues = ReadGridValues(grid, "normalPerVertex", source, source.normalValues);
+    TakeNormals(vectors, source.valueNumbers, source.normalValues, source.normals);
+    input.normals = source.normals;
+  }
 }
 
 }  // namespace
@@ -95,12 +127,21 @@ void QD3DTraverser::BuildElevationGrid(SFNodeBase* grid, SFNodeBase* appearance)
     ReportBadlyFormedGrid();
     return;
   }
-  if (size.x < 2 || size.z < 2 || !FitsTheIndexList(size)) {
+  if (size.x < 2 || size.z < 2) {
     return;
   }
-  GeneratedFaceSet faceSet;
-  if (faceSet.IsValid() && AddGridPoints(grid, size, *heights, faceSet.Points()) &&
-      AddGridCells(size, faceSet.CoordIndex()) && CopyGridFields(grid, faceSet)) {
-    BuildIndexedFaceSet(faceSet.Node(), appearance);
+  if (!FitsTheBuilder(size)) {
+    ReportShapeTooLarge("ElevationGrid");
+    return;
   }
+  if (!HasFaceSetScratch()) return;
+  FaceSetInput input;
+  try {
+    MakeGridInput(grid, size, *heights, faceSetScratch->source, input);
+  } catch (const std::bad_alloc&) {
+    faceSetScratch->Recycle();
+    NoteSceneLostToMemory();
+    return;
+  }
+  BuildFaceSet(input, appearance, ReadThreadCount());
 }

@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "ExtrusionFrames.h"
+#include "Parallel.h"
+#include "QD3DFaceSets.h"
 #include "QD3DFieldAccess.h"
-#include "QD3DGeneratedFaceSet.h"
 #include "QD3DTraverser.h"
 
 namespace {
@@ -99,10 +100,10 @@ struct PointLayout {
   std::uint32_t columns = 0;  // points stored per cross-section
   bool sharedSeam = false;  // the last cross-section is the first
 
-  std::int32_t Index(std::uint32_t i, std::uint32_t j) const {
+  std::uint32_t Index(std::uint32_t i, std::uint32_t j) const {
     const std::uint32_t ring = i < rings ? i : 0;
     const std::uint32_t column = j < columns ? j : 0;
-    return static_cast<std::int32_t>(ring * columns + column);
+    return ring * columns + column;
   }
 };
 
@@ -118,17 +119,26 @@ PointLayout LayOut(const ExtrusionFields& fields) {
   return layout;
 }
 
-// Points and indices of the face set must both be counted in 32 bits.
-bool FitsTheLists(const PointLayout& layout) {
-  const std::int64_t points = std::int64_t{layout.rings} * layout.columns;
-  const std::int64_t indices =
-      (std::int64_t{layout.spinePoints} - 1) * (std::int64_t{layout.sectionPoints} - 1) * 5 + 2 * (layout.columns + 1);
-  return points <= std::numeric_limits<std::int32_t>::max() && indices <= std::numeric_limits<std::int32_t>::max();
+// No larger than an IndexedFaceSet of the same faces may be: its points
+// and its coordIndex (a side's four corners and separator, a cap's corners
+// and separator) counted in 32-bit signed numbers. By division: the product
+// of two 32-bit counts and a factor need not fit in 64 bits.
+bool FitsTheBuilder(const PointLayout& layout) {
+  constexpr std::uint64_t kMost = std::numeric_limits<std::int32_t>::max();
+  const std::uint64_t rings = layout.rings;
+  const std::uint64_t columns = layout.columns;
+  if (columns != 0 && rings > kMost / columns) return false;
+  const std::uint64_t caps = 2 * (columns + 1);
+  if (caps > kMost) return false;
+  const std::uint64_t segments = std::uint64_t{layout.sectionPoints} - 1;
+  const std::uint64_t steps = std::uint64_t{layout.spinePoints} - 1;
+  return segments == 0 || steps <= (kMost - caps) / 5 / segments;
 }
 
-bool AddSectionPoints(const ExtrusionFields& fields, const PointLayout& layout,
-                      const std::vector<ExtrusionFrame>& frames, MFVec3f& points) {
-  if (!points.Reserve(layout.rings * layout.columns)) return false;
+void AddSectionPoints(const ExtrusionFields& fields, const PointLayout& layout,
+                      const std::vector<ExtrusionFrame>& frames, FaceSetSource& source) {
+  source.points.resize(std::size_t{layout.rings} * layout.columns);
+  TQ3Point3D* point = source.points.data();
   for (std::uint32_t i = 0; i < layout.rings; ++i) {
     const SFVec3f& origin = fields.spine->At(i);
     const SFVec2f scale = fields.ScaleAt(i);
@@ -141,54 +151,59 @@ bool AddSectionPoints(const ExtrusionFields& fields, const PointLayout& layout,
       const auto along = [&](int c, double px, double py, double pz) {
         return origin.GetComponent(c) + local.x * px + local.y * py + local.z * pz;
       };
-      const SFVec3f point(static_cast<float>(along(0, frame.x.x, frame.y.x, frame.z.x)),
-                          static_cast<float>(along(1, frame.x.y, frame.y.y, frame.z.y)),
-                          static_cast<float>(along(2, frame.x.z, frame.y.z, frame.z.z)));
-      if (!points.Add(point)) return false;
+      *point++ = TQ3Point3D{static_cast<float>(along(0, frame.x.x, frame.y.x, frame.z.x)),
+                            static_cast<float>(along(1, frame.x.y, frame.y.y, frame.z.y)),
+                            static_cast<float>(along(2, frame.x.z, frame.y.z, frame.z.z))};
     }
   }
-  return true;
 }
 
-bool AddIndices(MFInt32& coordIndex, std::initializer_list<std::int32_t> indices) {
-  for (std::int32_t index : indices) {
-    if (!coordIndex.Add(SFInt32(index))) return false;
-  }
-  return true;
+void AddFace(FaceSetSource& source, std::initializer_list<std::uint32_t> corners) {
+  source.corners.insert(source.corners.end(), corners.begin(), corners.end());
+  source.faceStarts.push_back(static_cast<std::uint32_t>(source.corners.size()));
 }
 
 // Cross-sections at coincident spine points with equal scale and
 // orientation would join in faces of no area: none is made between them.
-bool AddSides(const ExtrusionFields& fields, const PointLayout& layout, MFInt32& coordIndex) {
+void AddSides(const ExtrusionFields& fields, const PointLayout& layout, FaceSetSource& source) {
   for (std::uint32_t i = 0; i + 1 < layout.spinePoints; ++i) {
     if (fields.SameSection(i, i + 1)) continue;
     for (std::uint32_t j = 0; j + 1 < layout.sectionPoints; ++j) {
-      if (!AddIndices(coordIndex, {layout.Index(i, j), layout.Index(i, j + 1), layout.Index(i + 1, j + 1),
-                                   layout.Index(i + 1, j), -1})) {
-        return false;
-      }
+      AddFace(source, {layout.Index(i, j), layout.Index(i, j + 1), layout.Index(i + 1, j + 1), layout.Index(i + 1, j)});
     }
   }
-  return true;
 }
 
-bool AddCap(const PointLayout& layout, std::uint32_t spinePoint, bool reversed, MFInt32& coordIndex) {
+void AddCap(const PointLayout& layout, std::uint32_t spinePoint, bool reversed, FaceSetSource& source) {
   for (std::uint32_t k = 0; k < layout.columns; ++k) {
     const std::uint32_t j = reversed ? layout.columns - 1 - k : k;
-    if (!coordIndex.Add(SFInt32(layout.Index(spinePoint, j)))) return false;
+    source.corners.push_back(layout.Index(spinePoint, j));
   }
-  return coordIndex.Add(SFInt32(-1));
+  source.faceStarts.push_back(static_cast<std::uint32_t>(source.corners.size()));
 }
 
-bool AddCaps(const ExtrusionFields& fields, const PointLayout& layout, MFInt32& coordIndex) {
-  if (layout.sharedSeam || layout.columns < 3) return true;
-  return (!fields.beginCap || AddCap(layout, 0, true, coordIndex)) &&
-         (!fields.endCap || AddCap(layout, layout.spinePoints - 1, false, coordIndex));
+void AddCaps(const ExtrusionFields& fields, const PointLayout& layout, FaceSetSource& source) {
+  if (layout.sharedSeam || layout.columns < 3) return;
+  if (fields.beginCap) AddCap(layout, 0, true, source);
+  if (fields.endCap) AddCap(layout, layout.spinePoints - 1, false, source);
 }
 
-bool CopyExtrusionFields(SFNodeBase* extrusion, GeneratedFaceSet& faceSet) {
-  return faceSet.CopyBool(extrusion, "ccw") && faceSet.CopyBool(extrusion, "solid") &&
-         faceSet.CopyBool(extrusion, "convex") && faceSet.CopyFloat(extrusion, "creaseAngle");
+// Throws std::bad_alloc when memory runs out.
+void MakeExtrusionInput(SFNodeBase* extrusion, const ExtrusionFields& fields, const PointLayout& layout,
+                        FaceSetSource& source, FaceSetInput& input) {
+  const std::vector<ExtrusionFrame> frames = ComputeExtrusionFrames(*fields.spine);
+  AddSectionPoints(fields, layout, frames, source);
+  const std::size_t sides = std::size_t{layout.spinePoints - 1} * (layout.sectionPoints - 1);
+  source.corners.reserve(sides * 4 + 2 * std::size_t{layout.columns});
+  source.faceStarts.reserve(sides + 3);
+  source.faceStarts.push_back(0);
+  AddSides(fields, layout, source);
+  AddCaps(fields, layout, source);
+  input.points = source.points;
+  input.corners = source.corners;
+  input.faceStarts = source.faceStarts;
+  input.convex = ReadBool(extrusion, "convex", true);
+  input.creaseAngle = ReadFloat(extrusion, "creaseAngle", 0.0f);
 }
 
 }  // namespace
@@ -198,16 +213,18 @@ void QD3DTraverser::BuildExtrusion(SFNodeBase* extrusion, SFNodeBase* appearance
   ExtrusionFields fields;
   if (!ReadExtrusionFields(extrusion, fields)) return;
   const PointLayout layout = LayOut(fields);
-  if (!FitsTheLists(layout)) return;
-  try {
-    const std::vector<ExtrusionFrame> frames = ComputeExtrusionFrames(*fields.spine);
-    GeneratedFaceSet faceSet;
-    if (faceSet.IsValid() && AddSectionPoints(fields, layout, frames, faceSet.Points()) &&
-        AddSides(fields, layout, faceSet.CoordIndex()) && AddCaps(fields, layout, faceSet.CoordIndex()) &&
-        CopyExtrusionFields(extrusion, faceSet)) {
-      BuildIndexedFaceSet(faceSet.Node(), appearance);
-    }
-  } catch (const std::bad_alloc&) {
-    // Nothing is built; the walk goes on, as after a face set that ran out.
+  if (!FitsTheBuilder(layout)) {
+    ReportShapeTooLarge("Extrusion");
+    return;
   }
+  if (!HasFaceSetScratch()) return;
+  FaceSetInput input;
+  try {
+    MakeExtrusionInput(extrusion, fields, layout, faceSetScratch->source, input);
+  } catch (const std::bad_alloc&) {
+    faceSetScratch->Recycle();
+    NoteSceneLostToMemory();
+    return;
+  }
+  BuildFaceSet(input, appearance, ReadThreadCount());
 }

@@ -1,51 +1,37 @@
-// Indexed face sets become one general polygon per face. The faces' edges
-// (FaceEdges) tell which faces share which edges; edges whose faces meet at
-// less than the crease angle carry a smooth normal, from which every corner
-// gets its normal, unless a Normal node gives it; a Color node's colours become the
-// faces' or the corners' diffuse colours, and a VRML 1 face set's bound
-// materials their whole materials. The builder itself is a QD3DTraverser
-// operation (QD3DFaceSets.cpp).
+// The face set builder: one general polygon per face of three corners or
+// more, in face order, from a FaceSetInput. It runs the jobs in turn: the
+// faces laid out with their edges (FaceSplit), the face, edge and corner
+// normals (FaceNormals), the polygons and their corner sets (FacePolygons).
+// IndexedFaceSet nodes reach it through FaceSetReading; ElevationGrid and
+// Extrusion make their input themselves.
 #ifndef TESSARO_QD3DFACESETS_H
 #define TESSARO_QD3DFACESETS_H
 
-#include <cstddef>
-#include <cstdint>
-#include <vector>
-
-#include "FieldValues.h"
+#include "FaceNormals.h"
+#include "FacePolygons.h"
+#include "FaceSetInput.h"
+#include "FaceSetReading.h"
+#include "FaceSplit.h"
 #include "QD3D.h"
+#include "QD3DRef.h"
 
-// The faces of one face set, stored one after the other: coordinate indices.
-class FaceList {
-public:
-  std::size_t Count() const { return firsts_.size(); }
-  std::size_t IndexCount() const { return indices_.size(); }
-  // Empties the list; the storage of a small one is kept for the next use.
+// The arrays of one face set, kept from one face set to the next so that a
+// scene of many small sets does not allocate them each time.
+struct FaceSetScratch {
+  FaceSetSource source;  // an IndexedFaceSet's input
+  MadeFaces faces;
+  CornerNormals normals;
+  PolygonScratch polygons;
+
+  // Empties everything; arrays past kKeptElements are given back.
   void Recycle() noexcept;
-  std::size_t Size(std::size_t face) const { return End(face) - firsts_[face]; }
-  const std::int32_t* Indices(std::size_t face) const { return indices_.data() + firsts_[face]; }
-  // Where each of the face's indices stands in coordIndex; only when
-  // SplitFaces was asked to keep them.
-  const std::uint32_t* Positions(std::size_t face) const { return positions_.data() + firsts_[face]; }
-
-private:
-  std::size_t End(std::size_t face) const {
-    return face + 1 < firsts_.size() ? firsts_[face + 1] : indices_.size();
-  }
-  friend bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces, bool keepPositions,
-                         unsigned threads);
-  friend void KeepPositions(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces);
-  std::vector<std::int32_t> indices_;
-  std::vector<std::uint32_t> positions_;  // parallel to indices_, when kept
-  std::vector<std::uint32_t> firsts_;  // where each face's indices start
 };
 
-// Cuts coordIndex at every negative entry (so a list ending in one has an
-// empty last face) and drops entries that name no point. False when memory
-// ran out; faces is then empty. keepPositions records where each kept index
-// stands in coordIndex (per-vertex colours are read at those places). A
-// long list is split over up to threads threads, with the same result.
-bool SplitFaces(const MFInt32& coordIndex, const MFVec3f& points, FaceList& faces,
-                bool keepPositions = false, unsigned threads = 1);
+// Adds input's polygons to group; material is the polygons' set where no
+// colour or material of the input's own replaces it. A want of memory is
+// reported and stops the set where it is, keeping what was added. The
+// passes use up to threads threads. Throws nothing.
+void BuildFaceSet(const FaceSetInput& input, const QD3DRef& material, TQ3GroupObject group,
+                  FaceSetScratch& scratch, unsigned threads);
 
 #endif

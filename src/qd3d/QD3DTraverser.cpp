@@ -100,11 +100,12 @@ void AddToGroup(TQ3GroupObject group, TQ3Object object) {
   if (Q3Group_AddObject(group, object) == nullptr) NoteSceneLostToMemory();
 }
 
-QD3DTraverser::QD3DTraverser(SFNodeBase* rootNode, InlineReader* inlineReader)
+QD3DTraverser::QD3DTraverser(SFNodeBase* rootNode, InlineReader* inlineReader, ThreadPool& threadPool)
     : root(rootNode),
       defaultAppearance(NodeTypeId::Appearance),
       defaultMaterial(NodeTypeId::Material),
-      reader(inlineReader) {}
+      reader(inlineReader),
+      pool(threadPool) {}
 
 QD3DTraverser::~QD3DTraverser() = default;
 

@@ -1,8 +1,9 @@
 // QD3DTraverser: walks one node tree into the host's display group and light
 // group. QD3DTraverser.cpp owns the walk, the group stack and the matrices;
 // the other node kinds' handlers live in QD3DInline, QD3DLights,
-// QD3DPrimitives, QD3DLineSets, QD3DFaceSets and the generated face sets
-// (QD3DElevationGrid, QD3DExtrusion). Files are read by the InlineReader.
+// QD3DPrimitives, QD3DLineSets, QD3DFaceSets and the geometries built as
+// face sets (QD3DElevationGrid, QD3DExtrusion). Files are read by the
+// InlineReader; passes over threads go to the read's ThreadPool.
 #ifndef TESSARO_QD3DTRAVERSER_H
 #define TESSARO_QD3DTRAVERSER_H
 
@@ -17,11 +18,13 @@
 #include "SFNodeBase.h"
 
 class InlineReader;
+struct FaceSetInput;
+class ThreadPool;
 
 // What visiting one node counts as built against the read's amplification
 // limit (MemoryBudget), whether or not it builds anything.
 constexpr std::uint64_t kNodeVisitCost = 64;
-// The face set builder's arrays, kept from one face set to the next (QD3DFaceSets.cpp).
+// The face set builder's arrays, kept from one face set to the next (QD3DFaceSets.h).
 struct FaceSetScratch;
 struct FaceSetScratchDeleter {
   void operator()(FaceSetScratch* scratch) const;
@@ -42,8 +45,9 @@ void AddToGroup(TQ3GroupObject group, TQ3Object object);
 
 class QD3DTraverser {
 public:
-  // Neither root nor reader is owned. A null reader builds nothing for inline nodes.
-  QD3DTraverser(SFNodeBase* root, InlineReader* reader);
+  // Neither root nor reader nor pool is owned; the pool outlives the
+  // traverser. A null reader builds nothing for inline nodes.
+  QD3DTraverser(SFNodeBase* root, InlineReader* reader, ThreadPool& pool);
   // Releases no QuickDraw 3D object. The tree may hold references to the two
   // default nodes, so it must be destroyed first.
   virtual ~QD3DTraverser();
@@ -54,6 +58,9 @@ public:
   // reported to the error list; nothing is thrown. May be called again once
   // it has returned (an inline file's tree, once for each instance).
   void Traverse(TQ3GroupObject* displayGroup, TQ3GroupObject* lightGroup);
+
+  // The read's threads, for the builders' passes.
+  ThreadPool& Pool() const { return pool; }
 
 private:
   // One level of display group nesting. world is the product of every matrix
@@ -117,6 +124,12 @@ private:
   void BuildPointSet(SFNodeBase* pointSet, SFNodeBase* appearance);
   void BuildIndexedLineSet(SFNodeBase* lineSet, SFNodeBase* appearance);
   void BuildIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance);
+  // The face set builder's scratch, made on first use; false (reported)
+  // when memory ran out.
+  bool HasFaceSetScratch();
+  // Builds input's polygons into the current group with the appearance's
+  // material; the scratch must exist. threads: as ReadThreadCount gave it.
+  void BuildFaceSet(const FaceSetInput& input, SFNodeBase* appearance, unsigned threads);
   void BuildElevationGrid(SFNodeBase* grid, SFNodeBase* appearance);
   void BuildExtrusion(SFNodeBase* extrusion, SFNodeBase* appearance);
 
@@ -126,6 +139,7 @@ private:
   SFNode defaultAppearance;
   SFNode defaultMaterial;
   InlineReader* reader;
+  ThreadPool& pool;
   std::vector<PendingWork> pending;
   std::unique_ptr<FaceSetScratch, FaceSetScratchDeleter> faceSetScratch;
   // Inline nodes of this tree that read no file, with the reader's state

@@ -67,6 +67,12 @@ constexpr MessageEntry kMessages[] = {
     {kMsgProtoNotExpanded,
      "An instance of PROTO '%s' instantiates itself, nests too deeply or expands too far.  It "
      "has been ignored."},
+    {kMsgShapeTooLarge,
+     "The '%s' node has more faces or points than the importer can build and has been ignored."},
+    {kMsgNestedTooDeeply,
+     "Syntax error:  The nodes are nested too deeply.  Reading stopped here; what was read before "
+     "has been kept."},
+    {kMsgUnknownWord, "'%s' is not a value of the '%s' field of '%s' nodes and has been ignored."},
     {kMsgCompressedTrailingData, "Data after the compressed stream of '%s' has been ignored."},
     {kMsgExternProtoUnresolved, "Could not read a PROTO from EXTERNPROTO url '%s'.  It has been ignored."},
     {kMsgInlineIncludesItself,
@@ -74,6 +80,7 @@ constexpr MessageEntry kMessages[] = {
     {kMsgLineInFilePrefix, "Line %li of '%s':  "},
     {kMsgIntegerOutOfRange, "Syntax error:  Integer too large for 32 bits."},
     {kMsgFloatOutOfRange, "Syntax error:  Floating-point number too large for single precision."},
+    {kMsgBadlyFormedImage, "Badly Formed SFIMAGE"},
 };
 
 constexpr bool IdsAreIncreasing() {

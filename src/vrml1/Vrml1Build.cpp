@@ -3,20 +3,26 @@
 // values the value syntaxes build. Reports name the line being read.
 #include "Vrml1Build.h"
 
+#include <algorithm>
 #include <memory>
 #include <new>
+#include <string>
+#include <string_view>
 #include <utility>
 
 #include "AppendToList.h"
 #include "DefScopeHandler.h"
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
+#include "ImageValue.h"
 #include "NodeTypeId.h"
+#include "ParseScope.h"
 #include "ParseStack.h"
 #include "ParseState.h"
 #include "PlacedNodeMap.h"
 #include "SFNode.h"
 #include "SFNodeRef.h"
+#include "TextFormat.h"
 #include "Vrml1FieldTable.h"
 #include "Vrml1ParseState.h"
 #include "Vrml1Scanner.h"
@@ -102,55 +108,53 @@ bool Record(Step step) {
 
 }  // namespace
 
-Vrml1Statement Vrml1Statement::Placed(SFNodeBase* node) { return {node, false, false}; }
-
-Vrml1Statement Vrml1Statement::Owning(SFNodeBase* node) { return {node, true, false}; }
-
-Vrml1Statement::Vrml1Statement(Vrml1StatementSlot slot) : Vrml1Statement(slot.node, slot.owned, slot.bound) {}
-
-Vrml1Statement::Vrml1Statement(Vrml1Statement&& other) noexcept
-    : node_(other.node_), owned_(other.owned_), bound_(other.bound_) {
-  other.Release();
+Vrml1Statement Vrml1Statement::Placed(SFNodeBase* node) {
+  Vrml1Statement statement;
+  statement.placed_ = node;
+  return statement;
 }
 
-Vrml1Statement& Vrml1Statement::operator=(Vrml1Statement&& other) noexcept {
-  if (this != &other) {
-    Vrml1Statement dropped(std::move(*this));
-    node_ = other.node_;
-    owned_ = other.owned_;
-    bound_ = other.bound_;
-    other.Release();
-  }
-  return *this;
+Vrml1Statement Vrml1Statement::Owning(SFNodeBase* node) {
+  Vrml1Statement statement;
+  statement.held_.reset(node);
+  return statement;
 }
 
-Vrml1Statement::~Vrml1Statement() {
-  if (!owned_ || node_ == nullptr) return;
-  // Nothing refers to any other dropped node (a reference, or an unknown
-  // node, which owns neither fields nor children).
-  if (bound_) {
-    CurrentDiscardedNodes().Keep(node_);
+Vrml1Statement::Vrml1Statement(Vrml1StatementSlot slot) {
+  if (slot.held != nullptr) {
+    held_.reset(slot.held);
+    held_.get_deleter().bound = slot.bound;
   } else {
-    delete node_;
+    placed_ = slot.node;
+  }
+}
+
+// Nothing refers to any other dropped node (a reference, or an unknown
+// node, which owns neither fields nor children).
+void Vrml1DroppedNode::operator()(SFNodeBase* node) const {
+  if (bound) {
+    CurrentDiscardedNodes().Keep(node);
+  } else {
+    delete node;
   }
 }
 
 SFNodeBase* Vrml1Statement::Release() {
-  SFNodeBase* node = node_;
-  node_ = nullptr;
-  owned_ = false;
-  bound_ = false;
+  SFNodeBase* node = Node();
+  held_.release();
+  held_.get_deleter().bound = false;
+  placed_ = nullptr;
   return node;
 }
 
 Vrml1StatementSlot Vrml1Statement::ToSlot() {
-  const Vrml1StatementSlot slot = {node_, owned_, bound_};
+  const Vrml1StatementSlot slot = {Node(), held_.get(), held_.get_deleter().bound};
   Release();
   return slot;
 }
 
 Vrml1Statement Own(Vrml1StatementSlot& slot) {
-  return Vrml1Statement(std::exchange(slot, Vrml1StatementSlot{nullptr, false, false}));
+  return Vrml1Statement(std::exchange(slot, Vrml1StatementSlot{nullptr, nullptr, false}));
 }
 
 Vrml1StatementSlot OnStack(Vrml1Statement statement) { return statement.ToSlot(); }
@@ -318,31 +322,6 @@ bool Vrml1PlaceStatement(Vrml1Statement statement) {
 // The statement's destructor gives up what it owns.
 void Vrml1DropStatement(Vrml1Statement) {}
 
-bool Vrml1SetField(Owned<SFString> name, Owned<TypeBase> value) {
-  SFNodeBase* node = NodeStack().Top();
-  if (node == nullptr || name == nullptr || value == nullptr) {
-    name.reset();
-    value.reset();
-    ReportInternalError();
-    return false;
-  }
-  const std::string& field = name->GetText();
-  const TypeBase* given = value.get();
-  if (!Record([&] { Sources().FieldBefore(node, field, given); })) return false;
-  SetVrml1Field(node, field, value.release());
-  return Record([&] { Sources().FieldAfter(node, field, given); });
-}
-
-void Vrml1SetTranslatedField(std::string_view name, TypeBase* value) {
-  SFNodeBase* node = NodeStack().Top();
-  if (node == nullptr) {
-    DestroyValue(value);
-    ReportInternalError();
-    return;
-  }
-  SetVrml1Field(node, name, value);
-}
-
 namespace {
 
 // The VRML 1 name of node's type, as reports give it: a property node's own;
@@ -358,7 +337,87 @@ std::string ReportedTypeName(SFNodeBase* node) {
   return std::string();
 }
 
+// Reports each word of an enum or bit-mask value that the field does not
+// have; false when the value, an enum's word, is to be ignored.
+bool HasKnownWords(SFNodeBase* node, const std::string& name, const TypeBase& value) {
+  const Vrml1Field* field = FindVrml1Field(node, name);
+  if (field == nullptr || field->words == nullptr) return true;
+  bool known = true;
+  auto check = [&](const SFString& word) {
+    if (IsVrml1FieldWord(*field, word.GetText())) return;
+    known = false;
+    try {
+      const std::string text = FormatText(LoadMessage(kMsgUnknownWord), {word.GetText(), name, ReportedTypeName(node)});
+      AddLineReport(ReportKind::Syntax, Vrml1LineNumber, text);
+    } catch (const std::bad_alloc&) {
+      ReportOutOfMemory();
+    }
+  };
+  if (IsExactly<SFString>(value)) {
+    check(static_cast<const SFString&>(value));
+    return known;
+  }
+  if (IsExactly<MFBaseValue<SFString>>(value)) {
+    const auto& words = static_cast<const MFBaseValue<SFString>&>(value);
+    for (std::uint32_t i = 0; i < words.Count(); ++i) check(words.At(i));
+  }
+  return true;
+}
+
 }  // namespace
+
+bool Vrml1SetField(Owned<SFString> name, Owned<TypeBase> value) {
+  SFNodeBase* node = NodeStack().Top();
+  if (node == nullptr || name == nullptr || value == nullptr) {
+    name.reset();
+    value.reset();
+    ReportInternalError();
+    return false;
+  }
+  const std::string& field = name->GetText();
+  if (!HasKnownWords(node, field, *value)) return true;
+  const TypeBase* given = value.get();
+  if (!Record([&] { Sources().FieldBefore(node, field, given); })) return false;
+  SetVrml1Field(node, field, value.release());
+  return Record([&] { Sources().FieldAfter(node, field, given); });
+}
+
+Owned<MFBaseValue<SFString>> Vrml1StartMask(Owned<SFString> word) {
+  Owned<MFBaseValue<SFString>> words(new (std::nothrow) MFBaseValue<SFString>());
+  if (words == nullptr) {
+    ReportOutOfMemory();
+    return nullptr;
+  }
+  return Vrml1AppendMask(std::move(words), std::move(word));
+}
+
+Owned<MFBaseValue<SFString>> Vrml1AppendMask(Owned<MFBaseValue<SFString>> words, Owned<SFString> word) {
+  if (words == nullptr || word == nullptr || word->GetText().find('|') == std::string::npos) {
+    return AppendToList(std::move(word), std::move(words));
+  }
+  try {
+    std::string_view rest = word->GetText();
+    while (!rest.empty()) {
+      const std::size_t bar = std::min(rest.find('|'), rest.size());
+      if (bar > 0 && !words->Add(SFString(std::string(rest.substr(0, bar))))) throw std::bad_alloc();
+      rest.remove_prefix(std::min(bar + 1, rest.size()));
+    }
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+    return nullptr;
+  }
+  return words;
+}
+
+void Vrml1SetTranslatedField(std::string_view name, TypeBase* value) {
+  SFNodeBase* node = NodeStack().Top();
+  if (node == nullptr) {
+    DestroyValue(value);
+    ReportInternalError();
+    return;
+  }
+  SetVrml1Field(node, name, value);
+}
 
 void Vrml1UnknownField(Owned<SFString> name, bool nextTokenRead) {
   std::unique_ptr<SFString> owned(name.release());
@@ -427,24 +486,8 @@ Owned<MFFloat> Vrml1JoinMatrixRows(Owned<MFFloat> r0, Owned<MFFloat> r1, Owned<M
 }
 
 Owned<SFImage> Vrml1MakeImage(Owned<MFInt32> numbers) {
-  Owned<SFImage> image(new (std::nothrow) SFImage());
-  if (image == nullptr) {
-    ReportOutOfMemory();
-    return nullptr;
-  }
-  const std::uint32_t count = numbers != nullptr ? numbers->Count() : 0;
-  auto number = [&](std::uint32_t i) { return static_cast<std::uint32_t>(numbers->At(i).Get()); };
-  if (count < 3 || !image->Init(number(0), number(1), number(2))) {
-    AddLineReport(ReportKind::Syntax, Vrml1LineNumber, "Badly Formed SFIMAGE");
-    return image;
-  }
-  for (std::uint32_t i = 3; i < count; ++i) image->SetPixel(i - 3, number(i));
-  return image;
+  static const MFInt32 kNoNumbers;
+  return MakeImage(numbers != nullptr ? *numbers : kNoNumbers, Vrml1LineNumber);
 }
 
-void Vrml1SyntaxError(const char*) {
-  try {
-    AddLineReport(ReportKind::Fatal, Vrml1LineNumber, LoadMessage(kMsgInvalidVrml));
-  } catch (const std::bad_alloc&) {
-  }
-}
+void Vrml1ParseStopped() { NoteGrammarStop(Vrml1LineNumber); }

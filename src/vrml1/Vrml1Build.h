@@ -7,6 +7,7 @@
 #ifndef TESSARO_VRML1BUILD_H
 #define TESSARO_VRML1BUILD_H
 
+#include <memory>
 #include <new>
 #include <string_view>
 #include <utility>
@@ -22,8 +23,14 @@ class SFNodeBase;
 // so plain data). Taken off the stack with Own, put back with OnStack.
 struct Vrml1StatementSlot {
   SFNodeBase* node;
-  bool owned;
+  SFNodeBase* held;  // the same node when the statement owns it, else null
   bool bound;
+};
+
+// Gives up a statement's node: one a DEF named is kept, any other destroyed.
+struct Vrml1DroppedNode {
+  bool bound = false;
+  void operator()(SFNodeBase* node) const;
 };
 
 // The node of a node statement. A known node is already placed in the tree
@@ -38,24 +45,26 @@ public:
   static Vrml1Statement Placed(SFNodeBase* node);
   static Vrml1Statement Owning(SFNodeBase* node);
   explicit Vrml1Statement(Vrml1StatementSlot slot);
-  Vrml1Statement(Vrml1Statement&& other) noexcept;
-  Vrml1Statement& operator=(Vrml1Statement&& other) noexcept;
-  ~Vrml1Statement();
+  // A statement moved from holds no node.
+  Vrml1Statement(Vrml1Statement&& other) noexcept
+      : placed_(std::exchange(other.placed_, nullptr)), held_(std::move(other.held_)) {}
+  Vrml1Statement& operator=(Vrml1Statement&& other) noexcept {
+    placed_ = std::exchange(other.placed_, nullptr);
+    held_ = std::move(other.held_);
+    return *this;
+  }
 
-  SFNodeBase* Node() const { return node_; }
-  bool Owns() const { return owned_; }
+  SFNodeBase* Node() const { return held_ != nullptr ? held_.get() : placed_; }
+  bool Owns() const { return held_ != nullptr; }
   // A DEF named the node.
-  void Bind() { bound_ = true; }
+  void Bind() { held_.get_deleter().bound = true; }
   // The node, which the statement no longer owns (nor refers to).
   SFNodeBase* Release();
   Vrml1StatementSlot ToSlot();  // the same, as the stack holds it
 
 private:
-  Vrml1Statement(SFNodeBase* node, bool owned, bool bound) : node_(node), owned_(owned), bound_(bound) {}
-
-  SFNodeBase* node_ = nullptr;
-  bool owned_ = false;
-  bool bound_ = false;
+  SFNodeBase* placed_ = nullptr;  // a node its list or Shape owns
+  std::unique_ptr<SFNodeBase, Vrml1DroppedNode> held_;
 };
 
 // The grammar's Own and OnStack for statements: the slot is left empty.
@@ -79,7 +88,10 @@ Vrml1Statement Vrml1Use(Owned<SFString> name);
 bool Vrml1PlaceStatement(Vrml1Statement statement);
 void Vrml1DropStatement(Vrml1Statement statement);
 
-// A field of the innermost open node whose value syntax its type chose.
+// A field of the innermost open node whose value syntax its type chose. A
+// word the field does not have (an enum's, a bit mask's) is reported with
+// the current line and ignored: the whole value of an enum, that word of a
+// bit mask.
 bool Vrml1SetField(Owned<SFString> name, Owned<TypeBase> value);
 
 // The same steps without recording, for a replay: opening and closing a node
@@ -127,6 +139,12 @@ template <class T>
   return AppendToList(std::move(next), std::move(list));
 }
 
+// The words of a bit mask, one word at a time: a word written with bars
+// (TOP|BOTTOM, as VRML 1 files write it, the scanner giving one name) counts
+// as the words between them.
+Owned<MFBaseValue<SFString>> Vrml1StartMask(Owned<SFString> word);
+Owned<MFBaseValue<SFString>> Vrml1AppendMask(Owned<MFBaseValue<SFString>> words, Owned<SFString> word);
+
 template <class T>
 Owned<MFBaseValue<T>> Vrml1EmptyList() {
   Owned<MFBaseValue<T>> list(new (std::nothrow) MFBaseValue<T>());
@@ -147,9 +165,9 @@ Owned<MFBaseValue<T>> Vrml1AppendRun(Owned<MFBaseValue<T>> list, const NumberRun
   return AppendRunToList(run, std::move(list), false);
 }
 
-// The grammar's error handler: the one report of a syntax error or a stack
-// overflow (the message bison passes is not used), with the scanner's line,
-// that of the token the parse stopped at.
-void Vrml1SyntaxError(const char* message);
+// The grammar's error handler, for a syntax error or nesting too deep for
+// the parser's stacks: notes the scanner's line (that of the token the parse
+// stopped at) for the report.
+void Vrml1ParseStopped();
 
 #endif

@@ -2,6 +2,8 @@
 // maps to one node type (Translation has all of Transform's fields).
 #include "Vrml1FieldTable.h"
 
+#include <algorithm>
+
 #include "BoundValueFields.h"
 #include "FieldCollection.h"
 #include "SFNodeBase.h"
@@ -18,6 +20,16 @@ constexpr const char* kNormal = "Normal";
 constexpr const char* kNormalBinding = "NormalBinding";
 
 using A = Vrml1FieldAction;
+
+// The words of the enum and bit-mask fields.
+constexpr const char* kConeParts = "SIDES BOTTOM ALL";
+constexpr const char* kCylinderParts = "SIDES TOP BOTTOM ALL";
+constexpr const char* kRenderCulling = "ON OFF AUTO";
+constexpr const char* kVertexOrderings = "UNKNOWN_ORDERING CLOCKWISE COUNTERCLOCKWISE";
+constexpr const char* kShapeTypes = "UNKNOWN_SHAPE_TYPE SOLID";
+constexpr const char* kFaceTypes = "UNKNOWN_FACE_TYPE CONVEX";
+constexpr const char* kBindings =
+    "DEFAULT OVERALL PER_PART PER_PART_INDEXED PER_FACE PER_FACE_INDEXED PER_VERTEX PER_VERTEX_INDEXED";
 
 const Vrml1Field kFields[] = {
     {NodeTypeId::Transform, nullptr, "translation", TOK_V1_SFVEC3F_FIELD, A::Keep, nullptr, 0},
@@ -44,7 +56,7 @@ const Vrml1Field kFields[] = {
     {NodeTypeId::SpotLight, nullptr, "dropOffRate", TOK_V1_SFFLOAT_FIELD, A::Drop, nullptr, 0},
     {NodeTypeId::SpotLight, nullptr, "cutOffAngle", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
 
-    {NodeTypeId::Cone, nullptr, "parts", TOK_V1_SFBITMASK_FIELD, A::Parts, nullptr, 0},
+    {NodeTypeId::Cone, nullptr, "parts", TOK_V1_SFBITMASK_FIELD, A::Parts, nullptr, 0, kConeParts},
     {NodeTypeId::Cone, nullptr, "bottomRadius", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
     {NodeTypeId::Cone, nullptr, "height", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
 
@@ -52,7 +64,7 @@ const Vrml1Field kFields[] = {
     {NodeTypeId::Box, nullptr, "height", TOK_V1_SFFLOAT_FIELD, A::BoxSize, nullptr, 1},
     {NodeTypeId::Box, nullptr, "depth", TOK_V1_SFFLOAT_FIELD, A::BoxSize, nullptr, 2},
 
-    {NodeTypeId::Cylinder, nullptr, "parts", TOK_V1_SFBITMASK_FIELD, A::Parts, nullptr, 0},
+    {NodeTypeId::Cylinder, nullptr, "parts", TOK_V1_SFBITMASK_FIELD, A::Parts, nullptr, 0, kCylinderParts},
     {NodeTypeId::Cylinder, nullptr, "radius", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
     {NodeTypeId::Cylinder, nullptr, "height", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
 
@@ -64,7 +76,7 @@ const Vrml1Field kFields[] = {
 
     {NodeTypeId::Sphere, nullptr, "radius", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
 
-    {NodeTypeId::Group, nullptr, "renderCulling", TOK_V1_SFENUM_FIELD, A::Drop, nullptr, 0},
+    {NodeTypeId::Group, nullptr, "renderCulling", TOK_V1_SFENUM_FIELD, A::Drop, nullptr, 0, kRenderCulling},
 
     {NodeTypeId::Vrml1Property, kMaterial, "ambientColor", TOK_V1_MFCOLOR_FIELD, A::Keep, nullptr, 0},
     {NodeTypeId::Vrml1Property, kMaterial, "diffuseColor", TOK_V1_MFCOLOR_FIELD, A::Keep, nullptr, 0},
@@ -72,14 +84,14 @@ const Vrml1Field kFields[] = {
     {NodeTypeId::Vrml1Property, kMaterial, "emissiveColor", TOK_V1_MFCOLOR_FIELD, A::Keep, nullptr, 0},
     {NodeTypeId::Vrml1Property, kMaterial, "shininess", TOK_V1_MFFLOAT_FIELD, A::Keep, nullptr, 0},
     {NodeTypeId::Vrml1Property, kMaterial, "transparency", TOK_V1_MFFLOAT_FIELD, A::Keep, nullptr, 0},
-    {NodeTypeId::Vrml1Property, kShapeHints, "vertexOrdering", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0},
-    {NodeTypeId::Vrml1Property, kShapeHints, "shapeType", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0},
-    {NodeTypeId::Vrml1Property, kShapeHints, "faceType", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kShapeHints, "vertexOrdering", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0, kVertexOrderings},
+    {NodeTypeId::Vrml1Property, kShapeHints, "shapeType", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0, kShapeTypes},
+    {NodeTypeId::Vrml1Property, kShapeHints, "faceType", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0, kFaceTypes},
     {NodeTypeId::Vrml1Property, kShapeHints, "creaseAngle", TOK_V1_SFFLOAT_FIELD, A::Keep, nullptr, 0},
-    {NodeTypeId::Vrml1Property, kMaterialBinding, "value", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kMaterialBinding, "value", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0, kBindings},
     {NodeTypeId::Vrml1Property, kCoordinate3, "point", TOK_V1_MFVEC3F_FIELD, A::Keep, nullptr, 0},
     {NodeTypeId::Vrml1Property, kNormal, "vector", TOK_V1_MFVEC3F_FIELD, A::Keep, nullptr, 0},
-    {NodeTypeId::Vrml1Property, kNormalBinding, "value", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0},
+    {NodeTypeId::Vrml1Property, kNormalBinding, "value", TOK_V1_SFENUM_FIELD, A::Keep, nullptr, 0, kBindings},
 
     {NodeTypeId::MatrixTransform, nullptr, "matrix", TOK_V1_SFMATRIX_FIELD, A::Keep, nullptr, 0},
 
@@ -109,7 +121,7 @@ const Vrml1Field kFields[] = {
 
 // Known to every property node, whatever its hidden type (also none).
 const Vrml1Field kPropertyRenderCulling = {
-    NodeTypeId::Vrml1Property, nullptr, "renderCulling", TOK_V1_SFENUM_FIELD, A::Drop, nullptr, 0};
+    NodeTypeId::Vrml1Property, nullptr, "renderCulling", TOK_V1_SFENUM_FIELD, A::Drop, nullptr, 0, kRenderCulling};
 
 }  // namespace
 
@@ -132,4 +144,15 @@ const Vrml1Field* FindVrml1Field(SFNodeBase* node, std::string_view name) {
     return &kPropertyRenderCulling;
   }
   return nullptr;
+}
+
+bool IsVrml1FieldWord(const Vrml1Field& field, std::string_view word) {
+  if (field.words == nullptr) return true;
+  std::string_view words = field.words;
+  while (!words.empty()) {
+    const std::size_t end = std::min(words.find(' '), words.size());
+    if (words.substr(0, end) == word) return true;
+    words.remove_prefix(std::min(end + 1, words.size()));
+  }
+  return false;
 }

@@ -38,7 +38,13 @@ struct Vrml1Field {
   Vrml1FieldAction action;
   const char* target;        // for Rename
   int component;             // for BoxSize: 0 x (width), 1 y (height), 2 z (depth)
+  // For an enum or bit-mask field: the words VRML 1.0 gives it, separated by
+  // blanks; null for any other field.
+  const char* words = nullptr;
 };
+
+// Whether word is one of the field's words (any word, for a field without).
+bool IsVrml1FieldWord(const Vrml1Field& field, std::string_view word);
 
 // The field of that name for the node, or null. A property node's own fields
 // come first; "renderCulling" is known to every property node besides.

@@ -26,6 +26,9 @@
  *   tokens of types no VRML 1 node has here (SFImage, SFLong, SFString,
  *   MFString, SFVec2f, MFVec2f) have their rules all the same.
  * - There is no error recovery: the first syntax error ends the parse.
+ *   A syntax error and a full stack both come to yyerror, which notes the
+ *   line; the report, chosen by the result, is made when the grammar has
+ *   returned (ParseScope::Result).
  *
  * Timing: the scanner classifies a field name against the top of NodeStack,
  * and nodes are placed into the top of GroupStack. A node is opened by the
@@ -39,7 +42,7 @@
  * Stack: bison's own, 200 entries growing to 10000. An open node whose
  * elements are not yet begun holds three entries (its type, "{", the opening
  * action), so empty nodes nested 3332 deep fit and 3333 deep overflow, which
- * is result 2 with the syntax error report. Every list is left-recursive, so
+ * is result 2 with a report of its own. Every list is left-recursive, so
  * siblings never deepen the stack, only nesting does.
  */
 
@@ -54,12 +57,17 @@
 
 %code {
 #include "DiscardedNodes.h"
+#include "ParseScope.h"
 #include "Vrml1Scanner.h"
 #include "Vrml1Tokens.h"
 
+#define YYMALLOC AllocateParserStack
+#define YYFREE std::free
+
 namespace {
 int vrml1yylex(VRML1YYSTYPE* value);
-void vrml1yyerror(const char* message) { Vrml1SyntaxError(message); }
+// "syntax error" or "memory exhausted" (the stack limit): the result tells.
+void vrml1yyerror(const char*) { Vrml1ParseStopped(); }
 }  // namespace
 
 // In an action: whether the parser has read the token after the rule. It
@@ -348,14 +356,16 @@ imageNumbers  : sfLong                                { if (!($$ = OnStack(Vrml1
               | imageNumbers sfLong                   { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
               ;
 
-/* A bit mask: one word, or words between parentheses separated by bars. */
-bitMask       : name                                  { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
+/* A bit mask: one word, or words between parentheses separated by bars. A
+   bar between two words without blanks is part of one name for the scanner;
+   the mask splits it. */
+bitMask       : name                                  { if (!($$ = OnStack(Vrml1StartMask(Own($1))))) YYABORT; }
               | "(" ")"                               { if (!($$ = OnStack(Vrml1EmptyList<SFString>()))) YYABORT; }
               | "(" bitWords ")"                      { $$ = $2; }
               ;
 
-bitWords      : name                                  { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
-              | bitWords "|" name                     { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($3))))) YYABORT; }
+bitWords      : name                                  { if (!($$ = OnStack(Vrml1StartMask(Own($1))))) YYABORT; }
+              | bitWords "|" name                     { if (!($$ = OnStack(Vrml1AppendMask(Own($1), Own($3))))) YYABORT; }
               ;
 
 /* Multiple values: one value without brackets, or a bracketed list. A run

@@ -2,6 +2,7 @@
 // that opens, fills and closes the nodes again.
 #include "Vrml1Replay.h"
 
+#include <memory>
 #include <new>
 
 #include "ErrorManager.h"
@@ -9,6 +10,7 @@
 #include "NodeTypeId.h"
 #include "ParseStack.h"
 #include "SFNode.h"
+#include "ValueCopy.h"
 #include "Vrml1ParseState.h"
 #include "Vrml1Scanner.h"
 #include "Vrml1SourceTree.h"
@@ -71,13 +73,21 @@ bool ReplayChildren(const Vrml1SourceNode& source) {
 bool ReplayNode(const Vrml1SourceNode& source, Vrml1Statement* statement) {
   if (!source.known) return ReplayChildren(source);
   if (!Vrml1OpenTranslated(source.typeName)) return false;
+  // A property node's values go into the state, which counts them where a
+  // shape places them (Vrml1Translation); a replayed state builds nothing.
+  NodeTypeId type = NodeTypeId::Unsupported;
+  const bool property = FindVrml1NodeType(source.typeName, type) && type == NodeTypeId::Vrml1Property;
   for (const Vrml1SourceField& field : source.fields) {
-    TypeBase* value = CopyVrml1Value(*field.Value());
+    std::unique_ptr<TypeBase> value;
+    try {
+      value = property ? CopyLeafValue(*field.Value()) : CopyForInstance(*field.Value());
+    } catch (const std::bad_alloc&) {
+    }
     if (value == nullptr) {
       ReportOutOfMemory();
       return false;
     }
-    Vrml1SetTranslatedField(field.name, value);
+    Vrml1SetTranslatedField(field.name, value.release());
   }
   if (!ReplayChildren(source)) return false;
   Vrml1Statement closed = Vrml1CloseTranslated(source.typeName);

@@ -9,7 +9,7 @@
 #include "FieldCollection.h"
 #include "FieldValues.h"
 #include "SFNodeBase.h"
-#include "ValueDestruction.h"
+#include "ValueCopy.h"
 #include "Vrml1FieldTable.h"
 
 namespace {
@@ -37,38 +37,7 @@ bool Holds(SFNodeBase* node, std::string_view name, const void* value) {
   return node != nullptr && node->GetFields()->FindField(name, held) && held == value;
 }
 
-template <class T>
-TypeBase* CopyAs(const TypeBase& value) {
-  return new (std::nothrow) T(static_cast<const T&>(value));
-}
-
 }  // namespace
-
-void Vrml1SourceField::Destroy::operator()(TypeBase* value) const { DestroyValue(value); }
-
-TypeBase* CopyVrml1Value(const TypeBase& value) {
-  try {
-    switch (value.GetValueClass()) {
-      case ValueClass::SFBool: return CopyAs<SFBool>(value);
-      case ValueClass::SFFloat: return CopyAs<SFFloat>(value);
-      case ValueClass::SFInt32: return CopyAs<SFInt32>(value);
-      case ValueClass::SFString: return CopyAs<SFString>(value);
-      case ValueClass::SFColor: return CopyAs<SFColor>(value);
-      case ValueClass::SFVec3f: return CopyAs<SFVec3f>(value);
-      case ValueClass::SFVec2f: return CopyAs<SFVec2f>(value);
-      case ValueClass::SFRotation: return CopyAs<SFRotation>(value);
-      case ValueClass::MFString: return CopyAs<MFBaseValue<SFString>>(value);
-      case ValueClass::MFFloat: return CopyAs<MFBaseValue<SFFloat>>(value);
-      case ValueClass::MFColor: return CopyAs<MFBaseValue<SFColor>>(value);
-      case ValueClass::MFVec3f: return CopyAs<MFBaseValue<SFVec3f>>(value);
-      case ValueClass::MFInt32: return CopyAs<MFBaseValue<SFInt32>>(value);
-      case ValueClass::MFVec2f: return CopyAs<MFBaseValue<SFVec2f>>(value);
-      default: return nullptr;
-    }
-  } catch (const std::bad_alloc&) {
-    return nullptr;
-  }
-}
 
 void Vrml1SourceRecorder::Reset() {
   open_.clear();
@@ -105,8 +74,8 @@ void Vrml1SourceRecorder::FieldBefore(SFNodeBase* node, std::string_view name, c
   if (field == nullptr || field->action == Vrml1FieldAction::Drop || KeepsValue(*field)) return;
   Vrml1SourceField copied;
   copied.name = std::string(name);
-  copied.copy.reset(CopyVrml1Value(*value));
-  if (copied.copy == nullptr) throw std::bad_alloc();
+  copied.copy = CopyLeafValue(*value);
+  if (copied.copy == nullptr) throw std::bad_alloc();  // no field of VRML 1 holds another class
   open_.back()->fields.push_back(std::move(copied));
   copiedBefore_ = true;
 }

@@ -16,17 +16,14 @@
 class SFNodeBase;
 class TypeBase;
 
-// One field as written. A value the translation keeps as it came is shared
-// with the node that holds it (the tree outlives the parse, and with it every
-// replay); a value the translation converts is copied.
+// One field as written. A value the translation keeps as it came is the
+// node's own (the tree outlives the parse, and with it every replay); a
+// value the translation converts is a copy (ValueCopy.h), which holds no node.
 struct Vrml1SourceField {
   std::string name;
   const TypeBase* shared = nullptr;
   std::string sharedUnder;  // the field of the translated node that holds it
-  struct Destroy {
-    void operator()(TypeBase* value) const;
-  };
-  std::unique_ptr<TypeBase, Destroy> copy;
+  std::unique_ptr<TypeBase> copy;
 
   const TypeBase* Value() const { return copy != nullptr ? copy.get() : shared; }
 };
@@ -89,9 +86,5 @@ private:
   // A field copied before the translation, until FieldAfter settles it.
   bool copiedBefore_ = false;
 };
-
-// A new copy of a value of the classes VRML 1 fields hold; null for any
-// other class or when memory ran out.
-TypeBase* CopyVrml1Value(const TypeBase& value);
 
 #endif

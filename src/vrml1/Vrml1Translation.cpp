@@ -16,6 +16,7 @@
 #include "SFBool.h"
 #include "SFNode.h"
 #include "SFNodeRef.h"
+#include "ValueCopy.h"
 #include "ValueDestruction.h"
 #include "Vrml1FieldTable.h"
 #include "Vrml1StateStack.h"
@@ -161,6 +162,7 @@ void SetCoordinates(SFNodeBase* faceSet, Vrml1StateStack& state) {
     ReportOutOfMemory();
     return;
   }
+  CountPlacedAgain(*points);
   if (!Store(coordinate.get(), "point", points)) return;
   SFNode* made = coordinate.release();
   if (Store(faceSet, "coord", made)) state.SetCurrentCoordinateNode(made);

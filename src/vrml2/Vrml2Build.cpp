@@ -8,10 +8,11 @@
 #include "DefScopeHandler.h"
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
+#include "ImageValue.h"
+#include "ParseScope.h"
 #include "ParseStack.h"
 #include "ParseState.h"
 #include "ProtoRegistry.h"
-#include "SFImage.h"
 #include "SFNodeRef.h"
 #include "ValuePool.h"
 #include "Vrml2Protos.h"
@@ -122,12 +123,7 @@ const std::string& Vrml2TextOf(const TypeBase* value) {
   return static_cast<const SFString*>(value)->GetText();
 }
 
-void Vrml2SyntaxError() {
-  try {
-    AddLineReport(ReportKind::Fatal, Vrml2LineNumber, LoadMessage(kMsgInvalidVrml));
-  } catch (const std::bad_alloc&) {
-  }
-}
+void Vrml2ParseStopped() { NoteGrammarStop(Vrml2LineNumber); }
 
 void Vrml2Discard(Owned<TypeBase> value) { value.reset(); }
 
@@ -306,20 +302,7 @@ Owned<TypeBase> Vrml2Image(Owned<TypeBase> integers) {
     ReportInternalError();
     return nullptr;
   }
-  auto* image = new (std::nothrow) SFImage();
-  if (image == nullptr) {
-    ReportOutOfMemory();
-    return nullptr;
-  }
-  const auto unsignedAt = [&numbers](std::uint32_t index) {
-    return static_cast<std::uint32_t>(numbers->At(index).Get());
-  };
-  if (numbers->Count() < 3 || !image->Init(unsignedAt(0), unsignedAt(1), unsignedAt(2))) {
-    AddLineReport(ReportKind::Syntax, Vrml2LineNumber, "Badly Formed SFIMAGE");
-  } else {
-    for (std::uint32_t i = 3; i < numbers->Count(); ++i) image->SetPixel(i - 3, unsignedAt(i));
-  }
-  return Owned<TypeBase>(image);
+  return MakeImage(*numbers, Vrml2LineNumber);
 }
 
 Owned<TypeBase> Vrml2EmptyNodeList() {

@@ -24,10 +24,10 @@
 
 class TypeBase;
 
-// The grammar's error handler: a syntax error or a parse too deep for the
-// parser's stacks, reported with the scanner's line (that of the token the
-// parse stopped at).
-void Vrml2SyntaxError();
+// The grammar's error handler, for a syntax error or a parse too deep for
+// the parser's stacks: notes the scanner's line (that of the token the parse
+// stopped at) for the report.
+void Vrml2ParseStopped();
 // Values parsed only to be dropped.
 void Vrml2Discard(Owned<TypeBase> value);
 void Vrml2DropNames(Owned<TypeBase> first, Owned<TypeBase> second);

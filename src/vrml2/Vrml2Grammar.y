@@ -20,7 +20,9 @@
  * - A field name token carries the field's type (the scanner looked it up in
  *   the prototype of the innermost node), and selects the value syntax.
  * - No error recovery: the first syntax error ends the parse (result 1);
- *   needing more than YYMAXDEPTH stack entries ends it with result 2.
+ *   needing more than YYMAXDEPTH stack entries ends it with result 2. Both
+ *   come to yyerror, which notes the line; the report, chosen by the result,
+ *   is made when the grammar has returned (ParseScope::Result).
  *
  * Timing: the scanner classifies each identifier against the top of
  * NodeStack when it is read, so a node must be open on NodeStack before the
@@ -52,6 +54,7 @@ class TypeBase;
 }
 
 %code {
+#include "ParseScope.h"
 #include "Vrml2Build.h"
 #include "Vrml2Protos.h"
 #include "Vrml2Scanner.h"
@@ -59,6 +62,8 @@ class TypeBase;
 // The parser's stacks start with 200 entries and double up to 10000.
 #define YYINITDEPTH 200
 #define YYMAXDEPTH 10000
+#define YYMALLOC AllocateParserStack
+#define YYFREE std::free
 
 namespace {
 
@@ -69,9 +74,8 @@ int vrml2yylex(VRML2YYSTYPE* token) {
   return code;
 }
 
-// Bison words it "syntax error" or "memory exhausted" (the stack limit); the
-// report is the same for both.
-void vrml2yyerror(const char*) { Vrml2SyntaxError(); }
+// "syntax error" or "memory exhausted" (the stack limit): the result tells.
+void vrml2yyerror(const char*) { Vrml2ParseStopped(); }
 
 }  // namespace
 }

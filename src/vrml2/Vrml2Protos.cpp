@@ -25,6 +25,7 @@
 #include "SFRotation.h"
 #include "SFTripleBase.h"
 #include "SFVec2f.h"
+#include "ValueCopy.h"
 #include "ValueDestruction.h"
 #include "Vrml2Build.h"
 #include "Vrml2Grammar.h"
@@ -81,9 +82,6 @@ class Expansion {
 public:
   Expansion(ProtoDeclaration& declaration, SFNodeBase& instance, ProtoDeclaration* enclosing)
       : declaration_(declaration), instance_(instance), enclosing_(enclosing) {}
-  ~Expansion() {
-    for (auto& given : given_) DiscardValue(given.second.value);
-  }
   Expansion(const Expansion&) = delete;
   Expansion& operator=(const Expansion&) = delete;
 
@@ -92,7 +90,7 @@ public:
     FieldCollection& fields = *instance_.GetFields();
     for (std::size_t i = 0; i < fields.Count(); ++i) {
       Given& slot = given_[fields.GetName(i)];  // made before the value leaves the field
-      slot.value = fields.TakeValue(i);
+      slot.value.reset(fields.TakeValue(i));
     }
     fields.Clear();
     if (enclosing_ == nullptr) return;
@@ -115,6 +113,8 @@ public:
     instance_.SetType(first->GetType());
     copies_[first] = &instance_;
     CopyFields(*first, instance_, 0);
+    // Not drawn, so placed nowhere: nothing in the tree owns them, and they
+    // stay with what the file dropped until the read ends.
     for (std::size_t i = 1; i < body.size() && !stopped_; ++i) {
       CurrentDiscardedNodes().Keep(CopyNode(*body[i], 0));
     }
@@ -124,10 +124,9 @@ public:
 
 private:
   struct Given {
-    TypeBase* value = nullptr;  // owned until moved into the copy
-    bool moved = false;
-    std::string outer;  // the enclosing PROTO's interface field it IS bound to
-    TypeBase* placed = nullptr;
+    Owned<TypeBase> value;  // until its nodes are placed in the copy
+    std::string outer;      // the enclosing PROTO's interface field it IS bound to
+    const TypeBase* placed = nullptr;  // where they were placed, for further copies
   };
 
   SFNodeBase* CopyNode(SFNodeBase& source, int depth) {
@@ -168,15 +167,14 @@ private:
       if (!value.outer.empty() && enclosing_ != nullptr) {
         enclosing_->bindings[&copy].push_back(ProtoBinding{binding.field, value.outer});
       }
-      if (value.value != nullptr && !value.moved && OwnsNodes(*value.value)) {
+      if (value.value != nullptr && OwnsNodes(*value.value)) {
         // The nodes passed in are placed once as they are, so that DEF names
         // in them keep naming what is drawn; further places get copies.
-        value.moved = true;
-        value.placed = std::exchange(value.value, nullptr);
-        Store(copy, binding.field, value.placed);  // on failure it is given up there
+        value.placed = value.value.get();
+        Store(copy, binding.field, value.value.release());  // on failure it is given up there
         return;
       }
-      const TypeBase* source = value.value != nullptr ? value.value : value.placed;
+      const TypeBase* source = value.value != nullptr ? value.value.get() : value.placed;
       if (source != nullptr) {
         Store(copy, binding.field, CopyValue(*source, depth));
         return;
@@ -192,33 +190,13 @@ private:
     if (value != nullptr && !node.AddField(name, value)) throw std::bad_alloc();
   }
 
-  template <class T>
-  static TypeBase* Same(const TypeBase& value) {
-    return new T(static_cast<const T&>(value));
-  }
-
+  // Values that hold no node are shared (ValueCopy.h); nodes are copied.
   TypeBase* CopyValue(const TypeBase& value, int depth) {
     switch (value.GetValueClass()) {
-      case ValueClass::SFBool: return Same<SFBool>(value);
-      case ValueClass::SFFloat: return Same<SFFloat>(value);
-      case ValueClass::SFInt32: return Same<SFInt32>(value);
-      case ValueClass::SFLong: return Same<SFLong>(value);
-      case ValueClass::SFString: return Same<SFString>(value);
-      case ValueClass::SFColor: return Same<SFColor>(value);
-      case ValueClass::SFVec3f: return Same<SFVec3f>(value);
-      case ValueClass::SFVec2f: return Same<SFVec2f>(value);
-      case ValueClass::SFRotation: return Same<SFRotation>(value);
-      case ValueClass::MFString: return Same<MFString>(value);
-      case ValueClass::MFFloat: return Same<MFFloat>(value);
-      case ValueClass::MFColor: return Same<MFColor>(value);
-      case ValueClass::MFVec3f: return Same<MFVec3f>(value);
-      case ValueClass::MFInt32: return Same<MFInt32>(value);
-      case ValueClass::MFVec2f: return Same<MFVec2f>(value);
-      case ValueClass::MFRotation: return Same<MFRotation>(value);
       case ValueClass::MFNode: return CopyList(static_cast<const MFNode&>(value), depth);
       case ValueClass::SFNode: return CopyNode(const_cast<SFNodeBase&>(static_cast<const SFNodeBase&>(value)), depth + 1);
       case ValueClass::SFNodeRef: return CopyReference(static_cast<const SFNodeRef&>(value));
-      default: return nullptr;  // images (textures are not drawn) and the like
+      default: return CopyForInstance(value).release();  // null for images (textures are not drawn)
     }
   }
 

@@ -7,15 +7,15 @@
 // alive.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 
 #include "CaseName.h"
+#include "EnvironmentVariable.h"
 #include "HostFixture.h"
 #include "ReportTexts.h"
 #include "ScratchDir.h"
-#include "ThreadsVariable.h"
+#include "TerrainFile.h"
 
 namespace {
 
@@ -44,24 +44,32 @@ std::string Vrml1Doubling(int levels) {
   return file + "}\n";
 }
 
-constexpr unsigned long kTwoTo30 = 1UL << 30;
+// What a cut keeps is exact: the bytes of host objects and visits are
+// fixed for a file, so the cut comes at the same object on every read. The
+// objects are smaller with 32-bit pointers, so more of them fit there.
+constexpr unsigned long Cut(unsigned long with64BitPointers, unsigned long with32BitPointers) {
+  return sizeof(void*) == 8 ? with64BitPointers : with32BitPointers;
+}
 
 struct DoublingCase {
   const char* name;
   std::string (*file)();
   TQ3ObjectType built;  // what the chain instances; invalid: nothing is built
+  unsigned long kept;   // how many of them the cut keeps
 };
 
 class DoublingChain : public HostFixture, public testing::WithParamInterface<DoublingCase> {};
 
+// Each file is about 1.5 KB: 32768 times that is below the threshold, so the
+// cut comes once 64 MiB are built.
 TEST_P(DoublingChain, IsCutWithOneReportKeepingWhatWasBuilt) {
   TempFile file(GetParam().file());
   VRMLRead(file.Path().c_str(), scene_, lights_);
   EXPECT_EQ(ReportText(), kCut);
-  if (GetParam().built != kQ3ObjectTypeInvalid) {
-    const unsigned long built = CountDeep(scene_, GetParam().built);
-    EXPECT_GT(built, 1000UL);
-    EXPECT_LT(built, kTwoTo30);
+  if (GetParam().built == kQ3ObjectTypeInvalid) {
+    EXPECT_EQ(CountIn(scene_), 0u);
+  } else {
+    EXPECT_EQ(CountDeep(scene_, GetParam().built), GetParam().kept);
   }
 }
 
@@ -70,27 +78,37 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         // As the chain is usually written: a Box outside a Shape builds nothing, but
         // each of the 2^31 visits costs.
-        DoublingCase{"Vrml2GroupsOfBareBoxes", [] { return Vrml2Doubling("Box { }", 30); }, kQ3ObjectTypeInvalid},
+        DoublingCase{"Vrml2GroupsOfBareBoxes", [] { return Vrml2Doubling("Box { }", 30); }, kQ3ObjectTypeInvalid, 0},
+        // 64 MiB at 367 bytes a box (306 with 32-bit pointers): the box
+        // object, and 64 for each node visited (its Shape, its Box, one Group
+        // on average).
         DoublingCase{"Vrml2GroupsOfShapes", [] { return Vrml2Doubling("Shape { geometry Box { } }", 30); },
-                     kQ3GeometryTypeBox},
+                     kQ3GeometryTypeBox, Cut(182702, 219413)},
+        // 64 MiB at 562 bytes a sphere (463 with 32-bit pointers), with its
+        // group and translation.
         DoublingCase{"Vrml2Transforms",
                      [] { return Vrml2Doubling("Transform { translation 1 0 0 children Shape { geometry Sphere { } } }", 30); },
-                     kQ3GeometryTypeEllipsoid}),
+                     kQ3GeometryTypeEllipsoid, Cut(119386, 144969)}),
     CaseName());
 
 // VRML 1 USE replays the named node: the parse's own replay budget cuts the
 // chain before the traverser meets it, at the line of the USE it refused.
+// The budget counts nodes: 100000, and 100 for each node and USE stated
+// before the first USE of L15 (line 18), 46 of them. Ln replays 3 * 2^n - 1
+// nodes (2^n cubes in their Separators, 2^n - 1 Separators above them), so
+// levels 1 to 14 replay 98274 of the 104600, and L15's first USE, 49151
+// more, is refused: the cubes of L0 and of levels 1 to 14 are kept.
 TEST_F(HostFixture, Vrml1DoublingChainBuildsWithinTheLimit) {
   TempFile file(Vrml1Doubling(30));
   VRMLRead(file.Path().c_str(), scene_, lights_);
-  const unsigned long cubes = CountDeep(scene_, kQ3GeometryTypeBox);
-  EXPECT_GT(cubes, 1UL);
-  EXPECT_LT(cubes, kTwoTo30);
+  EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeBox), (1UL << 15) - 1);
   EXPECT_EQ(ReportText(), report::AtLine(18, kMsgBuildLimit));
 }
 
 // f0 inlines f1 ten times, f1 inlines f2 ten times, ... f10 holds a box:
-// 10^10 reads of a few files.
+// 10^10 reads of a few files. Their 2603 bytes allow 32768 times as much,
+// 85 MB, past the threshold; each inline instance costs 64 KB, about 1.11 of
+// them per box (nine boxes in ten share their parents' reads).
 TEST_F(HostFixture, InlineFanOutIsCut) {
   ScratchDir dir;
   for (int level = 0; level < 10; ++level) {
@@ -101,20 +119,18 @@ TEST_F(HostFixture, InlineFanOutIsCut) {
   dir.Write("f10.wrl", "#VRML V2.0 utf8\nShape { geometry Box { } }\n");
   VRMLRead((dir.Path() / "f0.wrl").string().c_str(), scene_, lights_);
   EXPECT_EQ(ReportText(), kCut);
-  const unsigned long boxes = CountDeep(scene_, kQ3GeometryTypeBox);
-  EXPECT_GT(boxes, 0UL);
-  EXPECT_LT(boxes, 100000UL);
+  EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeBox), Cut(1159, 1161));
 }
 
+// 64 MiB at a little over 64 KB a cone: each instance of the inline file
+// costs 64 KB besides the cone.
 TEST_F(HostFixture, DoublingChainOfAnInlineIsCut) {
   ScratchDir dir;
   dir.Write("part.wrl", "#VRML V2.0 utf8\nShape { geometry Cone { } }\n");
   const std::string main = dir.Write("main.wrl", Vrml2Doubling("DEF I Inline { url \"part.wrl\" }", 30));
   VRMLRead(main.c_str(), scene_, lights_);
   EXPECT_EQ(ReportText(), kCut);
-  const unsigned long cones = CountDeep(scene_, kQ3GeometryTypeCone);
-  EXPECT_GT(cones, 100UL);
-  EXPECT_LT(cones, kTwoTo30);
+  EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeCone), Cut(1013, 1015));
 }
 
 // A part of 1,000 triangles placed 1,000 times, as a CAD export writes it:
@@ -153,20 +169,6 @@ TEST_F(HostFixture, ThousandInstancesOfAThousandPolygonPartBuildWhole) {
   EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeGeneralPolygon), 1000000UL);
 }
 
-// TESSARO_MEMORY_LIMIT for the lifetime of the object.
-class MemoryLimitVariable {
-public:
-#if defined(_WIN32)
-  explicit MemoryLimitVariable(const char* value) { _putenv_s("TESSARO_MEMORY_LIMIT", value); }
-  ~MemoryLimitVariable() { _putenv_s("TESSARO_MEMORY_LIMIT", ""); }
-#else
-  explicit MemoryLimitVariable(const char* value) { setenv("TESSARO_MEMORY_LIMIT", value, 1); }
-  ~MemoryLimitVariable() { unsetenv("TESSARO_MEMORY_LIMIT"); }
-#endif
-  MemoryLimitVariable(const MemoryLimitVariable&) = delete;
-  MemoryLimitVariable& operator=(const MemoryLimitVariable&) = delete;
-};
-
 // 2,000 spheres in their own transforms, some megabytes of host objects.
 std::string ManyTransforms() {
   std::string file = "#VRML V2.0 utf8\n";
@@ -181,7 +183,7 @@ TEST_F(HostFixture, SmallMemoryLimitEndsWithTheOutOfMemoryReportAndAPartialScene
   {
     // Objects are about half the size with 32-bit pointers: so is the limit
     // that the scene passes part way.
-    const MemoryLimitVariable limit(sizeof(void*) == 4 ? "600K" : "1M");
+    const EnvironmentVariable limit("TESSARO_MEMORY_LIMIT", sizeof(void*) == 4 ? "600K" : "1M");
     VRMLRead(file.Path().c_str(), scene_, lights_);
   }
   EXPECT_EQ(ReportText(), kOutOfMemory);
@@ -190,37 +192,18 @@ TEST_F(HostFixture, SmallMemoryLimitEndsWithTheOutOfMemoryReportAndAPartialScene
   EXPECT_LT(spheres, 2000UL);
 }
 
-// One face set over a side x side grid of points, two triangles a cell.
-std::string Terrain(int side) {
-  std::string file = "#VRML V2.0 utf8\nShape { geometry IndexedFaceSet { creaseAngle 0.5 coord Coordinate { point [\n";
-  for (int i = 0; i < side; ++i) {
-    for (int j = 0; j < side; ++j) {
-      file += std::to_string(i) + " " + std::to_string((i * 7 + j * 3) % 5) + " " + std::to_string(j) + ",\n";
-    }
-  }
-  file += "] } coordIndex [\n";
-  for (int i = 0; i + 1 < side; ++i) {
-    for (int j = 0; j + 1 < side; ++j) {
-      const int a = i * side + j;
-      file += std::to_string(a) + " " + std::to_string(a + 1) + " " + std::to_string(a + side + 1) + " -1 " +
-              std::to_string(a) + " " + std::to_string(a + side + 1) + " " + std::to_string(a + side) + " -1\n";
-    }
-  }
-  return file + "] } }\n";
-}
-
 // Under a memory limit that a large face set reaches part way, nearly, or
 // not at all (then its polygons are made over threads),
 // the polygons kept and the reports do not depend on the number of threads.
 TEST_F(HostFixture, AMemoryLimitCutsAFaceSetAtTheSamePolygonOnAnyThreadCount) {
-  TempFile file(Terrain(150));  // 44,402 polygons
+  TempFile file(TerrainFile(150));  // 44,402 polygons
   for (const char* limitText : {"2M", "4M", "6M", "9M", "16M", "80M", "160M"}) {
     std::string outcome[2];
     const char* const threads[2] = {"1", "4"};
     for (int t = 0; t < 2; ++t) {
-      const ThreadsVariable count(threads[t]);
+      const EnvironmentVariable count("TESSARO_THREADS", threads[t]);
       {
-        const MemoryLimitVariable limit(limitText);
+        const EnvironmentVariable limit("TESSARO_MEMORY_LIMIT", limitText);
         VRMLRead(file.Path().c_str(), scene_, lights_);
       }
       outcome[t] = std::to_string(CountDeep(scene_, kQ3GeometryTypeGeneralPolygon)) + " " + ReportText();
@@ -236,7 +219,7 @@ class BadMemoryLimit : public HostFixture, public testing::WithParamInterface<co
 TEST_P(BadMemoryLimit, IsIgnored) {
   TempFile file(ManyTransforms());
   {
-    const MemoryLimitVariable limit(GetParam());
+    const EnvironmentVariable limit("TESSARO_MEMORY_LIMIT", GetParam());
     VRMLRead(file.Path().c_str(), scene_, lights_);
   }
   EXPECT_EQ(ReportText(), "");

@@ -5,7 +5,8 @@
 // guarded section left open, no reading state left behind, the host's
 // directory unchanged), and the host either gets the whole scene or is told
 // "Insufficient memory": a part of the scene is never lost silently, in the
-// parse or in the traversal, face and line sets included.
+// parse or in the traversal, face and line sets included. No syntax report
+// follows "Insufficient memory".
 #include <QD3D.h>
 #include <SceneGuard.h>
 #include <gtest/gtest.h>
@@ -145,6 +146,12 @@ protected:
       if (result.scene != full.scene) {
         EXPECT_NE(result.reports.find(insufficientMemory), std::string::npos)
             << "part of the scene lost without a report:\n" << result.scene << "reports:\n" << result.reports;
+      }
+      // A parse that stopped for want of memory says so, not that the file
+      // is invalid.
+      const std::size_t ranOut = result.reports.find(insufficientMemory);
+      if (ranOut != std::string::npos) {
+        EXPECT_EQ(result.reports.find(LoadMessage(kMsgInvalidVrml), ranOut), std::string::npos) << result.reports;
       }
       if (HasFailure() || position > 100000) break;
     }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <new>
 
 #include "FailingAllocator.h"
@@ -53,6 +54,24 @@ TEST_F(ErrorListOutOfMemory, AReportThatCannotBeStoredBecomesOutOfMemoryOnce) {
   AddLineReport(ReportKind::Syntax, 5, "after");
   EXPECT_EQ(Count(), 3);
   EXPECT_EQ(Text(), "Line 3:  before\nInsufficient memory\nLine 5:  after\n");
+}
+
+// A reader compares two counts to learn whether memory ran out in between,
+// also where the list says so only once; clearing the list keeps the count.
+TEST_F(ErrorListOutOfMemory, EveryRunningOutIsCounted) {
+  const std::uint64_t before = TheErrorManager().OutOfMemoryEvents();
+  AddLineReport(ReportKind::Syntax, 3, "stored");
+  EXPECT_EQ(TheErrorManager().OutOfMemoryEvents(), before);
+  ReportOutOfMemory();
+  ReportOutOfMemory();
+  EXPECT_EQ(TheErrorManager().OutOfMemoryEvents(), before + 2);
+  {
+    const RefusingAllocator refusing;
+    AddLineReport(ReportKind::Syntax, 4, "refused");
+  }
+  EXPECT_EQ(TheErrorManager().OutOfMemoryEvents(), before + 3);
+  TheErrorManager().ClearReports();
+  EXPECT_EQ(TheErrorManager().OutOfMemoryEvents(), before + 3);
 }
 
 TEST_F(ErrorListOutOfMemory, TheReservedSlotServesAgainAfterClearing) {

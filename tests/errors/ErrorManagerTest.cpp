@@ -137,7 +137,7 @@ TEST(ErrorManager, LongNodeNameIsNotCut) {
 }
 
 TEST(Messages, MissingIdsGiveEmptyTexts) {
-  for (std::uint32_t id : {0u, 28671u, 28703u, 4294967295u}) {
+  for (std::uint32_t id : {0u, 28671u, 29000u, 4294967295u}) {
     EXPECT_EQ(LoadMessage(id), "") << id;
     EXPECT_EQ(LoadFormattedMessage(id, "x"), "") << id;
   }

@@ -2,7 +2,8 @@
 // the report text, hashed per input and compared with host_hashes.txt: the
 // golden scenes, the shared corpus (when present) and small generated files.
 // A change in any number's bits, in any object's order or in any report shows
-// as the input whose hash moved. Every input is read with one thread, two
+// as the input whose hash moved, and so does a change in which polygons and
+// corners share one attribute set. Every input is read with one thread, two
 // and the machine's cores (TESSARO_THREADS), against the same hashes: the
 // host receives the same whatever the thread count. One generated face set is
 // large enough to be built over threads. TESSARO_UPDATE_HOST_HASHES=1
@@ -22,9 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "EnvironmentVariable.h"
 #include "SceneDump.h"
 #include "ScratchDir.h"
-#include "ThreadsVariable.h"
 #include "VrmlGenerator.h"
 
 namespace {
@@ -65,6 +66,36 @@ std::string WithoutFolder(std::string text, std::string folder) {
   return text;
 }
 
+// Which attribute sets of the polygons are one object: each set's number in
+// the order first met (polygon's set, then its corners'), 0 for none. A
+// scene without polygons adds nothing, and keeps its hash.
+void AppendSharing(TQ3GroupObject group, std::map<TQ3Object, std::size_t>& numbers, std::string& out) {
+  const auto number = [&numbers, &out](TQ3Object set) {
+    const std::size_t n = set == nullptr ? 0 : numbers.emplace(set, numbers.size() + 1).first->second;
+    out += std::to_string(n) + ' ';
+  };
+  TQ3GroupPosition position = nullptr;
+  for (TQ3Status status = Q3Group_GetFirstPosition(group, &position); status == kQ3Success && position != nullptr;
+       status = Q3Group_GetNextPosition(group, &position)) {
+    TQ3Object object = nullptr;
+    if (Q3Group_GetPositionObject(group, position, &object) != kQ3Success) continue;
+    if (Q3Object_IsType(object, kQ3ShapeTypeGroup) == kQ3True) {
+      AppendSharing(object, numbers, out);
+    } else if (Q3Object_IsType(object, kQ3GeometryTypeGeneralPolygon) == kQ3True) {
+      TQ3GeneralPolygonData data{};
+      if (Q3GeneralPolygon_GetData(object, &data) == kQ3Success) {
+        number(data.generalPolygonAttributeSet);
+        for (TQ3Uns32 c = 0; c < data.numContours; ++c) {
+          for (TQ3Uns32 v = 0; v < data.contours[c].numVertices; ++v) number(data.contours[c].vertices[v].attributeSet);
+        }
+        out += '\n';
+        Q3GeneralPolygon_EmptyData(&data);
+      }
+    }
+    Q3Object_Dispose(object);
+  }
+}
+
 std::string HashOfRead(const std::string& path) {
   const TQ3GroupObject display = Q3DisplayGroup_New();
   const TQ3GroupObject lights = Q3LightGroup_New();
@@ -73,12 +104,15 @@ std::string HashOfRead(const std::string& path) {
   VRMLGetSequentialErrorReport(&report);
   VRMLClearErrors();
   const std::string dump = DumpSceneTextExact(display, lights);
+  std::map<TQ3Object, std::size_t> numbers;
+  std::string sharing;
+  AppendSharing(display, numbers, sharing);
   Q3Object_Dispose(display);
   Q3Object_Dispose(lights);
   const std::string folder = fs::path(path).parent_path().string();
   char text[40];
   std::snprintf(text, sizeof text, "%016llx %zu",
-                static_cast<unsigned long long>(Fnv1a(WithoutFolder(report, folder), Fnv1a(dump + "\f"))),
+                static_cast<unsigned long long>(Fnv1a(WithoutFolder(report, folder), Fnv1a(dump + "\f" + sharing))),
                 dump.size());
   return text;
 }
@@ -136,7 +170,7 @@ std::map<std::string, std::string> StoredHashes() {
 
 void WriteHashes(const std::map<std::string, std::string>& hashes) {
   std::ofstream out(kHashFile, std::ios::trunc);
-  out << "# input, FNV-1a of the exact dump and the report, dump bytes (tests/host/HostHashTest.cpp)\n";
+  out << "# input, FNV-1a of the exact dump, the sets' sharing and the report, dump bytes (tests/host/HostHashTest.cpp)\n";
   for (const auto& [name, hash] : hashes) out << name << ' ' << hash << '\n';
   ASSERT_TRUE(out.good()) << "cannot write " << kHashFile;
 }
@@ -175,7 +209,7 @@ TEST(HostHash, HostReceivesWhatTheStoredHashesSay) {
 
   const char* update = std::getenv("TESSARO_UPDATE_HOST_HASHES");
   if (update != nullptr && std::string(update) == "1") {
-    const ThreadsVariable serial("1");
+    const EnvironmentVariable serial("TESSARO_THREADS", "1");
     WriteHashes(HashesOfReads(inputs));
     return;
   }
@@ -184,7 +218,7 @@ TEST(HostHash, HostReceivesWhatTheStoredHashesSay) {
   // "": the machine's cores.
   for (const char* threads : {"1", "2", ""}) {
     SCOPED_TRACE(std::string("TESSARO_THREADS=") + threads);
-    const ThreadsVariable variable(threads);
+    const EnvironmentVariable variable("TESSARO_THREADS", threads);
     ExpectStored(stored, HashesOfReads(inputs));
   }
 }

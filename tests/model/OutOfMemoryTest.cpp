@@ -143,17 +143,21 @@ TEST_F(OutOfMemoryTest, ListThatCannotTakeANewBlockKeepsItsElements) {
   while (next < 100000 && list.Add(SFInt32(next))) ++next;
   StopFailing();
   ASSERT_LT(next, 100000) << "some Add needed memory";
-  MFInt32 bigger;
-  for (std::int32_t i = 0; i < 3; ++i) bigger.Add(SFInt32(100 + i));
+  MFInt32 shared;
+  for (std::int32_t i = 0; i < 3; ++i) shared.Add(SFInt32(100 + i));
   FailAfter(0);
-  EXPECT_THROW(bigger = list, std::bad_alloc);
+  shared = list;  // shares the elements: needs no memory
+  EXPECT_FALSE(shared.Add(SFInt32(-1))) << "a change of shared elements needs a copy of its own";
   StopFailing();
   ASSERT_EQ(list.Count(), static_cast<std::uint32_t>(next)) << "the failed Add left the list as it was";
-  for (std::int32_t i = 0; i < next; ++i) EXPECT_EQ(list.At(static_cast<std::uint32_t>(i)).Get(), i);
-  ASSERT_EQ(bigger.Count(), 3u) << "a failed assignment leaves the list as it was";
-  EXPECT_EQ(bigger.At(2).Get(), 102);
+  ASSERT_EQ(shared.Count(), static_cast<std::uint32_t>(next));
+  for (std::int32_t i = 0; i < next; ++i) {
+    EXPECT_EQ(list.At(static_cast<std::uint32_t>(i)).Get(), i);
+    EXPECT_EQ(shared.At(static_cast<std::uint32_t>(i)).Get(), i);
+  }
   EXPECT_TRUE(list.Add(SFInt32(next)));
   EXPECT_EQ(list.At(static_cast<std::uint32_t>(next)).Get(), next);
+  EXPECT_EQ(shared.Count(), static_cast<std::uint32_t>(next)) << "a change is not seen through another copy";
 }
 
 TEST_F(OutOfMemoryTest, FieldThatCannotBeStoredIsGivenUp) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "FieldValues.h"
+#include "MemoryBudget.h"
 
 namespace {
 
@@ -317,6 +318,28 @@ TEST(MFBaseValue, GetOutsideTheListGivesDefault) {
   EXPECT_TRUE(colours.Get(0) == SFColor(1.5f, 0, 0));
   const MFColor copy(colours);
   EXPECT_EQ(1u, copy.Count());
+}
+
+// A copy of a list costs a reference, not the elements; whichever copy
+// changes takes elements of its own, and no other copy sees the change.
+TEST(MFBaseValue, CopiesShareTheElementsUntilOneChanges) {
+  MFVec3f original;
+  for (int i = 0; i < 100000; ++i) ASSERT_TRUE(original.Add(SFVec3f(static_cast<float>(i), 0, 0)));
+  const std::uint64_t before = TheMemoryBudget().InUse();
+  MFVec3f copy(original);
+  MFVec3f assigned;
+  assigned = original;
+  EXPECT_EQ(TheMemoryBudget().InUse(), before);
+  ASSERT_TRUE(copy.Add(SFVec3f(-1, -1, -1)));
+  EXPECT_GE(TheMemoryBudget().InUse(), before + original.ElementBytes()) << "the changed copy holds elements of its own";
+  EXPECT_EQ(original.Count(), 100000u);
+  EXPECT_EQ(assigned.Count(), 100000u);
+  ASSERT_EQ(copy.Count(), 100001u);
+  EXPECT_EQ(copy.At(100000), SFVec3f(-1, -1, -1));
+  EXPECT_EQ(copy.At(99999), SFVec3f(99999, 0, 0));
+  original.Clear();
+  EXPECT_EQ(original.Count(), 0u);
+  EXPECT_EQ(assigned.At(99999), SFVec3f(99999, 0, 0)) << "the last holder keeps the elements alive";
 }
 
 TEST(ValueClass, IdentifiesExactClass) {

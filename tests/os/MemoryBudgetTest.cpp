@@ -1,10 +1,12 @@
 // The room a read has left to build in: the smaller of what the limit and
-// the build cap leave, none once the cap cut the read.
+// the build cap leave, none once the cap cut the read; during a read, only
+// the read's own threads are charged.
 #include "MemoryBudget.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <thread>
 
 namespace {
 
@@ -59,6 +61,43 @@ TEST(MemoryBudgetTest, BatchedChargesNearTheCapCutAtTheSameBlock) {
     EXPECT_EQ(charged, 3) << (batched ? "batched" : "alone");
     EXPECT_TRUE(budget.Cut());
     EXPECT_EQ(budget.Built(), 900u);
+    budget.EndRead();
+  }
+}
+
+// A block of the read's own threads counts against the read's limit and is
+// refused past it; a host thread's block, during the read, is neither.
+TEST(MemoryBudgetTest, DuringAReadOnlyTheReadsOwnThreadsAreCharged) {
+  struct Case {
+    const char* name;
+    bool reading;     // with an allowance of 1000 bytes
+    bool readThread;  // the thread is one of the read's
+    bool charged;
+    bool allocated;
+  } const cases[] = {
+      {"outside a read", false, false, true, true},
+      {"a read thread outside a read", false, true, true, true},
+      {"a read thread during the read", true, true, true, false},
+      {"a host thread during the read", true, false, false, true},
+  };
+  MemoryBudget& budget = TheMemoryBudget();
+  for (const Case& c : cases) {
+    if (c.reading) budget.StartRead(1000);
+    std::thread([&] {
+      std::optional<ChargedThread> member;
+      if (c.readThread) member.emplace(&budget);
+      EXPECT_EQ(budget.ChargesCallingThread(), c.charged) << c.name;
+      const std::uint64_t before = budget.InUse();
+      void* block = AllocateChargedNoThrow(4000);
+      EXPECT_EQ(block != nullptr, c.allocated) << c.name;
+      if (c.charged && c.allocated) {
+        EXPECT_GE(budget.InUse() - before, 4000u) << c.name;
+      } else {
+        EXPECT_EQ(budget.InUse(), before) << c.name;
+      }
+      FreeCharged(block);
+      EXPECT_EQ(budget.InUse(), before) << c.name;
+    }).join();
     budget.EndRead();
   }
 }

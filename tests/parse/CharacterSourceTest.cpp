@@ -49,7 +49,9 @@ const SourceCase kCases[] = {
     {"SequenceCutShortByLineFeedAndQuote", "\xE2\n\"x\xE9\"", "_\n\"x_\"", "\xE2\n\"x\xE9\""},
     {"SequenceCutShortByLeadByte", "\xE2\xC3\xA9" "a", "__a", "\xE2\xC3\xA9" "a"},
     {"SequenceCutByEndOfFile", "ab\xF0\x9F", "ab_", "ab\xF0\x9F"},
-    {"NulPasses", std::string("a\0b", 3), std::string("a\0b", 3), std::string("a\0b", 3)},
+    // No NUL reaches a scanner: NUL and the escape byte come as pairs.
+    {"NulAndEscapeAsPairs", std::string("a\0\x01" "b\0", 5), "a\x01\x02\x01\x01" "b\x01\x02",
+     "a\x01\x02\x01\x01" "b\x01\x02"},
 };
 
 class CharacterSourceCases : public ::testing::TestWithParam<SourceCase> {};
@@ -78,6 +80,24 @@ TEST(CharacterSource, FillTakesAllTheRoomOffered) {
   EXPECT_EQ(buffer[50001], 'x');  // the continuation byte was dropped
   EXPECT_EQ(source.Fill(&buffer[0], buffer.size()), 100000u - 60001u);
   EXPECT_EQ(source.Fill(&buffer[0], buffer.size()), 0u);
+}
+
+// A fill that ends inside the pairs of a block of NULs gives the rest first
+// the next time, and the whole stays as long as the room allows.
+TEST(CharacterSource, PairsThatPassTheRoomComeWithTheNextFill) {
+  const std::string nuls(10000, '\0');
+  std::string pairs;
+  for (std::size_t i = 0; i < nuls.size(); ++i) pairs += "\x01\x02";
+  for (const std::size_t capacity : {std::size_t{3}, std::size_t{8192}, std::size_t{12345}}) {
+    EXPECT_EQ(ReadAll("<" + nuls + ">", CharacterSource::Encoding::Bytes, capacity), "<" + pairs + ">") << capacity;
+  }
+}
+
+TEST(CharacterSource, RestoreBytesUndoesThePairs) {
+  const std::string text = "\"a\x01\x02\x01\x01" "b\"";
+  EXPECT_TRUE(CharacterSource::HasStandIns(text.data(), text.size()));
+  EXPECT_EQ(CharacterSource::RestoreBytes(text.data(), text.size()), std::string("\"a\0\x01" "b\"", 6));
+  EXPECT_FALSE(CharacterSource::HasStandIns("plain", 5));
 }
 
 TEST(CharacterSource, AttachForgetsAnUnfinishedSequence) {

@@ -94,7 +94,7 @@ protected:
       if (Dump() == clean) break;  // past the last creation
     }
     EXPECT_LT(failing, kEnough) << "the scene never came out whole";
-    EXPECT_GT(failing, 50u) << "fewer creations than the scene needs";
+    EXPECT_GT(failing, 40u) << "fewer creations than the scene needs";
   }
 };
 

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <map>
 
+#include "EnvironmentVariable.h"
 #include "NumberFormat.h"
 #include "QD3DFaceSets.h"
 #include "SceneTest.h"
-#include "ThreadsVariable.h"
 
 namespace {
 
@@ -59,6 +60,25 @@ std::string Polygons(TQ3GroupObject group) {
         AppendTriple(out, corner.diffuse.r, corner.diffuse.g, corner.diffuse.b);
       }
       out += '\n';
+    }
+    Q3GeneralPolygon_EmptyData(&data);
+  }
+  return out;
+}
+
+// Per polygon, its corners' sets by number in the order first met: corners
+// with the same number hold one set.
+std::string Sharing(TQ3GroupObject group) {
+  std::map<TQ3AttributeSet, int> numbers;
+  std::string out;
+  ObjectList objects(group);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    TQ3GeneralPolygonData data{};
+    if (Q3GeneralPolygon_GetData(objects[i], &data) != kQ3Success) continue;
+    for (TQ3Uns32 v = 0; v < data.contours[0].numVertices; ++v) {
+      const TQ3AttributeSet set = data.contours[0].vertices[v].attributeSet;
+      out += std::to_string(numbers.emplace(set, static_cast<int>(numbers.size()) + 1).first->second);
+      out += v + 1 < data.contours[0].numVertices ? " " : "\n";
     }
     Q3GeneralPolygon_EmptyData(&data);
   }
@@ -431,12 +451,13 @@ constexpr std::size_t kTerrainPolygons = 2 * kTerrainSize * kTerrainSize;
 
 class FaceSetThreadsTest : public SceneTest {
 protected:
-  // The exact dump and the reports of the terrain read with threads.
+  // The exact dump, which corners share sets, and the reports of the
+  // terrain read with threads.
   std::string Build(const char* threads, bool coloured = false) {
-    const ThreadsVariable variable(threads);
+    const EnvironmentVariable variable("TESSARO_THREADS", threads);
     TheErrorManager().ClearReports();
     TraverseAll({ShapeOf(Terrain(kTerrainSize, coloured), MaterialAppearance({{"shininess", Float(0.25f)}}))});
-    return DumpSceneTextExact(scene_, lights_) + "\f" + Reports();
+    return DumpSceneTextExact(scene_, lights_) + "\f" + Sharing(scene_) + "\f" + Reports();
   }
 };
 
@@ -492,6 +513,157 @@ TEST_F(FaceSetThreadsTest, AnArmedCreationHookFailsTheSameCreationOnAnyThreadCou
   }
 }
 
+// ---- Shared corner sets ------------------------------------------------------------
+
+namespace {
+
+SFNode* TwoColouredTriangles(std::initializer_list<std::int32_t> colorIndex) {
+  return FaceSet(SixPoints(), {0, 2, 4, -1, 0, 4, 3},
+                 {{"color", Node(NodeTypeId::Color, {{"color", Colors({{1, 0, 0}, {0, 1, 0}})}})},
+                  {"colorIndex", Ints(colorIndex)}});
+}
+
+}  // namespace
+
+class SharedCornerSetsTest : public SceneTest, public ::testing::WithParamInterface<FaceSetCase> {};
+
+TEST_P(SharedCornerSetsTest, CornersOfEqualValuesAtAPointHoldOneSet) {
+  TraverseAll({ShapeOf(GetParam().geometry())});
+  EXPECT_EQ(Sharing(scene_), GetParam().polygons);
+  EXPECT_EQ(Reports(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FaceSet, SharedCornerSetsTest,
+    testing::Values(
+        // Every corner at a vertex takes the vertex's normal: one set a point.
+        FaceSetCase{"SmoothCube", [] { return Cube(2.0f); }, "1 2 3 4\n5 6 7 8\n1 4 6 5\n2 8 7 3\n1 5 8 2\n4 3 7 6\n"},
+        // Three faces meet at each vertex, each with a normal of its own.
+        FaceSetCase{"FlatCubeSharesNothing", [] { return Cube(0.0f); },
+                    "1 2 3 4\n5 6 7 8\n9 10 11 12\n13 14 15 16\n17 18 19 20\n21 22 23 24\n"},
+        // The fold's two shared points have one normal on both faces.
+        FaceSetCase{"SmoothFold", [] { return FoldedTriangles(0.5f); }, "1 2 3\n2 1 4\n"},
+        FaceSetCase{"SharpFold", [] { return FoldedTriangles(0.2f); }, "1 2 3\n4 5 6\n"},
+        // The first two triangles lie in z = 0, flat: the same face normal at
+        // the two points they share.
+        FaceSetCase{"FlatNeighboursShareTheirNormal", [] { return FanWithAFlatEdge(0.0f); }, "1 2 3\n1 3 4\n5 6 7\n"},
+        // Two flat triangles in x = 0 sharing the points 0 and 4, coloured
+        // per vertex: another colour at a shared point is another set.
+        FaceSetCase{"ColourPerCornerSharedWhereItIsTheSame", [] { return TwoColouredTriangles({0, 0, 0, -1, 0, 0, 0}); },
+                    "1 2 3\n1 3 4\n"},
+        FaceSetCase{"ColourPerCornerKeepsCornersApart", [] { return TwoColouredTriangles({0, 0, 0, -1, 1, 0, 0}); },
+                    "1 2 3\n4 3 5\n"}),
+    CaseName<FaceSetCase>);
+
+// ---- The builder on plain data ---------------------------------------------------
+
+namespace {
+
+TQ3Point3D P(float x, float y, float z) { return TQ3Point3D{x, y, z}; }
+
+// A square of points (0 0 0), (1 0 0), (1 1 0), (0 1 0) and one more, (0 0 1).
+const std::vector<TQ3Point3D> kSquarePoints{P(0, 0, 0), P(1, 0, 0), P(1, 1, 0), P(0, 1, 0), P(0, 0, 1)};
+
+}  // namespace
+
+struct PlainCase {
+  const char* name;
+  std::vector<std::uint32_t> corners;
+  std::vector<std::uint32_t> faceStarts;
+  float creaseAngle;
+  ValuesFor colorsFor;
+  std::vector<std::int32_t> colorIndex;  // into red, green, blue
+  ValuesFor normalsFor;
+  std::vector<std::int32_t> normalIndex;  // into (0 0 2), (0 1 0)
+  const char* polygons;
+};
+void PrintTo(const PlainCase& c, std::ostream* out) { *out << c.name; }
+
+class PlainFaceSetTest : public SceneTest, public ::testing::WithParamInterface<PlainCase> {};
+
+// The builder reads nothing but its input: the points, faces and values
+// given here are all a host's polygons come from.
+TEST_P(PlainFaceSetTest, BuildsThePolygonsOfItsInput) {
+  const PlainCase& c = GetParam();
+  static const std::vector<TQ3ColorRGB> kColors{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  static const std::vector<TQ3Vector3D> kNormals{{0, 0, 2}, {0, 1, 0}};
+  FaceSetInput input;
+  input.points = kSquarePoints;
+  input.corners = c.corners;
+  input.faceStarts = c.faceStarts;
+  input.creaseAngle = c.creaseAngle;
+  if (c.colorsFor != ValuesFor::None) {
+    input.look = FaceLook::Colors;
+    input.colors = kColors;
+    input.lookValues = BoundValues{c.colorsFor, c.colorIndex};
+  }
+  if (c.normalsFor != ValuesFor::None) {
+    input.normals = kNormals;
+    input.normalValues = BoundValues{c.normalsFor, c.normalIndex};
+  }
+  QD3DRef material = QD3DRef::Adopt(Q3AttributeSet_New());
+  const TQ3ColorRGB grey{0.8f, 0.8f, 0.8f};
+  ASSERT_EQ(Q3AttributeSet_Add(material.Get(), kQ3AttributeTypeDiffuseColor, &grey), kQ3Success);
+  FaceSetScratch scratch;
+  BuildFaceSet(input, material, scene_, scratch, 1);
+  scratch.Recycle();
+  EXPECT_EQ(Polygons(scene_), c.polygons);
+  EXPECT_EQ(Reports(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plain, PlainFaceSetTest,
+    testing::Values(
+        PlainCase{"AFaceOfTwoCornersIsNotMade", {0, 1, 2, 3, 0}, {0, 3, 5}, 0, ValuesFor::None, {},
+                  ValuesFor::None, {},
+                  "convex material\n  (0 0 0) (0 0 1)\n  (1 0 0) (0 0 1)\n  (1 1 0) (0 0 1)\n"},
+        PlainCase{"SmoothAcrossTheFold", {0, 1, 3, 1, 0, 4}, {0, 3, 6}, 2, ValuesFor::None, {}, ValuesFor::None, {},
+                  "convex material\n  (0 0 0) (0 0.707107 0.707107)\n  (1 0 0) (0 0.707107 0.707107)\n  (0 1 0) (0 0 1)\n"
+                  "convex material\n  (1 0 0) (0 0.707107 0.707107)\n  (0 0 0) (0 0.707107 0.707107)\n  (0 0 1) (0 1 0)\n"},
+        PlainCase{"ColourPerFaceCountsTheFacesNotMade", {0, 1, 2, 3, 0, 0, 2, 3}, {0, 3, 5, 8}, 0, ValuesFor::Faces,
+                  {0, 1, 2}, ValuesFor::None, {},
+                  "convex diffuse (1 0 0)\n  (0 0 0) (0 0 1)\n  (1 0 0) (0 0 1)\n  (1 1 0) (0 0 1)\n"
+                  "convex diffuse (0 0 1)\n  (0 0 0) (0 0 1)\n  (1 1 0) (0 0 1)\n  (0 1 0) (0 0 1)\n"},
+        PlainCase{"ColourPerCornerOutsideTheListIsNone", {0, 1, 2}, {0, 3}, 0, ValuesFor::Corners, {2, 7, -1},
+                  ValuesFor::None, {},
+                  "convex material\n  (0 0 0) (0 0 1) diffuse (0 0 1)\n  (1 0 0) (0 0 1)\n  (1 1 0) (0 0 1)\n"},
+        PlainCase{"GivenNormalsPerCornerWhereTheyReach", {0, 1, 2}, {0, 3}, 0, ValuesFor::None, {},
+                  ValuesFor::Corners, {0, 1, 5},
+                  "convex material\n  (0 0 0) (0 0 1)\n  (1 0 0) (0 1 0)\n  (1 1 0) (0 0 1)\n"},
+        PlainCase{"GivenNormalPerFace", {0, 1, 2, 0, 2, 3}, {0, 3, 6}, 0, ValuesFor::None, {}, ValuesFor::Faces,
+                  {1, -1},
+                  "convex material\n  (0 0 0) (0 1 0)\n  (1 0 0) (0 1 0)\n  (1 1 0) (0 1 0)\n"
+                  "convex material\n  (0 0 0) (0 0 1)\n  (1 1 0) (0 0 1)\n  (0 1 0) (0 0 1)\n"}),
+    CaseName<PlainCase>);
+
+// Of a point list longer than its corners, the input holds only the points
+// the faces use, in the order first used, and each face's corners and
+// colours numbered so.
+TEST_F(PlainFaceSetTest, ReadingKeepsOnlyWhatTheFacesReach) {
+  std::unique_ptr<SFNode> faceSet(
+      FaceSet(Coordinates({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}, {5, 0, 0}, {6, 0, 0}, {7, 0, 0},
+                           {8, 0, 0}, {9, 0, 0}}),
+              {5, 2, 6, -1, 2, 5, 0, -1, 12, 9, 3},
+              {{"color", Node(NodeTypeId::Color, {{"color", Colors({{1, 0, 0}, {0, 1, 0}, {0, 0, 1}})}})},
+               {"colorPerVertex", Bool(false)},
+               {"colorIndex", Ints({2, 7, 2})}}));
+  FaceSetSource source;
+  FaceSetInput input;
+  ASSERT_EQ(ReadIndexedFaceSet(faceSet.get(), nullptr, 1, source, input), FaceSetRead::Ready);
+  std::vector<float> xs;
+  for (std::size_t p = 0; p < input.points.Size(); ++p) xs.push_back(input.points[p].x);
+  EXPECT_EQ(xs, (std::vector<float>{5, 2, 6, 0, 9, 3}));
+  EXPECT_EQ(std::vector<std::uint32_t>(input.corners.data, input.corners.data + input.corners.Size()),
+            (std::vector<std::uint32_t>{0, 1, 2, 1, 0, 3, 4, 5}));
+  EXPECT_EQ(std::vector<std::uint32_t>(input.faceStarts.data, input.faceStarts.data + input.faceStarts.Size()),
+            (std::vector<std::uint32_t>{0, 3, 6, 8}));
+  ASSERT_EQ(input.lookValues.kind, ValuesFor::Faces);
+  EXPECT_EQ(std::vector<std::int32_t>(input.lookValues.index.data, input.lookValues.index.data + 3),
+            (std::vector<std::int32_t>{0, -1, 0}));
+  ASSERT_EQ(input.colors.Size(), 1u);
+  EXPECT_EQ(input.colors[0].b, 1.0f);
+}
+
 // ---- SplitFaces ------------------------------------------------------------------
 
 class SplitFacesTest : public SceneTest {};
@@ -500,7 +672,7 @@ TEST_F(SplitFacesTest, CutsAtNegativesAndDropsMissingPoints) {
   std::unique_ptr<TypeBase> points(Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
   std::unique_ptr<TypeBase> indices(Ints({0, 1, 7, 2, -1, -5, 2, 3, 1, -1}));
   FaceList faces;
-  ASSERT_TRUE(SplitFaces(*static_cast<MFInt32*>(indices.get()), *static_cast<MFVec3f*>(points.get()), faces));
+  ASSERT_TRUE(SplitFaces(*static_cast<MFInt32*>(indices.get()), static_cast<MFVec3f*>(points.get())->Count(), faces));
   ASSERT_EQ(faces.Count(), 4u);
   EXPECT_EQ(std::vector<std::int32_t>(faces.Indices(0), faces.Indices(0) + faces.Size(0)),
             (std::vector<std::int32_t>{0, 1, 2}));

@@ -131,7 +131,8 @@ private:
     SFNode* tree = GroupOf({Node(NodeTypeId::Transform, {{"translation", Vec3(0, 1, 0)}},
                                  {Node(NodeTypeId::Inline, {{"url", Strings({"nested.wrl", "leaf.wrl"})}})})});
     {
-      QD3DTraverser traverser(tree, this);
+      ThreadPool pool(1);
+      QD3DTraverser traverser(tree, this, pool);
       traverser.Traverse(&displayGroup, &lightGroup);
       CurrentPlacedNodes().Clear();
       delete tree;

@@ -82,6 +82,16 @@ std::string Ribbon(const std::string& fields) {
   return Shaped("Extrusion { crossSection [1 0, -1 0] " + fields + " }");
 }
 
+// A straight sweep of 20,001 spine points by 21,476 cross-section points:
+// some 600 KB of file, past 2^31 corners and separators.
+std::string OverlongExtrusion() {
+  std::string spine;
+  for (int i = 0; i <= 20000; ++i) spine += "0 " + std::to_string(i) + " 0,";
+  std::string section;
+  for (int j = 0; j <= 21475; ++j) section += std::to_string(j) + " 0,";
+  return Shaped("Extrusion { spine [" + spine + "] crossSection [" + section + "] }");
+}
+
 const char* const kBadGrid = "A node of type 'ElevationGrid' is badly formed and has been ignored.\n";
 
 }  // namespace
@@ -200,49 +210,59 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OrientationPerSpinePoint",
                  Ribbon("spine [0 0 0, 0 1 0, 0 2 0] orientation [0 0 1 0, 0 1 0 1.5707963, 0 0 1 1.5707963]"),
                  "polygon (1 0 0) (-1 0 0) (0 1 1) (0 1 -1)\npolygon (0 1 -1) (0 1 1) (0 1 0) (0 3 0)\n", ""},
+        // A square loop: the last cross-section is the first, so the sweep
+        // closes on itself: no caps, and the last side joins the first
+        // cross-section's own points. At (0 0 0) Y runs from (0 0 2) to
+        // (2 0 0) and Z = (2 0 0) x (0 0 2) = -y, so X = Y x Z = (-0.7071 0 -0.7071).
+        ReadCase{"ClosedSpineSharesItsSeamAndHasNoCaps", Ribbon("spine [0 0 0, 2 0 0, 2 0 2, 0 0 2, 0 0 0]"),
+                 "polygon (-0.7071 0 -0.7071) (0.7071 0 0.7071) (1.2929 0 0.7071) (2.7071 0 -0.7071)\n"
+                 "polygon (2.7071 0 -0.7071) (1.2929 0 0.7071) (1.2929 0 1.2929) (2.7071 0 2.7071)\n"
+                 "polygon (2.7071 0 2.7071) (1.2929 0 1.2929) (0.7071 0 1.2929) (-0.7071 0 2.7071)\n"
+                 "polygon (-0.7071 0 2.7071) (0.7071 0 1.2929) (0.7071 0 0.7071) (-0.7071 0 -0.7071)\n", ""},
+        ReadCase{"ClosedSpineOfAClosedCrossSectionHasNoCaps",
+                 Shaped("Extrusion { spine [0 0 0, 2 0 0, 2 0 2, 0 0 2, 0 0 0] }"),
+                 "polygon (-0.7071 -1 -0.7071) (-0.7071 1 -0.7071) (2.7071 1 -0.7071) (2.7071 -1 -0.7071)\n"
+                 "polygon (-0.7071 1 -0.7071) (0.7071 1 0.7071) (1.2929 1 0.7071) (2.7071 1 -0.7071)\n"
+                 "polygon (0.7071 1 0.7071) (0.7071 -1 0.7071) (1.2929 -1 0.7071) (1.2929 1 0.7071)\n"
+                 "polygon (0.7071 -1 0.7071) (-0.7071 -1 -0.7071) (2.7071 -1 -0.7071) (1.2929 -1 0.7071)\n"
+                 "polygon (2.7071 -1 -0.7071) (2.7071 1 -0.7071) (2.7071 1 2.7071) (2.7071 -1 2.7071)\n"
+                 "polygon (2.7071 1 -0.7071) (1.2929 1 0.7071) (1.2929 1 1.2929) (2.7071 1 2.7071)\n"
+                 "polygon (1.2929 1 0.7071) (1.2929 -1 0.7071) (1.2929 -1 1.2929) (1.2929 1 1.2929)\n"
+                 "polygon (1.2929 -1 0.7071) (2.7071 -1 -0.7071) (2.7071 -1 2.7071) (1.2929 -1 1.2929)\n"
+                 "polygon (2.7071 -1 2.7071) (2.7071 1 2.7071) (-0.7071 1 2.7071) (-0.7071 -1 2.7071)\n"
+                 "polygon (2.7071 1 2.7071) (1.2929 1 1.2929) (0.7071 1 1.2929) (-0.7071 1 2.7071)\n"
+                 "polygon (1.2929 1 1.2929) (1.2929 -1 1.2929) (0.7071 -1 1.2929) (0.7071 1 1.2929)\n"
+                 "polygon (1.2929 -1 1.2929) (2.7071 -1 2.7071) (-0.7071 -1 2.7071) (0.7071 -1 1.2929)\n"
+                 "polygon (-0.7071 -1 2.7071) (-0.7071 1 2.7071) (-0.7071 1 -0.7071) (-0.7071 -1 -0.7071)\n"
+                 "polygon (-0.7071 1 2.7071) (0.7071 1 1.2929) (0.7071 1 0.7071) (-0.7071 1 -0.7071)\n"
+                 "polygon (0.7071 1 1.2929) (0.7071 -1 1.2929) (0.7071 -1 0.7071) (0.7071 1 0.7071)\n"
+                 "polygon (0.7071 -1 1.2929) (-0.7071 -1 2.7071) (-0.7071 -1 -0.7071) (0.7071 -1 0.7071)\n", ""},
+        // The last cross-section is scaled: the ends are open and capped.
+        ReadCase{"ClosedSpineWithDifferentEndsIsCapped",
+                 Shaped("Extrusion { spine [0 0 0, 2 0 0, 2 0 2, 0 0 2, 0 0 0] scale [1 1, 1 1, 1 1, 1 1, 0.5 0.5] }"),
+                 "polygon (-0.7071 -1 -0.7071) (-0.7071 1 -0.7071) (2.7071 1 -0.7071) (2.7071 -1 -0.7071)\n"
+                 "polygon (-0.7071 1 -0.7071) (0.7071 1 0.7071) (1.2929 1 0.7071) (2.7071 1 -0.7071)\n"
+                 "polygon (0.7071 1 0.7071) (0.7071 -1 0.7071) (1.2929 -1 0.7071) (1.2929 1 0.7071)\n"
+                 "polygon (0.7071 -1 0.7071) (-0.7071 -1 -0.7071) (2.7071 -1 -0.7071) (1.2929 -1 0.7071)\n"
+                 "polygon (2.7071 -1 -0.7071) (2.7071 1 -0.7071) (2.7071 1 2.7071) (2.7071 -1 2.7071)\n"
+                 "polygon (2.7071 1 -0.7071) (1.2929 1 0.7071) (1.2929 1 1.2929) (2.7071 1 2.7071)\n"
+                 "polygon (1.2929 1 0.7071) (1.2929 -1 0.7071) (1.2929 -1 1.2929) (1.2929 1 1.2929)\n"
+                 "polygon (1.2929 -1 0.7071) (2.7071 -1 -0.7071) (2.7071 -1 2.7071) (1.2929 -1 1.2929)\n"
+                 "polygon (2.7071 -1 2.7071) (2.7071 1 2.7071) (-0.7071 1 2.7071) (-0.7071 -1 2.7071)\n"
+                 "polygon (2.7071 1 2.7071) (1.2929 1 1.2929) (0.7071 1 1.2929) (-0.7071 1 2.7071)\n"
+                 "polygon (1.2929 1 1.2929) (1.2929 -1 1.2929) (0.7071 -1 1.2929) (0.7071 1 1.2929)\n"
+                 "polygon (1.2929 -1 1.2929) (2.7071 -1 2.7071) (-0.7071 -1 2.7071) (0.7071 -1 1.2929)\n"
+                 "polygon (-0.7071 -1 2.7071) (-0.7071 1 2.7071) (-0.3536 0.5 -0.3536) (-0.3536 -0.5 -0.3536)\n"
+                 "polygon (-0.7071 1 2.7071) (0.7071 1 1.2929) (0.3536 0.5 0.3536) (-0.3536 0.5 -0.3536)\n"
+                 "polygon (0.7071 1 1.2929) (0.7071 -1 1.2929) (0.3536 -0.5 0.3536) (0.3536 0.5 0.3536)\n"
+                 "polygon (0.7071 -1 1.2929) (-0.7071 -1 2.7071) (-0.3536 -0.5 -0.3536) (0.3536 -0.5 0.3536)\n"
+                 "polygon (0.7071 -1 0.7071) (0.7071 1 0.7071) (-0.7071 1 -0.7071) (-0.7071 -1 -0.7071)\n"
+                 "polygon (-0.3536 -0.5 -0.3536) (-0.3536 0.5 -0.3536) (0.3536 0.5 0.3536) (0.3536 -0.5 0.3536)\n", ""},
+        ReadCase{"PastTheBuildersCountsIsReported", OverlongExtrusion(), "",
+                 "The 'Extrusion' node has more faces or points than the importer can build and has been ignored.\n"},
         ReadCase{"SpineOfOnePointIsNothing", Shaped("Extrusion { spine [0 0 0] }"), "", ""},
         ReadCase{"CrossSectionOfOnePointIsNothing", Shaped("Extrusion { crossSection [1 1] }"), "", ""}),
     CaseName());
-
-using NodeTypes = HostFixture;
-
-// A square loop: four corners, the fifth spine point closing it. The last
-// cross-section is the first, so the sweep closes on itself: no caps, and
-// the last side joins the first cross-section's own points.
-TEST_F(NodeTypes, ClosedSpineSharesItsSeamAndHasNoCaps) {
-  ScratchDir dir;
-  VRMLRead(dir.Write("loop.wrl", Vrml2(Ribbon("spine [0 0 0, 2 0 0, 2 0 2, 0 0 2, 0 0 0]"))).c_str(), scene_,
-           lights_);
-  // At (0 0 0) Y runs from (0 0 2) to (2 0 0) and Z = (2 0 0) x (0 0 2) = -y,
-  // so X = Y x Z = (-0.7071 0 -0.7071).
-  const std::string first = "polygon (-0.7071 0 -0.7071) (0.7071 0 0.7071)";
-  const std::string outline = Outline(scene_);
-  EXPECT_EQ(outline.rfind(first, 0), 0u) << outline;
-  EXPECT_NE(outline.find("(0.7071 0 0.7071) (-0.7071 0 -0.7071)\n"), std::string::npos) << outline;
-  EXPECT_EQ(std::count(outline.begin(), outline.end(), '\n'), 4) << outline;
-  EXPECT_EQ(ReportText(), "");
-}
-
-TEST_F(NodeTypes, ClosedSpineOfAClosedCrossSectionHasNoCaps) {
-  ScratchDir dir;
-  VRMLRead(dir.Write("ring.wrl", Vrml2(Shaped("Extrusion { spine [0 0 0, 2 0 0, 2 0 2, 0 0 2, 0 0 0] }"))).c_str(),
-           scene_, lights_);
-  const std::string outline = Outline(scene_);
-  EXPECT_EQ(std::count(outline.begin(), outline.end(), '\n'), 16) << outline;
-  EXPECT_EQ(outline.find("polygon (-1 0 1) (-1 0 -1)"), std::string::npos) << "a cap was built\n" << outline;
-}
-
-// Closed spine, but the last cross-section is scaled: the ends are open and
-// capped.
-TEST_F(NodeTypes, ClosedSpineWithDifferentEndsIsCapped) {
-  ScratchDir dir;
-  VRMLRead(dir.Write("horn.wrl", Vrml2(Shaped("Extrusion { spine [0 0 0, 2 0 0, 2 0 2, 0 0 2, 0 0 0] "
-                                              "scale [1 1, 1 1, 1 1, 1 1, 0.5 0.5] }")))
-               .c_str(),
-           scene_, lights_);
-  const std::string outline = Outline(scene_);
-  EXPECT_EQ(std::count(outline.begin(), outline.end(), '\n'), 18) << outline;
-}
 
 struct SameAsFaceSetCase {
   const char* name;

@@ -19,6 +19,7 @@
 #include "ErrorManager.h"
 #include "FieldValues.h"
 #include "MFBaseRef.h"
+#include "Parallel.h"
 #include "PlacedNodeMap.h"
 #include "PrototypeTable.h"
 #include "QD3D.h"
@@ -27,6 +28,7 @@
 #include "SFNodeRef.h"
 #include "SceneDump.h"
 #include "SceneGuard.h"
+#include "ThreadPool.h"
 
 // ---- Values ------------------------------------------------------------------
 
@@ -145,12 +147,14 @@ protected:
     TheErrorManager().ClearReports();
   }
 
-  // Traverses root (owned from here on) into the host's groups. The tree and
-  // the traverser live until the test ends, tree first.
+  // Traverses root (owned from here on) into the host's groups, over the
+  // threads TESSARO_THREADS gives, as a read does. The tree and the traverser
+  // live until the test ends, tree first.
   void Traverse(SFNodeBase* root, InlineReader* reader = nullptr) {
     DisposeOfTree();
     root_.reset(root);
-    traverser_ = std::make_unique<QD3DTraverser>(root, reader);
+    pool_ = std::make_unique<ThreadPool>(ReadThreadCount());
+    traverser_ = std::make_unique<QD3DTraverser>(root, reader, *pool_);
     traverser_->Traverse(&scene_, &lights_);
   }
 
@@ -190,6 +194,7 @@ private:
   }
 
   std::unique_ptr<SFNodeBase> root_;
+  std::unique_ptr<ThreadPool> pool_;
   std::unique_ptr<QD3DTraverser> traverser_;
   long guardAtStart_ = 0;
   unsigned long liveAtStart_ = 0;

@@ -247,7 +247,8 @@ TEST_F(TraverserTest, RefusesMissingOrWrongGroupsWithoutTouchingThem) {
   Q3Object_Dispose(light);
   TQ3GroupObject none = nullptr;
   SFNode* root = GroupOf({BoxShape()});
-  QD3DTraverser traverser(root, nullptr);
+  ThreadPool pool(1);
+  QD3DTraverser traverser(root, nullptr, pool);
 
   struct {
     const char* name;

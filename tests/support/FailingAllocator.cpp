@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "EnvironmentVariable.h"
+
 namespace {
 
 // Allocations to let through before failing; negative: none fails.
@@ -15,14 +17,7 @@ void (*g_hook)() = nullptr;
 // The count of allocations is one sequence only on one thread: reads in
 // these executables build everything on the calling thread
 // (TESSARO_THREADS=1), so that the n-th allocation is the same each run.
-int SerialReads() {
-#if defined(_WIN32)
-  return _putenv_s("TESSARO_THREADS", "1");
-#else
-  return setenv("TESSARO_THREADS", "1", 1);
-#endif
-}
-[[maybe_unused]] const int kSerialReads = SerialReads();
+const EnvironmentVariable kSerialReads("TESSARO_THREADS", "1");
 
 bool ShouldFail() {
   if (g_allowed < 0) return false;

@@ -28,6 +28,10 @@ std::string AtLine(long line, MessageId id, const std::string& field, const std:
   return Prefix(line) + FormatText(LookupMessageText(id), {field, type}) + "\n";
 }
 
+std::string UnknownWord(long line, const std::string& word, const std::string& field, const std::string& type) {
+  return Prefix(line) + FormatText(LookupMessageText(kMsgUnknownWord), {word, field, type}) + "\n";
+}
+
 std::string LineOnly(long line) { return Prefix(line) + "\n"; }
 
 std::string AtLineText(long line, const std::string& text) { return Prefix(line) + text + "\n"; }

@@ -25,6 +25,9 @@ std::string AtLineText(long line, const std::string& text);
 // The reports every reader gives.
 // The syntax stop, with the line of the token the parse stopped at.
 inline std::string SyntaxError(long line) { return AtLine(line, kMsgInvalidVrml); }
+// The stop of a parse whose nesting filled the parser's stacks, at the line
+// where they filled.
+inline std::string NestedTooDeeply(long line) { return AtLine(line, kMsgNestedTooDeeply); }
 inline std::string InternalError() { return Plain(kMsgInternalError); }
 inline std::string OutOfMemory() { return Plain(kMsgInsufficientMemory); }
 inline std::string UnsupportedNode(long line, const std::string& type) {
@@ -33,6 +36,8 @@ inline std::string UnsupportedNode(long line, const std::string& type) {
 inline std::string UnsupportedField(long line, const std::string& field, const std::string& type) {
   return AtLine(line, kMsgUnsupportedField, field, type);
 }
+// A word that is not one of an enum or bit-mask field's words.
+std::string UnknownWord(long line, const std::string& word, const std::string& field, const std::string& type);
 
 }  // namespace report
 

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "EnvironmentVariable.h"
 #include "FifoGuard.h"
 #include "ScratchDir.h"
 #include "ToolRun.h"
@@ -26,7 +27,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The render's child inherits it (the sanitizer build reads it; others ignore it).
-const int kLeakOptions = setenv("LSAN_OPTIONS", TESSARO_LSAN_OPTIONS, 1);
+const EnvironmentVariable kLeakOptions("LSAN_OPTIONS", TESSARO_LSAN_OPTIONS);
 
 const char kPngSignature[] = "\x89PNG\r\n\x1a\n";
 

@@ -6,13 +6,14 @@
 #include <cstdlib>
 #include <string>
 
+#include "EnvironmentVariable.h"
 #include "PngFile.h"
 #include "ToolRun.h"
 
 namespace {
 
 // The tool inherits it (the sanitizer build reads it; others ignore it).
-const int kLeakOptions = setenv("LSAN_OPTIONS", TESSARO_LSAN_OPTIONS, 1);
+const EnvironmentVariable kLeakOptions("LSAN_OPTIONS", TESSARO_LSAN_OPTIONS);
 
 struct Rgb {
   int r, g, b;

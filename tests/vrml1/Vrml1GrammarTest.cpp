@@ -381,7 +381,7 @@ TEST_F(Vrml1Grammar, TheParserStackHoldsEmptySeparatorsNested3332Deep) {
   EXPECT_EQ(Parse(Repeat("Separator {\n", 3332) + Repeat("}\n", 3332)), 0);
   EXPECT_EQ(Reports(), "");
   EXPECT_EQ(Parse(Repeat("Separator {\n", 3333) + Repeat("}\n", 3333)), 2);
-  EXPECT_EQ(Reports(), report::SyntaxError(3334));  // the "{" that needs more room
+  EXPECT_EQ(Reports(), report::NestedTooDeeply(3334));  // the "{" that needs more room
   EXPECT_EQ(Children(Root()).size(), 1u);
 }
 

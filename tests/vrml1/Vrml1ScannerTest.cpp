@@ -139,6 +139,23 @@ TEST_F(Vrml1Scanner, LexemesGiveTheirTokens) {
   EXPECT_EQ(Reports(), "");
 }
 
+// A NUL and the bytes the character source writes it with: a NUL ends a name
+// and a word, stays in a string (also after a backslash) and in a comment.
+TEST_F(Vrml1Scanner, NulsAndControlBytesKeepTheirPlaces) {
+  using namespace std::string_literals;
+  EXPECT_EQ(Scan("a\0b #c\0\x01" "d\n\"p\0\x01\x02\\\"\0q\" \"r\\\0\" w.x\0y z\x01\x02" "e"s),
+            (std::vector<Token>{{TOK_ID, "a"},
+                                {TOK_ID, "b"},
+                                {TOK_STRING, "p\0\x01\x02\"\0q"s},
+                                {TOK_STRING, "r\\\0"s},
+                                {TOK_STRING, "w.x"},
+                                {TOK_ID, "y"},
+                                {TOK_ID, "z"},
+                                {TOK_ID, "e"}}));
+  EXPECT_EQ(lines_, 2);
+  EXPECT_EQ(Reports(), "");
+}
+
 TEST_F(Vrml1Scanner, TheTwentyReservedWordsAreKeywords) {
   const std::vector<Token> tokens = Scan(
       "fields isA SFBitMask SFBool SFColor SFEnum SFFloat SFImage SFLong SFMatrix SFRotation "
@@ -207,8 +224,10 @@ TEST_F(Vrml1Scanner, ARejectedIntegerIsReportedWithItsLineAndEndsTheTokens) {
 }
 
 TEST_F(Vrml1Scanner, ABufferThatCannotGrowEndsTheInputWithAReport) {
-  Vrml1SetScannerAllocationLimit(20000);
   const std::string longString = "\"" + std::string(40000, 'x') + "\"";
+  // A buffer an earlier file grew, without a parse that ended, is not kept.
+  Scan(longString);
+  Vrml1SetScannerAllocationLimit(20000);
   EXPECT_EQ(Scan("a " + longString + " b"), (std::vector<Token>{{TOK_ID, "a"}}));
   Vrml1SetScannerAllocationLimit(0);
   EXPECT_TRUE(Vrml1ScannerFailed());

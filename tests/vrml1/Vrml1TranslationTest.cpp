@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "ReportTexts.h"
 #include "SFNodeRef.h"
 #include "Vrml1Fixture.h"
 
@@ -48,10 +49,15 @@ const Vrml1Case kCases[] = {
      0,
      "Group{children=[Shape{geometry=Cone#1{side=Bool(FALSE) bottom=Bool(TRUE)} " + Look() + "} USE#1(Cone)]}",
      ""},
-    {"ConePartsSidesAndTop",
+    {"ConePartsSidesAndTopWhichConesHaveNot",
      "Cone { parts (SIDES | TOP) }",
      0,
      "Group{children=[Shape{geometry=Cone#1{side=Bool(TRUE) bottom=Bool(FALSE)} " + Look() + "} USE#1(Cone)]}",
+     report::UnknownWord(2, "TOP", "parts", "Cone")},
+    {"ConePartsWithoutBlanks",
+     "Cone { parts (SIDES|BOTTOM) }",
+     0,
+     "Group{children=[Shape{geometry=Cone#1{side=Bool(TRUE) bottom=Bool(TRUE)} " + Look() + "} USE#1(Cone)]}",
      ""},
     {"ConePartsAll",
      "Cone { parts ALL }",
@@ -73,11 +79,23 @@ const Vrml1Case kCases[] = {
      0,
      "Group{children=[Shape{geometry=Cylinder#1{side=Bool(TRUE) bottom=Bool(FALSE) top=Bool(TRUE)} " + Look() + "} USE#1(Cylinder)]}",
      ""},
-    {"CylinderPartsWithoutParenthesesReadAsNone",
+    {"CylinderPartsWithoutParenthesesAndBlanks",
      "Cylinder { parts SIDES|TOP }",
      0,
-     "Group{children=[Shape{geometry=Cylinder#1{side=Bool(FALSE) bottom=Bool(FALSE) top=Bool(FALSE)} " + Look() + "} USE#1(Cylinder)]}",
+     "Group{children=[Shape{geometry=Cylinder#1{side=Bool(TRUE) bottom=Bool(FALSE) top=Bool(TRUE)} " + Look() + "} USE#1(Cylinder)]}",
      ""},
+    {"CylinderPartsInParenthesesWithoutBlanks",
+     "Cylinder { parts (TOP|BOTTOM) }\nCylinder { parts ( SIDES | TOP|BOTTOM ) }",
+     0,
+     "Group{children=[Shape{geometry=Cylinder#1{side=Bool(FALSE) bottom=Bool(TRUE) top=Bool(TRUE)} " + Look() + "} USE#1(Cylinder) Shape{geometry=Cylinder#2{side=Bool(TRUE) bottom=Bool(TRUE) top=Bool(TRUE)} " + Look() + "} USE#2(Cylinder)]}",
+     ""},
+    // An unknown word is reported with the line of the value's end and
+    // ignored; the words known beside it count.
+    {"CylinderPartsUnknownWords",
+     "Cylinder { parts BOGUS }\nCylinder { parts ( TOP | Bottom|SIDES ) }",
+     0,
+     "Group{children=[Shape{geometry=Cylinder#1{side=Bool(FALSE) bottom=Bool(FALSE) top=Bool(FALSE)} " + Look() + "} USE#1(Cylinder) Shape{geometry=Cylinder#2{side=Bool(TRUE) bottom=Bool(FALSE) top=Bool(TRUE)} " + Look() + "} USE#2(Cylinder)]}",
+     report::UnknownWord(2, "BOGUS", "parts", "Cylinder") + report::UnknownWord(3, "Bottom", "parts", "Cylinder")},
     {"ConeWithoutPartsHasNoFlags",
      "Cone { bottomRadius 3 height 4 }",
      0,
@@ -168,11 +186,27 @@ const Vrml1Case kCases[] = {
      0,
      "Group{children=[Vrml1Property{ParserBlackBox_strVrml1Type=String(\"ShapeHints\") shapeType=String(\"SOLID\")} Vrml1Property{ParserBlackBox_strVrml1Type=String(\"ShapeHints\") creaseAngle=Float(1)} Shape{geometry=IndexedFaceSet#1{coord=Coordinate{point=MFVec3f[(0 0 0)]} solid=Bool(FALSE) convex=Bool(TRUE) creaseAngle=Float(1)} " + Look() + "} USE#1(IndexedFaceSet)]}",
      ""},
+    // An enum's unknown word is reported and leaves the field's default.
     {"ShapeHintsUnknownWords",
-     "ShapeHints { vertexOrdering SIDEWAYS faceType convex } IndexedFaceSet { }",
+     "ShapeHints { vertexOrdering SIDEWAYS faceType convex\nshapeType SOLID|CONVEX } IndexedFaceSet { }",
      0,
-     "Group{children=[Vrml1Property{ParserBlackBox_strVrml1Type=String(\"ShapeHints\") vertexOrdering=String(\"SIDEWAYS\") faceType=String(\"convex\")} Shape{geometry=IndexedFaceSet#1{coord=Coordinate{point=MFVec3f[(0 0 0)]} solid=Bool(FALSE) convex=Bool(FALSE) creaseAngle=Float(0.5)} " + Look() + "} USE#1(IndexedFaceSet)]}",
-     ""},
+     "Group{children=[Vrml1Property{ParserBlackBox_strVrml1Type=String(\"ShapeHints\")} Shape{geometry=IndexedFaceSet#1{coord=Coordinate{point=MFVec3f[(0 0 0)]} solid=Bool(FALSE) convex=Bool(TRUE) creaseAngle=Float(0.5)} " + Look() + "} USE#1(IndexedFaceSet)]}",
+     report::UnknownWord(2, "SIDEWAYS", "vertexOrdering", "ShapeHints") +
+         report::UnknownWord(2, "convex", "faceType", "ShapeHints") +
+         report::UnknownWord(3, "SOLID|CONVEX", "shapeType", "ShapeHints")},
+    // A USE builds the node again without the word: reported once.
+    {"UnknownWordOfANamedNode",
+     "DEF H ShapeHints { faceType X }\nUSE H",
+     0,
+     "Group{children=[Vrml1Property{ParserBlackBox_strVrml1Type=String(\"ShapeHints\")} Vrml1Property{ParserBlackBox_strVrml1Type=String(\"ShapeHints\")}]}",
+     report::UnknownWord(2, "X", "faceType", "ShapeHints")},
+    {"BindingsAndCullingUnknownWords",
+     "MaterialBinding { value PER_POLYGON }\nNormalBinding { value NONE }\nSeparator { renderCulling MAYBE }",
+     0,
+     "Group{children=[Vrml1Property{ParserBlackBox_strVrml1Type=String(\"MaterialBinding\")} Vrml1Property{ParserBlackBox_strVrml1Type=String(\"NormalBinding\")} " + kSeparator + "}]}",
+     report::UnknownWord(2, "PER_POLYGON", "value", "MaterialBinding") +
+         report::UnknownWord(3, "NONE", "value", "NormalBinding") +
+         report::UnknownWord(4, "MAYBE", "renderCulling", "Separator")},
     {"ShapeWearsTheFirstValuesOfTheCurrentMaterial",
      "Sphere { }\nMaterial { diffuseColor [ 1 0 0, 0 1 0 ] shininess [ 0.7 0.1 ] ambientColor 1 1 1 }\nCone { }\nMaterial { ambientColor 1 1 1 }\nCube { }\n",
      0,

@@ -331,7 +331,7 @@ TEST_F(Vrml2Statements, NestingBeyondTheParserStackStopsWithResult2) {
   const ParseOutcome outcome = Parse(Vrml2File("Shape { }\n" + NestedGroups(5000) + "Shape { }\n"));
   EXPECT_EQ(outcome.result, 2);
   EXPECT_EQ(outcome.tree, "Group{children=[Shape{}]}");
-  EXPECT_EQ(outcome.reports, SyntaxError(1669));  // the line at which the stacks ran out
+  EXPECT_EQ(outcome.reports, report::NestedTooDeeply(1669));  // the line at which the stacks ran out
 }
 
 TEST_F(Vrml2Statements, DeepNestingWithinTheStackIsRead) {

@@ -113,6 +113,7 @@ struct DeepCase {
   const char* name;
   std::string open;
   std::string close;
+  std::string reports = "";  // before the stop, which is on line 3 with the nesting
 };
 
 void PrintTo(const DeepCase& c, std::ostream* out) { *out << c.name; }
@@ -120,11 +121,11 @@ void PrintTo(const DeepCase& c, std::ostream* out) { *out << c.name; }
 const DeepCase kDeepCases[] = {
     {"Groups", "Group { children [ ", "] } "},
     {"Shapes", "Shape { geometry ", "} "},
-    {"UnsupportedNodes", "Foo { bar ", "} "},
+    {"UnsupportedNodes", "Foo { bar ", "} ", report::UnsupportedNode(3, "Foo")},
     {"UnknownFieldsOfKnownNodes", "Group { foo ", "} "},
     {"ProtoBodies", "PROTO P [ ] { Group { ", "} } "},
     {"DefNames", "DEF N Group { children ", "} "},
-    {"Scripts", "Script { f ", "} "},
+    {"Scripts", "Script { f ", "} ", report::UnsupportedNode(3, "Script")},
 };
 
 class Vrml2DeepInput : public Vrml2Test, public ::testing::WithParamInterface<DeepCase> {};
@@ -135,6 +136,7 @@ TEST_P(Vrml2DeepInput, BeyondTheParserStackEndsWithResult2) {
       Parse(Vrml2File("Shape { }\n" + Repeat(c.open, 6000) + "Box { } " + Repeat(c.close, 6000)));
   EXPECT_EQ(outcome.result, 2);
   EXPECT_EQ(outcome.tree, "Group{children=[Shape{}]}");
+  EXPECT_EQ(outcome.reports, c.reports + report::NestedTooDeeply(3));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Vrml2DeepInput, ::testing::ValuesIn(kDeepCases), CaseName());

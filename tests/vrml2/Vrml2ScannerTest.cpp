@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 // ORDER: codes 281 to 300, and 301 to 320 for the field names.
 const char* const kFieldTypes[] = {"MFColor", "MFFloat", "MFInt32", "MFNode", "MFRotation",
                                    "MFString", "MFTime", "MFVec2f", "MFVec3f", "SFBool",
@@ -136,6 +138,11 @@ const TokenCase kLexemes[] = {
     {"LongFloat", "x\n1." + std::string(49, '5') + " y", "ID(x)",
      report::AtLine(2, kMsgBadFloat)},
     {"IntegerOfFiftyCharacters", std::string(49, '0') + "9", "INT32(9)"},
+    // A NUL and the bytes the character source writes it with: a NUL ends a
+    // name, stays in a string (also after a backslash) and in a comment.
+    {"NulsAndControlBytes",
+     "a\0b #c\0\x01" "d\n\"p\0\x01\x02\\\"\0q\" \"r\\\0\" z\x01\x02" "e"s,
+     "ID(a) ID(b) STRING(\"p\0\x01\x02\"\0q\") STRING(\"r\\\0\") ID(z) ID(e)"s},
 };
 
 class Vrml2Lexemes : public Vrml2Scanner, public ::testing::WithParamInterface<TokenCase> {};
@@ -256,6 +263,8 @@ TEST_F(Vrml2Scanner, StringOfManyMegabytesIsOneToken) {
 }
 
 TEST_F(Vrml2Scanner, BufferThatCannotGrowEndsTheInput) {
+  // A buffer an earlier file grew, without a parse that ended, is not kept.
+  Scan("\"" + std::string(100 * 1024, 'q') + "\"");
   Vrml2SetScannerAllocationLimit(64 * 1024);
   const std::string tokens = Scan("a \"" + std::string(100 * 1024, 'q') + "\" b");
   Vrml2SetScannerAllocationLimit(0);

@@ -51,11 +51,14 @@ endfunction()
 
 pe_tables(${TESSARO} tessaro)
 exported_names("${tessaro}" names)
-expect("Tessaro100.dll exports by name" "${names}"
-  "IsVRML;IsVRML_1;IsVRML_2;VRMLClearErrors;VRMLGetNumErrors;VRMLGetSequentialErrorReport;VRMLRead")
+# EXPORTS: the functions Tessaro.h declares, comma-separated.
+string(REPLACE "," ";" declared "${EXPORTS}")
+list(SORT declared)
+expect("Tessaro100.dll exports by name" "${names}" "${declared}")
 exported_ordinals("${tessaro}" ordinals)
 list(LENGTH ordinals count)
-expect("Tessaro100.dll exports in all" "${count}" "7")
+list(LENGTH declared expected_count)
+expect("Tessaro100.dll exports in all" "${count}" "${expected_count}")
 
 pe_tables(${GUARD} guard)
 exported_ordinals("${guard}" ordinals)

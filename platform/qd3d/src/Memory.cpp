@@ -1,5 +1,6 @@
 // The layer's blocks, each behind a header that holds the bytes it charged
-// (0 when no hook was installed) and where it came from, and the hook itself.
+// (0 when no hook was installed or the hook left it uncounted) and where it
+// came from, and the hook itself.
 // Small blocks (a polygon with its few vertices, a light) come from slabs of
 // their size class rather than one heap block each: threads making polygons
 // side by side then take memory from the heap a large block at a time, not
@@ -91,13 +92,15 @@ void* AllocateNoThrow(std::size_t size) noexcept {
   if (size > static_cast<std::size_t>(-1) - sizeof(Header)) return nullptr;
   const std::size_t total = sizeof(Header) + size;
   const TQ3MemoryHook charge = hook.load();
-  if (charge != nullptr && charge(static_cast<long long>(total)) == kQ3False) return nullptr;
+  const TQ3MemoryCharge answer = charge != nullptr ? charge(static_cast<long long>(total)) : kQ3MemoryUncharged;
+  if (answer == kQ3MemoryRefused) return nullptr;
+  const std::size_t charged = answer == kQ3MemoryCharged ? total : 0;
   Header* header = Obtain(total);
   if (header == nullptr) {
-    if (charge != nullptr) charge(-static_cast<long long>(total));
+    if (charged != 0) charge(-static_cast<long long>(charged));
     return nullptr;
   }
-  header->charged = charge != nullptr ? total : 0;
+  header->charged = charged;
   return header + 1;
 }
 

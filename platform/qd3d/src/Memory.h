@@ -1,7 +1,8 @@
 // The layer's own heap blocks: objects, polygon vertex stores, mesh arrays
 // and group lists. Each block is charged to the memory hook a host may
-// install (Q3Memory_SetHook), which can refuse it; a block records what it
-// charged, so it is given back right even when the hook changed meanwhile.
+// install (Q3Memory_SetHook), which can refuse it or leave it uncounted; a
+// block records what it charged, so it is given back right even when the
+// hook changed meanwhile.
 #ifndef TESSARO_QD3D_MEMORY_H
 #define TESSARO_QD3D_MEMORY_H
 

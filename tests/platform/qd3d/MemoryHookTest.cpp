@@ -1,6 +1,7 @@
 // The memory hook: every block the layer allocates for objects and their data
-// is reported when it comes and when it goes, and a refused block fails the
-// creation that needed it without leaving anything behind.
+// is reported when it comes and, when charged, when it goes; a refused block
+// fails the creation that needed it without leaving anything behind; a block
+// left uncounted is never reported again.
 #include <QD3D.h>
 #include <gtest/gtest.h>
 
@@ -10,11 +11,15 @@ namespace {
 
 long long g_held = 0;
 long long g_refuseAbove = -1;  // negative: refuse nothing
+bool g_leaveUncounted = false;
+long long g_given = 0;  // the negative counts, summed
 
-TQ3Boolean QD3D_CALL Count(long long bytes) {
-  if (bytes > 0 && g_refuseAbove >= 0 && g_held + bytes > g_refuseAbove) return kQ3False;
+TQ3MemoryCharge QD3D_CALL Count(long long bytes) {
+  if (bytes < 0) g_given -= bytes;
+  if (bytes > 0 && g_leaveUncounted) return kQ3MemoryUncharged;
+  if (bytes > 0 && g_refuseAbove >= 0 && g_held + bytes > g_refuseAbove) return kQ3MemoryRefused;
   g_held += bytes;
-  return kQ3True;
+  return kQ3MemoryCharged;
 }
 
 class MemoryHook : public testing::Test {
@@ -22,6 +27,8 @@ protected:
   void SetUp() override {
     g_held = 0;
     g_refuseAbove = -1;
+    g_leaveUncounted = false;
+    g_given = 0;
     Q3Memory_SetHook(&Count);
   }
   void TearDown() override { Q3Memory_SetHook(nullptr); }
@@ -64,6 +71,26 @@ TEST_F(MemoryHook, ARefusedBlockFailsTheCreationAndLeavesNothing) {
   TQ3GeometryObject small = NewPolygon(3);
   EXPECT_NE(small, nullptr);
   Q3Object_Dispose(small);
+  EXPECT_EQ(g_held, 0);
+}
+
+// Blocks of a thread the importer does not account for: the objects are made,
+// and giving them back reports nothing, also beside blocks that were charged.
+TEST_F(MemoryHook, UncountedBlocksAreNotReportedWhenTheyGo) {
+  TQ3GroupObject charged = Q3DisplayGroup_New();
+  g_leaveUncounted = true;
+  TQ3GroupObject group = Q3DisplayGroup_New();
+  TQ3GeometryObject polygon = NewPolygon(1000);
+  ASSERT_NE(group, nullptr);
+  ASSERT_NE(polygon, nullptr);
+  Q3Group_AddObject(group, polygon);
+  Q3Object_Dispose(polygon);
+  g_leaveUncounted = false;
+  const long long held = g_held;
+  Q3Object_Dispose(group);
+  EXPECT_EQ(g_given, 0);
+  Q3Object_Dispose(charged);
+  EXPECT_EQ(g_given, held);
   EXPECT_EQ(g_held, 0);
 }
 
