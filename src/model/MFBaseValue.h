@@ -67,7 +67,7 @@ public:
   // numbers). False, and the list unchanged, when memory ran out.
   bool AddStored(const typename Storage::Stored* elements, std::uint32_t count) {
     try {
-      elements_.Append(elements, count);
+      Writable().Append(elements, count);
     } catch (const std::bad_alloc&) {
       return false;
     }

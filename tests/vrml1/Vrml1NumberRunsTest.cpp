@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "EnvironmentVariable.h"
 #include "MFBaseValue.h"
 #include "ReportCapture.h"
 #include "ReportTexts.h"
-#include "ThreadsVariable.h"
 #include "Vrml1Fixture.h"
 
 namespace {
@@ -87,7 +87,7 @@ void ExpectRunsAsTokens(Vrml1NumberRuns& test, std::size_t points, Between betwe
   ASSERT_EQ(tokens.size(), 3 * points);
   for (const char* count : threads) {
     SCOPED_TRACE(std::string("threads ") + count);
-    const ThreadsVariable variable(count);
+    const EnvironmentVariable variable("TESSARO_THREADS", count);
     std::string runReports;
     const std::vector<float> runs = test.PointsOf(body(inRuns), runReports);
     ASSERT_EQ(runs.size(), tokens.size());

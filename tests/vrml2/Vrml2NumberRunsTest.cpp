@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "EnvironmentVariable.h"
 #include "MFBaseRef.h"
 #include "MFBaseValue.h"
 #include "ReportTexts.h"
 #include "SFNode.h"
-#include "ThreadsVariable.h"
 #include "Vrml2Fixture.h"
 
 namespace {
@@ -110,7 +110,7 @@ void ExpectRunsAsTokens(Vrml2NumberRuns& test, const std::string& points, const 
   const int bogusLine = 2 + LineFeeds(points) + LineFeeds(indices) + 2;
   for (const char* count : threads) {
     SCOPED_TRACE(std::string("threads ") + count);
-    const ThreadsVariable variable(count);
+    const EnvironmentVariable variable("TESSARO_THREADS", count);
     Lists runs;
     const ParseOutcome runOutcome = test.Parse(Vrml2File(inRuns), [&](SFNodeBase* root) { runs = ListsOf(root); });
     EXPECT_EQ(runOutcome.result, 0);
@@ -150,7 +150,7 @@ const LateStopCase kLateStops[] = {
 };
 
 TEST_F(Vrml2NumberRuns, StopLateInALongRunIsReportedAtItsLine) {
-  const ThreadsVariable variable("4");
+  const EnvironmentVariable variable("TESSARO_THREADS", "4");
   for (const LateStopCase& c : kLateStops) {
     SCOPED_TRACE(c.name);
     std::string numbers = c.integers ? Numbers(kRunIntegerForms, 300000, kRunSeparators)
