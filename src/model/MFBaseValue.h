@@ -63,6 +63,16 @@ public:
     }
     return true;
   }
+  // Appends count elements in their stored form (for MFInt32, the
+  // numbers). False, and the list unchanged, when memory ran out.
+  bool AddStored(const typename Storage::Stored* elements, std::uint32_t count) {
+    try {
+      Writable().Append(elements, count);
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+    return true;
+  }
   // A copy of element index; outside 0..Count()-1 a default-constructed T.
   T Get(std::int32_t index) const {
     if (index < 0 || static_cast<std::uint32_t>(index) >= Count()) {

@@ -2,16 +2,19 @@
 // the scanners' number tokens (a sign, digits, a fraction, an exponent,
 // nothing else) are converted here: floats by fast_float, correctly rounded
 // as strtof rounds; integers as strtol/strtoul give them (saturated to 64
-// bits, then truncated to 32). Every other text goes to sscanf on a bounded
-// stack copy under the C locale. No conversion allocates or reads the
-// host's locale.
+// bits, then truncated to 32), their range told from the digits. Every other
+// text goes to sscanf on a bounded stack copy under the C locale. No
+// conversion allocates or reads the host's locale.
 #include "NumberText.h"
 
 #include <fast_float/fast_float.h>
 #include <locale.h>
 
+#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <clocale>
 #include <cstring>
 #include <limits>
@@ -116,6 +119,24 @@ std::int32_t UnsignedResult(bool negative, std::uint64_t magnitude, bool overflo
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
 }
 
+// Whether the number of that sign and magnitude fits 32 bits, signed or
+// unsigned: -2^31 to 2^32 - 1.
+NumberStatus IntegerRange(bool negative, std::uint64_t magnitude, bool overflow) {
+  const std::uint64_t most = negative ? std::uint64_t{1} << 31 : 0xFFFFFFFFu;
+  return !overflow && magnitude <= most ? NumberStatus::Valid : NumberStatus::OutOfRange;
+}
+
+// The same for a text sscanf converted: strtoll reads the digits scanf read
+// (base 0 as "%i" does), saturated when they overflow 64 bits.
+NumberStatus TextRange(const char* text, int base) {
+  errno = 0;
+  const long long wide = std::strtoll(text, nullptr, base);
+  const bool fits = errno != ERANGE && wide >= -(1LL << 31) && wide <= 0xFFFFFFFFLL;
+  return fits ? NumberStatus::Valid : NumberStatus::OutOfRange;
+}
+
+NumberStatus FloatRange(float value) { return std::isinf(value) ? NumberStatus::OutOfRange : NumberStatus::Valid; }
+
 bool IsHexPrefix(const char* p, const char* end) {
   return end - p >= 2 && p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
 }
@@ -143,17 +164,18 @@ bool ConvertDecimal(const char* p, const char* end, float& value) {
 
 }  // namespace
 
-bool ScanFloat(const char* text, std::size_t length, float& value) {
+NumberStatus ScanFloat(const char* text, std::size_t length, float& value) {
   const char* end = text + (length > kMaxNumberText ? kMaxNumberText : length);
   if (ConvertDecimal(text, end, value)) {
-    return true;
+    return FloatRange(value);
   }
   TextCopy copy(text, length);
   const CLocaleScope cLocale;
-  return std::sscanf(copy.c_str(), "%f", &value) == 1;
+  if (std::sscanf(copy.c_str(), "%f", &value) != 1) return NumberStatus::Malformed;
+  return FloatRange(value);
 }
 
-bool ScanDecimal(const char* text, std::size_t length, std::int32_t& value) {
+NumberStatus ScanDecimal(const char* text, std::size_t length, std::int32_t& value) {
   const char* end = text + (length > kMaxNumberText ? kMaxNumberText : length);
   const char* p = text;
   const bool negative = p != end && *p == '-';
@@ -161,19 +183,19 @@ bool ScanDecimal(const char* text, std::size_t length, std::int32_t& value) {
   bool overflow = false;
   if (ParseMagnitude(negative ? p + 1 : p, end, 10, magnitude, overflow)) {
     value = SignedResult(negative, magnitude, overflow);
-    return true;
+    return IntegerRange(negative, magnitude, overflow);
   }
   TextCopy copy(text, length);
   const CLocaleScope cLocale;
   int result = 0;
   if (std::sscanf(copy.c_str(), "%d", &result) != 1) {
-    return false;
+    return NumberStatus::Malformed;
   }
   value = result;
-  return true;
+  return TextRange(copy.c_str(), 10);
 }
 
-bool ScanHex(const char* text, std::size_t length, std::int32_t& value) {
+NumberStatus ScanHex(const char* text, std::size_t length, std::int32_t& value) {
   const char* end = text + (length > kMaxNumberText ? kMaxNumberText : length);
   const char* p = text;
   const bool negative = p != end && *p == '-';
@@ -184,19 +206,19 @@ bool ScanHex(const char* text, std::size_t length, std::int32_t& value) {
   bool overflow = false;
   if (IsHexPrefix(p, end) && ParseMagnitude(p + 2, end, 16, magnitude, overflow)) {
     value = UnsignedResult(negative, magnitude, overflow);
-    return true;
+    return IntegerRange(negative, magnitude, overflow);
   }
   TextCopy copy(text, length);
   const CLocaleScope cLocale;
   unsigned int result = 0;
   if (std::sscanf(copy.c_str(), "%x", &result) != 1) {
-    return false;
+    return NumberStatus::Malformed;
   }
   value = static_cast<std::int32_t>(result);
-  return true;
+  return TextRange(copy.c_str(), 16);
 }
 
-bool ScanInteger(const char* text, std::size_t length, std::int32_t& value) {
+NumberStatus ScanInteger(const char* text, std::size_t length, std::int32_t& value) {
   const char* end = text + (length > kMaxNumberText ? kMaxNumberText : length);
   const char* p = text;
   const bool negative = p != end && *p == '-';
@@ -215,29 +237,38 @@ bool ScanInteger(const char* text, std::size_t length, std::int32_t& value) {
   }
   if (parsed) {
     value = SignedResult(negative, magnitude, overflow);
-    return true;
+    return IntegerRange(negative, magnitude, overflow);
   }
   TextCopy copy(text, length);
   const CLocaleScope cLocale;
   int result = 0;
   if (std::sscanf(copy.c_str(), "%i", &result) != 1) {
-    return false;
+    return NumberStatus::Malformed;
   }
   value = result;
-  return true;
+  return TextRange(copy.c_str(), 0);
 }
 
-bool ScanFloats(const char* text, std::size_t length, float* values, int count) {
+NumberStatus ScanFloats(const char* text, std::size_t length, float* values, int count) {
   TextCopy copy(text, length);
   const CLocaleScope cLocale;
+  int converted = 0;
   switch (count) {
     case 2:
-      return std::sscanf(copy.c_str(), "%f%f", &values[0], &values[1]) == 2;
+      converted = std::sscanf(copy.c_str(), "%f%f", &values[0], &values[1]);
+      break;
     case 3:
-      return std::sscanf(copy.c_str(), "%f%f%f", &values[0], &values[1], &values[2]) == 3;
+      converted = std::sscanf(copy.c_str(), "%f%f%f", &values[0], &values[1], &values[2]);
+      break;
     case 4:
-      return std::sscanf(copy.c_str(), "%f%f%f%f", &values[0], &values[1], &values[2], &values[3]) == 4;
+      converted = std::sscanf(copy.c_str(), "%f%f%f%f", &values[0], &values[1], &values[2], &values[3]);
+      break;
     default:
-      return false;
+      return NumberStatus::Malformed;
   }
+  if (converted != count) return NumberStatus::Malformed;
+  for (int i = 0; i < count; ++i) {
+    if (FloatRange(values[i]) != NumberStatus::Valid) return NumberStatus::OutOfRange;
+  }
+  return NumberStatus::Valid;
 }

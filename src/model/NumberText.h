@@ -12,14 +12,23 @@
 // Longest text any number conversion accepts.
 constexpr std::size_t kMaxNumberText = 50;
 
-// Each: true and the value as sscanf(text, format, &value) == 1 gives it in
-// the C locale, for
-// a text of at most kMaxNumberText characters (need not end with NUL).
-bool ScanFloat(const char* text, std::size_t length, float& value);        // "%f"
-bool ScanDecimal(const char* text, std::size_t length, std::int32_t& value);  // "%d"
-bool ScanHex(const char* text, std::size_t length, std::int32_t& value);      // "%x"
-bool ScanInteger(const char* text, std::size_t length, std::int32_t& value);  // "%i"
-// count (2 to 4) floats as "%f%f..." converts them; false unless all convert.
-bool ScanFloats(const char* text, std::size_t length, float* values, int count);
+// What a text gives: a value, no number at all, or a number the value's type
+// cannot hold.
+enum class NumberStatus { Valid, Malformed, OutOfRange };
+
+// Each converts a text of at most kMaxNumberText characters (need not end
+// with NUL). Unless Malformed, value is what sscanf(text, format, &value)
+// gives in the C locale, and Malformed is exactly when that sscanf fails.
+// OutOfRange: for floats, a number beyond the largest float (sscanf gives an
+// infinity); for integers, one that 32 bits hold neither signed nor
+// unsigned, outside -2^31 to 2^32 - 1 (sscanf keeps its low 32 bits). From
+// 2^31 up a Valid integer is its 32-bit pattern, as 0xFFFFFFFF is -1.
+NumberStatus ScanFloat(const char* text, std::size_t length, float& value);        // "%f"
+NumberStatus ScanDecimal(const char* text, std::size_t length, std::int32_t& value);  // "%d"
+NumberStatus ScanHex(const char* text, std::size_t length, std::int32_t& value);      // "%x"
+NumberStatus ScanInteger(const char* text, std::size_t length, std::int32_t& value);  // "%i"
+// count (2 to 4) floats as "%f%f..." converts them; Malformed unless all
+// convert, OutOfRange when one is beyond the largest float.
+NumberStatus ScanFloats(const char* text, std::size_t length, float* values, int count);
 
 #endif

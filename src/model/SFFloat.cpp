@@ -1,18 +1,17 @@
 // SFFloat's text form: "%f".
 #include "SFFloat.h"
 
-#include "NumberText.h"
-
 bool SFFloat::ConvertText(const char* text, std::size_t length) {
   value_ = 0.0f;
   float value = 0.0f;
-  if (!FromText(text, length, value)) {
+  if (FromText(text, length, value) != NumberStatus::Valid) {
     return false;
   }
   value_ = value;
   return true;
 }
 
-bool SFFloat::FromText(const char* text, std::size_t length, float& value) {
-  return length != 0 && length <= kMaxNumberText && ScanFloat(text, length, value);
+NumberStatus SFFloat::FromText(const char* text, std::size_t length, float& value) {
+  if (length == 0 || length > kMaxNumberText) return NumberStatus::Malformed;
+  return ScanFloat(text, length, value);
 }

@@ -1,8 +1,10 @@
 // SFFloat: a 32-bit float field value (also the time fields), converted from
-// text as the C library's "%f" converts it.
+// text as the C library's "%f" converts it; a number beyond the largest
+// float is not valid (it would be infinite).
 #ifndef TESSARO_SFFLOAT_H
 #define TESSARO_SFFLOAT_H
 
+#include "NumberText.h"
 #include "TypeBase.h"
 
 class SFFloat : public TypeBase {
@@ -15,8 +17,9 @@ public:
 
   ValueClass GetValueClass() const override { return ValueClass::SFFloat; }
 
-  // The conversion of SetFromText, without an object.
-  static bool FromText(const char* text, std::size_t length, float& value);
+  // The conversion of SetFromText, without an object: value is set unless
+  // the text is Malformed.
+  static NumberStatus FromText(const char* text, std::size_t length, float& value);
 
 protected:
   bool ConvertText(const char* text, std::size_t length) override;

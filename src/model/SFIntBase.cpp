@@ -4,8 +4,6 @@
 // decimal directly.
 #include "SFIntBase.h"
 
-#include "NumberText.h"
-
 namespace {
 
 // The common token, an optional minus and one to nine decimal digits, read
@@ -34,22 +32,22 @@ bool SFInt32::ConvertText(const char* text, std::size_t length) {
   return ConvertWith(&SFInt32::FromText, text, length);
 }
 
-bool SFInt32::FromText(const char* text, std::size_t length, std::int32_t& result) {
+NumberStatus SFInt32::FromText(const char* text, std::size_t length, std::int32_t& result) {
   if (length == 0 || length > kMaxNumberText) {
-    return false;
+    return NumberStatus::Malformed;
   }
   if (ShortDecimal(text, length, result)) {
-    return true;
+    return NumberStatus::Valid;
   }
   std::size_t first = 0;
   while (first < length && (text[first] == ' ' || text[first] == '\t')) {
     ++first;
   }
   if (first == length) {
-    return false;
+    return NumberStatus::Malformed;
   }
   std::int32_t value = 0;
-  bool converted = false;
+  NumberStatus converted = NumberStatus::Malformed;
   if (text[first] == '0' && first + 1 < length && (text[first + 1] == 'x' || text[first + 1] == 'X')) {
     converted = ScanHex(text, length, value);
   } else {
@@ -64,11 +62,10 @@ bool SFInt32::FromText(const char* text, std::size_t length, std::int32_t& resul
     }
     converted = ScanDecimal(text + digits, length - digits, value);
   }
-  if (!converted) {
-    return false;
+  if (converted == NumberStatus::Valid) {
+    result = value;
   }
-  result = value;
-  return true;
+  return converted;
 }
 
 bool SFLong::ConvertText(const char* text, std::size_t length) {
@@ -77,14 +74,17 @@ bool SFLong::ConvertText(const char* text, std::size_t length) {
 
 // A short decimal without a leading zero (which would mean octal) reads as
 // "%i" reads it, and directly.
-bool SFLong::FromText(const char* text, std::size_t length, std::int32_t& value) {
+NumberStatus SFLong::FromText(const char* text, std::size_t length, std::int32_t& value) {
   if (length == 0 || length > kMaxNumberText) {
-    return false;
+    return NumberStatus::Malformed;
   }
   const std::size_t first = text[0] == '-' ? 1 : 0;
   const bool octal = first < length && text[first] == '0' && length - first > 1;
   if (!octal && ShortDecimal(text, length, value)) {
-    return true;
+    return NumberStatus::Valid;
   }
-  return ScanInteger(text, length, value);
+  std::int32_t converted = 0;
+  const NumberStatus status = ScanInteger(text, length, converted);
+  if (status == NumberStatus::Valid) value = converted;
+  return status;
 }

@@ -1,9 +1,11 @@
 // The 32-bit integer field values: SFInt32 (VRML 2 integers: decimal or 0x
 // hexadecimal, leading zeros never octal) and SFLong (VRML 1 integers, read
-// like the C library's "%i", so a leading 0 means octal).
+// like the C library's "%i", so a leading 0 means octal). A number beyond
+// 32 bits is not valid in either: it would otherwise wrap to another.
 #ifndef TESSARO_SFINTBASE_H
 #define TESSARO_SFINTBASE_H
 
+#include "NumberText.h"
 #include "TypeBase.h"
 
 class SFIntBase : public TypeBase {
@@ -16,10 +18,10 @@ protected:
   explicit SFIntBase(std::int32_t value) : value_(value) {}
   bool ConvertText(const char* text, std::size_t length) override = 0;
   // value_ from text by a class's conversion; 0 when it is not valid.
-  using Conversion = bool (*)(const char* text, std::size_t length, std::int32_t& value);
+  using Conversion = NumberStatus (*)(const char* text, std::size_t length, std::int32_t& value);
   bool ConvertWith(Conversion convert, const char* text, std::size_t length) {
     std::int32_t value = 0;
-    const bool converted = convert(text, length, value);
+    const bool converted = convert(text, length, value) == NumberStatus::Valid;
     value_ = converted ? value : 0;
     return converted;
   }
@@ -34,9 +36,9 @@ public:
 
   ValueClass GetValueClass() const override { return ValueClass::SFInt32; }
 
-  // The conversion of SetFromText, without an object: true and value set
-  // when text is a valid SFInt32.
-  static bool FromText(const char* text, std::size_t length, std::int32_t& value);
+  // The conversion of SetFromText, without an object: value is set when
+  // text is a valid SFInt32. OutOfRange: a number that 32 bits do not hold.
+  static NumberStatus FromText(const char* text, std::size_t length, std::int32_t& value);
 
 protected:
   bool ConvertText(const char* text, std::size_t length) override;
@@ -49,8 +51,8 @@ public:
 
   ValueClass GetValueClass() const override { return ValueClass::SFLong; }
 
-  // The conversion of SetFromText, without an object.
-  static bool FromText(const char* text, std::size_t length, std::int32_t& value);
+  // The conversion of SetFromText, without an object, as SFInt32's.
+  static NumberStatus FromText(const char* text, std::size_t length, std::int32_t& value);
 
 protected:
   bool ConvertText(const char* text, std::size_t length) override;

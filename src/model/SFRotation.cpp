@@ -35,7 +35,7 @@ bool SFRotation::operator==(const SFRotation& other) const {
 
 bool SFRotation::ConvertText(const char* text, std::size_t length) {
   float values[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-  if (length == 0 || length > kMaxNumberText || !ScanFloats(text, length, values, 4)) {
+  if (length == 0 || length > kMaxNumberText || ScanFloats(text, length, values, 4) != NumberStatus::Valid) {
     Set(0.0f, 0.0f, 0.0f, 0.0f);
     return false;
   }

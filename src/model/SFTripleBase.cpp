@@ -54,7 +54,7 @@ bool SFTripleBase::operator==(const SFTripleBase& other) const {
 
 bool SFTripleBase::ConvertText(const char* text, std::size_t length) {
   float values[3] = {0.0f, 0.0f, 0.0f};
-  if (length == 0 || length > kMaxNumberText || !ScanFloats(text, length, values, 3)) {
+  if (length == 0 || length > kMaxNumberText || ScanFloats(text, length, values, 3) != NumberStatus::Valid) {
     Set(0.0f, 0.0f, 0.0f);
     return false;
   }

@@ -17,7 +17,7 @@ float SFVec2f::GetComponent(std::int32_t index) const {
 
 bool SFVec2f::ConvertText(const char* text, std::size_t length) {
   float values[2] = {0.0f, 0.0f};
-  if (length == 0 || length > kMaxNumberText || !ScanFloats(text, length, values, 2)) {
+  if (length == 0 || length > kMaxNumberText || ScanFloats(text, length, values, 2) != NumberStatus::Valid) {
     Set(0.0f, 0.0f);
     return false;
   }

@@ -43,6 +43,9 @@ public:
   const E& operator[](std::uint32_t index) const { return Table()[index >> kBits][index & kMask]; }
   // May throw std::bad_alloc (also past 2^32 - 1 elements); the list is then unchanged.
   void PushBack(const E& element);
+  // count elements at once, as many PushBacks would add them; the same
+  // guarantee.
+  void Append(const E* elements, std::uint32_t count);
   // Makes room for count elements in all. May throw std::bad_alloc.
   void Reserve(std::uint32_t count);
   void Clear();  // destroys the elements and gives the blocks back
@@ -142,6 +145,33 @@ void SegmentedList<E>::PushBack(const E& element) {
   }
   new (&Table()[size_ >> kBits][size_ & kMask]) E(element);
   ++size_;
+}
+
+template <class E>
+void SegmentedList<E>::Append(const E* elements, std::uint32_t count) {
+  if (count > UINT32_MAX - size_) throw std::bad_alloc();
+  const std::uint32_t needed = size_ + count;
+  if (needed > capacity_ && capacity_ < kBlock) {
+    // The first block doubles as for PushBack, so that appends stay linear.
+    std::uint32_t grown = capacity_ == 0 ? 1 : capacity_;
+    while (grown < needed && grown < kBlock) grown *= 2;
+    GrowFirst(grown < kBlock ? grown : kBlock);
+  }
+  Reserve(needed);
+  E** table = Table();
+  while (count != 0) {
+    const std::uint32_t offset = size_ & kMask;
+    const std::uint32_t n = count < kBlock - offset ? count : kBlock - offset;
+    E* to = table[size_ >> kBits] + offset;
+    if constexpr (std::is_trivially_copyable<E>::value) {
+      std::memcpy(static_cast<void*>(to), elements, sizeof(E) * n);
+    } else {
+      for (std::uint32_t i = 0; i < n; ++i) new (to + i) E(elements[i]);
+    }
+    size_ += n;
+    elements += n;
+    count -= n;
+  }
 }
 
 template <class E>

@@ -8,6 +8,8 @@
 #ifndef TESSARO_APPENDTOLIST_H
 #define TESSARO_APPENDTOLIST_H
 
+#include <cstdint>
+#include <type_traits>
 #include <utility>
 
 #include "MFBaseRef.h"
@@ -57,48 +59,51 @@ template <class T>
 // numbers, a tuple at a time.
 template <class T>
 struct RunElement;
+struct RunFloats {
+  using Number = float;
+  static const float* Of(const NumberPiece& piece) { return piece.floats; }
+};
 template <>
-struct RunElement<SFFloat> {
+struct RunElement<SFFloat> : RunFloats {
   static constexpr RunShape kShape{1, false};
-  static SFFloat Make(const NumberRun& run, std::size_t i) { return SFFloat(run.floats[i]); }
+  static SFFloat Make(const float* n) { return SFFloat(n[0]); }
 };
 template <>
 struct RunElement<SFInt32> {
+  using Number = std::int32_t;
+  static const std::int32_t* Of(const NumberPiece& piece) { return piece.integers; }
   static constexpr RunShape kShape{1, true};
-  static SFInt32 Make(const NumberRun& run, std::size_t i) { return SFInt32(run.integers[i]); }
+  static SFInt32 Make(const std::int32_t* n) { return SFInt32(n[0]); }
 };
 template <>
-struct RunElement<SFVec2f> {
+struct RunElement<SFVec2f> : RunFloats {
   static constexpr RunShape kShape{2, false};
-  static SFVec2f Make(const NumberRun& run, std::size_t i) { return SFVec2f(run.floats[i], run.floats[i + 1]); }
+  static SFVec2f Make(const float* n) { return SFVec2f(n[0], n[1]); }
 };
 template <>
-struct RunElement<SFVec3f> {
+struct RunElement<SFVec3f> : RunFloats {
   static constexpr RunShape kShape{3, false};
-  static SFVec3f Make(const NumberRun& run, std::size_t i) {
-    return SFVec3f(run.floats[i], run.floats[i + 1], run.floats[i + 2]);
-  }
+  static SFVec3f Make(const float* n) { return SFVec3f(n[0], n[1], n[2]); }
 };
 template <>
-struct RunElement<SFColor> {
+struct RunElement<SFColor> : RunFloats {
   static constexpr RunShape kShape{3, false};
-  static SFColor Make(const NumberRun& run, std::size_t i) {
-    return SFColor(run.floats[i], run.floats[i + 1], run.floats[i + 2]);
-  }
+  static SFColor Make(const float* n) { return SFColor(n[0], n[1], n[2]); }
 };
 template <>
-struct RunElement<SFRotation> {
+struct RunElement<SFRotation> : RunFloats {
   static constexpr RunShape kShape{4, false};
-  static SFRotation Make(const NumberRun& run, std::size_t i) {
-    return SFRotation(run.floats[i], run.floats[i + 1], run.floats[i + 2], run.floats[i + 3]);
-  }
+  static SFRotation Make(const float* n) { return SFRotation(n[0], n[1], n[2], n[3]); }
 };
 
 // The elements of run to the end of list. A missing run, or one of another
 // shape than T's, is a grammar fault.
 template <class T>
 Owned<MFBaseValue<T>> AppendRunToList(const NumberRun& run, Owned<MFBaseValue<T>> list, bool firstElement) {
-  constexpr RunShape kShape = RunElement<T>::kShape;
+  using Element = RunElement<T>;
+  using Number = typename Element::Number;
+  constexpr RunShape kShape = Element::kShape;
+  constexpr std::size_t kTuple = static_cast<std::size_t>(kShape.tuple);
   if (run.count == 0 || run.shape.tuple != kShape.tuple || run.shape.integers != kShape.integers) {
     ReportUnappendedValue(false);
     return nullptr;
@@ -107,13 +112,41 @@ Owned<MFBaseValue<T>> AppendRunToList(const NumberRun& run, Owned<MFBaseValue<T>
     ReportMissingList(firstElement);
     return nullptr;
   }
-  for (std::size_t i = 0; i < run.count; i += static_cast<std::size_t>(kShape.tuple)) {
-    if (!list->Add(RunElement<T>::Make(run, i))) {
-      ReportUnappendedValue(true);
-      return nullptr;
+  if constexpr (std::is_same<T, SFInt32>::value) {
+    // Integers are kept as the numbers themselves: each piece at once.
+    for (std::size_t k = 0; k < run.pieceCount; ++k) {
+      const std::size_t count = run.pieces[k].count;
+      if (count > UINT32_MAX || !list->AddStored(run.pieces[k].integers, static_cast<std::uint32_t>(count))) {
+        ReportUnappendedValue(true);
+        return nullptr;
+      }
     }
+    return list;
+  } else {
+    // A tuple that two pieces share is gathered here.
+    Number shared[kTuple] = {};
+    std::size_t inShared = 0;
+    for (std::size_t k = 0; k < run.pieceCount; ++k) {
+      const Number* numbers = Element::Of(run.pieces[k]);
+      const std::size_t count = run.pieces[k].count;
+      std::size_t i = 0;
+      bool added = true;
+      for (; inShared != 0 && i < count; ++i) {
+        shared[inShared++] = numbers[i];
+        if (inShared == kTuple) {
+          added = list->Add(Element::Make(shared));
+          inShared = 0;
+        }
+      }
+      for (; added && i + kTuple <= count; i += kTuple) added = list->Add(Element::Make(numbers + i));
+      for (; i < count; ++i) shared[inShared++] = numbers[i];
+      if (!added) {
+        ReportUnappendedValue(true);
+        return nullptr;
+      }
+    }
+    return list;
   }
-  return list;
 }
 
 // Nodes: the node itself goes into list (MFBaseRef::Add). A node already

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 
 #include "TextFile.h"
 
@@ -41,9 +42,75 @@ void CharacterSource::Attach(TextFile* stream) {
   stream_ = stream;
   pendingContinuation_ = 0;
   carriedStart_ = carriedEnd_ = 0;
+  Release();
 }
 
 std::size_t CharacterSource::Fill(char* buffer, std::size_t capacity) {
+  std::size_t served = 0;
+  if (heldEnd_ != heldBegin_) {
+    served = std::min(capacity, heldEnd_ - heldBegin_);
+    std::memcpy(buffer, ahead_.get() + heldBegin_, served);
+    GiveBack(served);
+  }
+  // The stream goes on where the held text ends, so a fill is still full.
+  return served + FillFromStream(buffer + served, capacity - served);
+}
+
+const char* CharacterSource::ReadAhead(const char* unread, std::size_t unreadLength, std::size_t wanted,
+                                       std::size_t& length) {
+  if (unreadLength > wanted) return nullptr;
+  // Room for wanted characters behind anything held, which is never more
+  // than a text read ahead before.
+  const std::size_t room = 2 * wanted;
+  const std::size_t held = heldEnd_ - heldBegin_;
+  if (aheadRoom_ < room) {
+    std::unique_ptr<char[]> larger(new (std::nothrow) char[room]);
+    if (larger == nullptr) return nullptr;
+    if (held != 0) std::memcpy(larger.get() + unreadLength, ahead_.get() + heldBegin_, held);
+    ahead_ = std::move(larger);
+    aheadRoom_ = room;
+    heldBegin_ = unreadLength;
+    heldEnd_ = unreadLength + held;
+  }
+  if (held == 0) {
+    heldBegin_ = heldEnd_ = unreadLength;
+  } else if (heldBegin_ < unreadLength) {
+    if (unreadLength + held > aheadRoom_) return nullptr;
+    std::memmove(ahead_.get() + unreadLength, ahead_.get() + heldBegin_, held);
+    heldBegin_ = unreadLength;
+    heldEnd_ = unreadLength + held;
+  }
+  // The unread characters go just before the held ones, which follow them.
+  std::size_t start = heldBegin_ - unreadLength;
+  if (unreadLength != 0) std::memcpy(ahead_.get() + start, unread, unreadLength);
+  // Topped up only once half is used, so that moving what is held to the
+  // front costs each character once at most.
+  std::size_t have = heldEnd_ - start;
+  if (have < wanted / 2 || held == 0) {
+    if (aheadRoom_ - start < wanted) {
+      std::memmove(ahead_.get(), ahead_.get() + start, have);
+      start = 0;
+      heldEnd_ = have;
+    }
+    heldEnd_ += FillFromStream(ahead_.get() + heldEnd_, wanted - have);
+  }
+  heldBegin_ = start;
+  length = heldEnd_ - start;
+  return ahead_.get() + start;
+}
+
+void CharacterSource::GiveBack(std::size_t used) {
+  heldBegin_ += used;
+  if (heldBegin_ == heldEnd_) heldBegin_ = heldEnd_ = 0;
+}
+
+void CharacterSource::Release() {
+  ahead_.reset();
+  aheadRoom_ = 0;
+  heldBegin_ = heldEnd_ = 0;
+}
+
+std::size_t CharacterSource::FillFromStream(char* buffer, std::size_t capacity) {
   if (stream_ == nullptr) return 0;
   std::size_t filled = TakeCarried(buffer, capacity);
   while (filled < capacity && carriedStart_ == carriedEnd_) {

@@ -2,11 +2,14 @@
 // bytes on with a lone carriage return turned into a line feed and a NUL
 // written as a pair of stand-ins; the VRML 2 variant also turns each UTF-8
 // sequence into one underscore. Recognising tokens and counting lines are
-// the scanners' work.
+// the scanners' work. A scanner may also read far ahead of its buffer
+// (ReadAhead) and give back what it did not use, which the next Fill
+// serves before the stream.
 #ifndef TESSARO_CHARACTERSOURCE_H
 #define TESSARO_CHARACTERSOURCE_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 class TextFile;
@@ -32,8 +35,8 @@ public:
   explicit CharacterSource(Encoding encoding) : encoding_(encoding) {}
 
   // Reads from stream from now on (null: no input); forgets the bytes of a
-  // UTF-8 sequence the previous stream still owed, and any stand-in still
-  // to be given.
+  // UTF-8 sequence the previous stream still owed, any stand-in still to be
+  // given, and the text read ahead.
   void Attach(TextFile* stream);
 
   // Fills buffer with up to capacity characters and returns how many; 0 only
@@ -42,6 +45,19 @@ public:
   // and the next call tries the stream again. Scanners rely on a full buffer
   // for their linear cost: a refill moves the token in progress to the front.
   std::size_t Fill(char* buffer, std::size_t capacity);
+
+  // A long text in one piece, for a scanner whose buffer ends inside what
+  // it reads: unread (the characters it holds from there on, which it then
+  // no longer counts as its own), then the characters that follow them, up
+  // to wanted in all where the input has them (at least half of that is
+  // enough while text given back is held). length receives the text's
+  // length. Null, and nothing changed, when unread is longer than wanted or
+  // memory ran out. GiveBack must follow, before any other call.
+  const char* ReadAhead(const char* unread, std::size_t unreadLength, std::size_t wanted, std::size_t& length);
+  // The text from offset used of the last ReadAhead on comes again, first.
+  void GiveBack(std::size_t used);
+  // Gives the read-ahead room back (at the end of a parse).
+  void Release();
 
   // Whether text holds a stand-in pair, and text with each pair turned back
   // into the byte it stands for.
@@ -52,6 +68,8 @@ private:
   // Read size of one stream call; the scanners' buffers hold several.
   static constexpr std::size_t kBlockSize = 8192;
 
+  // Fill's reading from the stream alone.
+  std::size_t FillFromStream(char* buffer, std::size_t capacity);
   // Translates count raw bytes in place; returns the characters kept.
   std::size_t Translate(char* bytes, std::size_t count);
   // Writes the pairs for the NULs and escapes among count characters, in
@@ -71,6 +89,12 @@ private:
   char carried_[kBlockSize];
   std::size_t carriedStart_ = 0;
   std::size_t carriedEnd_ = 0;
+  // Text read ahead and given back: ahead_[heldBegin_, heldEnd_), served
+  // before the stream.
+  std::unique_ptr<char[]> ahead_;
+  std::size_t aheadRoom_ = 0;
+  std::size_t heldBegin_ = 0;
+  std::size_t heldEnd_ = 0;
 };
 
 #endif

@@ -101,6 +101,7 @@ int FlexScanner::NextToken(TypeBase*& tokenValue) {
 
 void FlexScanner::EndParse() {
   if (grew_) Discard();
+  source_.Release();
 }
 
 void FlexScanner::SetAllocationLimit(std::size_t bytes) {

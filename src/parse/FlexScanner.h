@@ -11,7 +11,7 @@
 //   restarted, and is rebuilt by the next restart.
 // - A buffer that grew for a long token is given back when the parse ends
 //   (EndParse), so that one long string does not keep its memory for the
-//   life of the library.
+//   life of the library; so is the room for text read ahead.
 #ifndef TESSARO_FLEXSCANNER_H
 #define TESSARO_FLEXSCANNER_H
 
@@ -49,6 +49,8 @@ public:
 
   // YY_INPUT.
   int Fill(char* buffer, int room);
+  // For reads past the end of flex's buffer (NumberRuns).
+  CharacterSource& Source() { return source_; }
   // yyalloc, yyrealloc and yyfree. bufferState: the block is a yy_buffer_state,
   // which flex stores only once the characters are allocated too.
   void* Allocate(std::size_t size, bool bufferState);

@@ -93,24 +93,52 @@ int ScanLiteral(const char* text, std::size_t length, std::int32_t line, int tok
   return token;
 }
 
+// The reports of a number its class rejects: one for a text that is no
+// number, one for a number the class cannot hold.
+struct RejectedNumber {
+  MessageId malformed;
+  MessageId outOfRange;
+};
+constexpr RejectedNumber kIntegerMessages{kMsgBadInteger, kMsgIntegerOutOfRange};
+constexpr RejectedNumber kFloatMessages{kMsgBadFloat, kMsgFloatOutOfRange};
+
+template <class Value>
+int ScanNumber(const char* text, std::size_t length, std::int32_t line, int token, const RejectedNumber& messages,
+               TypeBase*& value) {
+  value = nullptr;
+  decltype(Value().Get()) number{};
+  const NumberStatus status = Value::FromText(text, length, number);
+  if (status != NumberStatus::Valid) {
+    ReportRejected(line, status == NumberStatus::OutOfRange ? messages.outOfRange : messages.malformed);
+    return 0;
+  }
+  Value* literal = AcquireValue(Value(number));
+  if (literal == nullptr) {
+    ReportOutOfMemory();
+    return 0;
+  }
+  value = literal;
+  return token;
+}
+
 }  // namespace
 
 int ScanInt32Token(const char* text, std::size_t length, std::int32_t line, int token,
                    TypeBase*& value) {
   SkipPlus(text, length);
-  return ScanLiteral<SFInt32>(text, length, line, token, kMsgBadInteger, value);
+  return ScanNumber<SFInt32>(text, length, line, token, kIntegerMessages, value);
 }
 
 int ScanLongToken(const char* text, std::size_t length, std::int32_t line, int token,
                   TypeBase*& value) {
   SkipPlus(text, length);
-  return ScanLiteral<SFLong>(text, length, line, token, kMsgBadInteger, value);
+  return ScanNumber<SFLong>(text, length, line, token, kIntegerMessages, value);
 }
 
 int ScanFloatToken(const char* text, std::size_t length, std::int32_t line, int token,
                    TypeBase*& value) {
   SkipPlus(text, length);
-  return ScanLiteral<SFFloat>(text, length, line, token, kMsgBadFloat, value);
+  return ScanNumber<SFFloat>(text, length, line, token, kFloatMessages, value);
 }
 
 int ScanBoolToken(const char* text, std::size_t length, std::int32_t line, int token,
@@ -157,17 +185,17 @@ int ScanIdentifierToken(const char* text, std::size_t length, std::int32_t line,
 
 bool Int32TokenValue(const char* text, std::size_t length, std::int32_t& value) {
   SkipPlus(text, length);
-  return SFInt32::FromText(text, length, value);
+  return SFInt32::FromText(text, length, value) == NumberStatus::Valid;
 }
 
 bool LongTokenValue(const char* text, std::size_t length, std::int32_t& value) {
   SkipPlus(text, length);
-  return SFLong::FromText(text, length, value);
+  return SFLong::FromText(text, length, value) == NumberStatus::Valid;
 }
 
 bool FloatTokenValue(const char* text, std::size_t length, float& value) {
   SkipPlus(text, length);
-  return SFFloat::FromText(text, length, value);
+  return SFFloat::FromText(text, length, value) == NumberStatus::Valid;
 }
 
 std::int32_t AdvanceLine(std::int32_t line, std::size_t count) {

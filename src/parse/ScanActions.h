@@ -1,8 +1,8 @@
 // The token actions both scanners share: each builds the value object of one
 // literal or identifier token and returns its token code. A literal that its
 // value class rejects is reported (kind Syntax, with the line and the message
-// of that class) and an object that cannot be allocated is reported as
-// exhausted memory; both return 0, which ends the token stream. The patterns
+// of that class; a number too large for its class has a message of its own)
+// and an object that cannot be allocated is reported as exhausted memory; both return 0, which ends the token stream. The patterns
 // that decide what text reaches these actions are the scanners' own.
 #ifndef TESSARO_SCANACTIONS_H
 #define TESSARO_SCANACTIONS_H

@@ -44,6 +44,8 @@ enum MessageId : std::uint32_t {
   kMsgExternProtoUnresolved = 28709,    // %s: url as written
   kMsgInlineIncludesItself = 28710,     // %s: url as written
   kMsgLineInFilePrefix = 28711,         // %li: line, %s: the file as reports name it
+  kMsgIntegerOutOfRange = 28712,
+  kMsgFloatOutOfRange = 28713,
   kMsgBadlyFormedImage = 28714,
 };
 

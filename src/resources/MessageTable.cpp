@@ -78,6 +78,8 @@ constexpr MessageEntry kMessages[] = {
     {kMsgInlineIncludesItself,
      "Inline '%s' includes itself, or nests more than 32 inline files deep, and has been ignored."},
     {kMsgLineInFilePrefix, "Line %li of '%s':  "},
+    {kMsgIntegerOutOfRange, "Syntax error:  Integer too large for 32 bits."},
+    {kMsgFloatOutOfRange, "Syntax error:  Floating-point number too large for single precision."},
     {kMsgBadlyFormedImage, "Badly Formed SFIMAGE"},
 };
 

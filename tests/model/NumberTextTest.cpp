@@ -1,6 +1,7 @@
 // The fast number conversions against the C library's sscanf: every text the
 // scanners can produce, the shapes around them, and the overflow, underflow
-// and rounding boundaries must convert to the same value bit for bit.
+// and rounding boundaries must convert to the same value bit for bit; and
+// the numbers beyond what a float or 32 bits hold are told apart.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -26,10 +27,11 @@ void ExpectFloatLikeSscanf(const std::string& text) {
   float expected = -7.0f;
   const bool expectedOk = std::sscanf(text.c_str(), "%f", &expected) == 1;
   float actual = -7.0f;
-  const bool actualOk = ScanFloat(text.data(), text.size(), actual);
-  ASSERT_EQ(expectedOk, actualOk) << '"' << text << '"';
+  const NumberStatus status = ScanFloat(text.data(), text.size(), actual);
+  ASSERT_EQ(expectedOk, status != NumberStatus::Malformed) << '"' << text << '"';
   if (expectedOk) {
     EXPECT_TRUE(SameFloat(expected, actual)) << '"' << text << "\": " << expected << " vs " << actual;
+    EXPECT_EQ(std::isinf(expected), status == NumberStatus::OutOfRange) << '"' << text << '"';
   }
 }
 
@@ -38,7 +40,7 @@ void ExpectIntLikeSscanf(const std::string& text, const char* format, Reference 
   int expected = -7;
   const bool expectedOk = reference(text.c_str(), expected);
   std::int32_t actual = -7;
-  const bool actualOk = scan(text.data(), text.size(), actual);
+  const bool actualOk = scan(text.data(), text.size(), actual) != NumberStatus::Malformed;
   ASSERT_EQ(expectedOk, actualOk) << format << " \"" << text << '"';
   if (expectedOk) {
     EXPECT_EQ(expected, actual) << format << " \"" << text << '"';
@@ -258,6 +260,63 @@ TEST(NumberText, GeneratedIntegerTokensConvertLikeSscanf) {
   }
 }
 
+// Where 32 bits end: -2^31 to 2^32 - 1 in every base and sign, the upper
+// half as its bit pattern; beyond, in either direction, out of range.
+using IntegerScan = NumberStatus (*)(const char*, std::size_t, std::int32_t&);
+
+struct IntegerRangeCase {
+  const char* format;
+  IntegerScan scan;
+  const char* text;
+  NumberStatus status;
+  std::int32_t value;  // when Valid
+};
+
+constexpr NumberStatus kValid = NumberStatus::Valid;
+constexpr NumberStatus kOut = NumberStatus::OutOfRange;
+
+const IntegerRangeCase kIntegerRanges[] = {
+    {"%d", ScanDecimal, "2147483647", kValid, 2147483647},
+    {"%d", ScanDecimal, "-2147483648", kValid, -2147483647 - 1},
+    {"%d", ScanDecimal, "-2147483649", kOut, 0},
+    {"%d", ScanDecimal, "4294967295", kValid, -1},
+    {"%d", ScanDecimal, "4294967296", kOut, 0},
+    {"%d", ScanDecimal, "4294967297", kOut, 0},
+    {"%d", ScanDecimal, "99999999999999999999", kOut, 0},
+    {"%d", ScanDecimal, "-99999999999999999999", kOut, 0},
+    {"%d", ScanDecimal, " 4294967296", kOut, 0},
+    {"%d", ScanDecimal, " -2147483648", kValid, -2147483647 - 1},
+    {"%x", ScanHex, "0xFFFFFFFF", kValid, -1},
+    {"%x", ScanHex, "0x100000000", kOut, 0},
+    {"%x", ScanHex, "0x000000000FFFFFFFF", kValid, -1},
+    {"%x", ScanHex, "-0x80000000", kValid, -2147483647 - 1},
+    {"%x", ScanHex, "-0x80000001", kOut, 0},
+    {"%x", ScanHex, "-0xFFFFFFFF", kOut, 0},
+    {"%x", ScanHex, "0x10000000000000000", kOut, 0},
+    {"%x", ScanHex, " 0x1FFFFFFFF", kOut, 0},
+    {"%x", ScanHex, " 0xFFFFFFFF", kValid, -1},
+    {"%i", ScanInteger, "4294967295", kValid, -1},
+    {"%i", ScanInteger, "4294967296", kOut, 0},
+    {"%i", ScanInteger, "-2147483649", kOut, 0},
+    {"%i", ScanInteger, "0xFFFFFFFF", kValid, -1},
+    {"%i", ScanInteger, "0x100000000", kOut, 0},
+    {"%i", ScanInteger, "037777777777", kValid, -1},
+    {"%i", ScanInteger, "040000000000", kOut, 0},
+    {"%i", ScanInteger, "-020000000000", kValid, -2147483647 - 1},
+    {"%i", ScanInteger, "-020000000001", kOut, 0},
+    {"%i", ScanInteger, " 040000000000", kOut, 0},
+};
+
+TEST(NumberText, IntegersBeyond32BitsAreOutOfRange) {
+  for (const IntegerRangeCase& c : kIntegerRanges) {
+    std::int32_t value = 7;
+    EXPECT_EQ(c.scan(c.text, std::strlen(c.text), value), c.status) << c.format << " \"" << c.text << '"';
+    if (c.status == kValid) {
+      EXPECT_EQ(value, c.value) << c.format << " \"" << c.text << '"';
+    }
+  }
+}
+
 // The host's locale for the life of the object, then the C locale again.
 class HostLocale {
 public:
@@ -270,7 +329,7 @@ private:
 };
 
 struct Converted {
-  bool ok[4];
+  NumberStatus ok[4];
   float f;
   std::int32_t d, x, i;
 };
@@ -292,7 +351,7 @@ TEST(NumberText, HostLocaleChangesNoValue) {
   std::vector<Converted> inC;
   for (const std::string& text : texts) inC.push_back(ConvertAll(text));
   float tripleInC[3] = {};
-  ASSERT_TRUE(ScanFloats("1.5 -2.25e1 3.4028235e38", 24, tripleInC, 3));
+  ASSERT_EQ(NumberStatus::Valid, ScanFloats("1.5 -2.25e1 3.4028235e38", 24, tripleInC, 3));
 
   HostLocale german("de_DE.UTF-8");
   if (!german.set()) {
@@ -306,24 +365,24 @@ TEST(NumberText, HostLocaleChangesNoValue) {
     const Converted c = ConvertAll(texts[n]);
     const std::string& t = texts[n];
     EXPECT_EQ(inC[n].ok[0], c.ok[0]) << '"' << t << '"';
-    if (c.ok[0] && inC[n].ok[0]) {
+    if (c.ok[0] != NumberStatus::Malformed && inC[n].ok[0] != NumberStatus::Malformed) {
       EXPECT_TRUE(SameFloat(inC[n].f, c.f)) << '"' << t << "\": " << c.f;
     }
     EXPECT_EQ(inC[n].ok[1], c.ok[1]) << '"' << t << '"';
-    if (c.ok[1]) {
+    if (c.ok[1] != NumberStatus::Malformed) {
       EXPECT_EQ(inC[n].d, c.d) << '"' << t << '"';
     }
     EXPECT_EQ(inC[n].ok[2], c.ok[2]) << '"' << t << '"';
-    if (c.ok[2]) {
+    if (c.ok[2] != NumberStatus::Malformed) {
       EXPECT_EQ(inC[n].x, c.x) << '"' << t << '"';
     }
     EXPECT_EQ(inC[n].ok[3], c.ok[3]) << '"' << t << '"';
-    if (c.ok[3]) {
+    if (c.ok[3] != NumberStatus::Malformed) {
       EXPECT_EQ(inC[n].i, c.i) << '"' << t << '"';
     }
   }
   float triple[3] = {};
-  ASSERT_TRUE(ScanFloats("1.5 -2.25e1 3.4028235e38", 24, triple, 3));
+  ASSERT_EQ(NumberStatus::Valid, ScanFloats("1.5 -2.25e1 3.4028235e38", 24, triple, 3));
   for (int k = 0; k < 3; ++k) {
     EXPECT_TRUE(SameFloat(tripleInC[k], triple[k])) << k << ": " << triple[k];
   }
@@ -332,10 +391,10 @@ TEST(NumberText, HostLocaleChangesNoValue) {
 TEST(NumberText, TextNeedsNoTerminator) {
   const char text[] = {'1', '2', '5', '9'};
   std::int32_t value = 0;
-  ASSERT_TRUE(ScanDecimal(text, 3, value));
+  ASSERT_EQ(NumberStatus::Valid, ScanDecimal(text, 3, value));
   EXPECT_EQ(125, value);
   float f = 0;
-  ASSERT_TRUE(ScanFloat(text, 2, f));
+  ASSERT_EQ(NumberStatus::Valid, ScanFloat(text, 2, f));
   EXPECT_EQ(12.0f, f);
 }
 

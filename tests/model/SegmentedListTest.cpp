@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "FieldValues.h"
 
@@ -43,6 +44,25 @@ TEST(SegmentedList, EveryElementStaysWhereItWasPut) {
     ASSERT_TRUE(points.Reserve(count));
     for (std::uint32_t i = 0; i < count; ++i) points.Add(SFVec3f(static_cast<float>(i), 1.0f, -1.0f));
     for (std::uint32_t i = 0; i < count; ++i) ASSERT_EQ(points.At(i), SFVec3f(static_cast<float>(i), 1.0f, -1.0f));
+  }
+}
+
+// Numbers added a piece at a time land where one at a time puts them, with
+// pieces that fill the first block, cross block boundaries and span blocks.
+TEST(SegmentedList, PiecesLandWhereOneAtATimeGoes) {
+  const std::uint32_t kPieces[][3] = {{0, 0, 0},         {1, 0, 5},          {3, 1021, 1},  {65535, 1, 1},
+                                      {65000, 1000, 7},  {10, 200000, 3},    {131072, 1, 0}, {0, 140000, 0}};
+  for (const auto& pieces : kPieces) {
+    std::vector<std::int32_t> numbers;
+    MFInt32 list;
+    for (const std::uint32_t count : pieces) {
+      std::vector<std::int32_t> piece(count);
+      for (std::uint32_t i = 0; i < count; ++i) piece[i] = static_cast<std::int32_t>(numbers.size() + i) * 7 - 3;
+      ASSERT_TRUE(list.AddStored(piece.data(), count));
+      numbers.insert(numbers.end(), piece.begin(), piece.end());
+    }
+    SCOPED_TRACE(numbers.size());
+    ExpectNumbers(list, static_cast<std::uint32_t>(numbers.size()));
   }
 }
 

@@ -27,9 +27,11 @@ TEST(SFInt32, ConvertsDecimalAndHexNeverOctal) {
   const IntCase cases[] = {
       {"0x1F", 1, 31},        {"0X1f", 1, 31},           {"007", 1, 7},        {"0", 1, 0},
       {"000", 1, 0},          {"-12", 1, -12},           {"010", 1, 10},       {"  0x1F", 1, 31},
-      {"0xFFFFFFFF", 1, -1},  {"0x1FFFFFFFF", 1, -1},    {"-0x1f", 1, 0},      {"0x", 1, 0},
-      {"2147483647", 1, 2147483647},                     {"99999999999", 1, 1215752191},
-      {"99999999999999999999", 1, -1},                   {"12ab", 1, 12},      {"  ", 0, 0},
+      {"0xFFFFFFFF", 1, -1},  {"0x1FFFFFFFF", 0, 0},     {"-0x1f", 1, 0},      {"0x", 1, 0},
+      {"2147483647", 1, 2147483647},                     {"99999999999", 0, 0},
+      {"99999999999999999999", 0, 0},                    {"12ab", 1, 12},      {"  ", 0, 0},
+      {"4294967295", 1, -1},  {"4294967296", 0, 0},      {"-2147483649", 0, 0}, {"-2147483648", 1, -2147483647 - 1},
+      {"-0x80000001", 1, 0},  {"0x00000000FFFFFFFF", 1, -1},
       {"", 0, 0},             {"\t", 0, 0},              {"abc", 0, 0},        {"-", 0, 0},
       {"00x5", 0, 0},         {std::string(50, '0'), 1, 0},                    {std::string(49, '0') + "9", 1, 9},
       {std::string(51, '0'), 0, 0},
@@ -60,7 +62,8 @@ TEST(SFInt32, ShortAndLongDecimalsAlike) {
 TEST(SFLong, ConvertsLikePercentI) {
   const IntCase cases[] = {
       {"010", 1, 8},  {"0x10", 1, 16}, {"-0x10", 1, -16}, {"12", 1, 12}, {"-7", 1, -7}, {"08", 1, 0},
-      {"0", 1, 0},    {"99999999999", 1, 1215752191},     {"", 0, 0},    {"x", 0, 0},   {k51Digits, 0, 0},
+      {"0", 1, 0},    {"99999999999", 0, 0},              {"", 0, 0},    {"x", 0, 0},   {k51Digits, 0, 0},
+      {"0x100000000", 0, 0}, {"037777777777", 1, -1}, {"-2147483649", 0, 0}, {"4294967296", 0, 0},
       {"123456789", 1, 123456789}, {"-987654321", 1, -987654321}, {"-0", 1, 0}, {"-017", 1, -15}, {"-09", 1, 0},
       {"2147483648", 1, -2147483647 - 1}, {"1-2", 1, 1},
   };
@@ -78,12 +81,13 @@ struct FloatCase {
 };
 
 TEST(SFFloat, ConvertsLikePercentF) {
-  const float inf = std::numeric_limits<float>::infinity();
+  const float max = std::numeric_limits<float>::max();
   const FloatCase cases[] = {
       {"1.5", 1, 1.5f},     {"-0.25e2", 1, -25.0f}, {".5", 1, 0.5f},         {"3", 1, 3.0f},
-      {"1e40", 1, inf},     {"-1e40", 1, -inf},     {"1e-50", 1, 0.0f},      {"1e-45", 1, 1.4e-45f},
+      {"1e40", 0, 0.0f},    {"-1e40", 0, 0.0f},     {"1e-50", 1, 0.0f},      {"1e-45", 1, 1.4e-45f},
       {" 2", 1, 2.0f},      {"2abc", 1, 2.0f},      {"", 0, 0.0f},           {k51Digits, 0, 0.0f},
-      {"abc", 0, 0.0f},     {"-", 0, 0.0f},         {k50Digits, 1, inf},
+      {"abc", 0, 0.0f},     {"-", 0, 0.0f},         {k50Digits, 0, 0.0f},    {"3.4028235e38", 1, max},
+      {"3.4028236e38", 0, 0.0f}, {"-3.4028235e38", 1, -max}, {" 1e39", 0, 0.0f}, {"inf", 0, 0.0f},
   };
   for (const FloatCase& c : cases) {
     SFFloat value(9.0f);
@@ -146,7 +150,8 @@ struct TripleCase {
 TEST(SFTripleBase, ConvertsThreeFloatsAndClampsColoursOnSet) {
   const TripleCase cases[] = {
       {"1 2 3", 1, 1, 2, 3}, {"1.5 -0.2 0.5 9", 1, 1.5f, -0.2f, 0.5f}, {"1 2", 0, 0, 0, 0},
-      {"", 0, 0, 0, 0},      {"1 2 " + k51Digits, 0, 0, 0, 0},
+      {"", 0, 0, 0, 0},      {"1 2 " + k51Digits, 0, 0, 0, 0}, {"1 2 1e39", 0, 0, 0, 0},
+      {"-1e39 2 3", 0, 0, 0, 0}, {"1 3.4028235e38 3", 1, 1, 3.4028235e38f, 3},
   };
   for (const TripleCase& c : cases) {
     SFVec3f vector(7, 7, 7);
@@ -195,6 +200,8 @@ TEST(SFVec2fAndRotation, ConvertAndAnswerComponents) {
   EXPECT_TRUE(vector == SFVec2f(0.5f, -1));
   EXPECT_EQ(0, vector.SetFromText("0.5"));
   EXPECT_TRUE(vector == SFVec2f(0, 0));
+  EXPECT_EQ(0, vector.SetFromText("1e39 1"));
+  EXPECT_TRUE(vector == SFVec2f(0, 0));
 
   SFRotation rotation;
   EXPECT_EQ(1, rotation.SetFromText("0 2 0 1.57"));
@@ -205,6 +212,8 @@ TEST(SFVec2fAndRotation, ConvertAndAnswerComponents) {
   EXPECT_EQ(0.0f, rotation.GetComponent(4));
   EXPECT_TRUE(SFRotation(0, 0, 0, 1).GetAxis() == SFVec3f(1, 0, 0));
   EXPECT_EQ(0, rotation.SetFromText("0 1 0"));
+  EXPECT_TRUE(rotation == SFRotation(0, 0, 0, 0));
+  EXPECT_EQ(0, rotation.SetFromText("0 1 0 1e39"));
   EXPECT_TRUE(rotation == SFRotation(0, 0, 0, 0));
 }
 

@@ -120,4 +120,63 @@ TEST(CharacterSource, NoStreamIsAnEmptyInput) {
   EXPECT_EQ(source.Fill(buffer, sizeof buffer), 0u);
 }
 
+// Text read ahead past a scanner's buffer: the unread characters, then the
+// input that follows them; what is given back comes first from the next
+// fill, and the fills are full again behind it.
+struct AheadCase {
+  const char* name;
+  std::size_t firstFill;  // the scanner's buffer
+  std::size_t unread;     // its last characters, unread
+  std::size_t wanted;
+  std::size_t used;       // of the text read ahead
+};
+
+const AheadCase kAheadCases[] = {
+    {"UsesPartOfIt", 100, 30, 400, 250},
+    {"UsesAllOfIt", 100, 30, 400, 400},
+    {"UsesOnlyTheUnread", 100, 30, 400, 30},
+    {"InputEndsFirst", 100, 30, 5000, 1000},
+    {"NothingUnread", 100, 0, 400, 10},
+};
+
+TEST(CharacterSource, ReadAheadThenGiveBack) {
+  std::string text;
+  for (int i = 0; text.size() < 2000; ++i) text += std::to_string(i) + (i % 7 == 0 ? "\r" : " ");
+  const TempFile file(text);
+  std::string expected = text;
+  for (char& c : expected) c = c == '\r' ? '\n' : c;
+  for (const AheadCase& c : kAheadCases) {
+    for (int twice = 0; twice < 2; ++twice) {
+      std::unique_ptr<TextFile> stream = TextFile::Open(file.Path().c_str());
+      CharacterSource source(CharacterSource::Encoding::Bytes);
+      source.Attach(stream.get());
+      std::string buffer(c.firstFill, '\0');
+      ASSERT_EQ(source.Fill(&buffer[0], c.firstFill), c.firstFill) << c.name;
+      std::size_t length = 0;
+      const char* ahead = source.ReadAhead(&buffer[c.firstFill - c.unread], c.unread, c.wanted, length);
+      ASSERT_NE(ahead, nullptr) << c.name;
+      const std::size_t from = c.firstFill - c.unread;
+      EXPECT_EQ(std::string(ahead, length), expected.substr(from, c.wanted)) << c.name;
+      const std::size_t used = c.used < length ? c.used : length;
+      source.GiveBack(used);
+      std::string rest;
+      // A second read ahead at once continues from where the first left.
+      if (twice == 1 && used < length) {
+        const char* again = source.ReadAhead(nullptr, 0, 300, length);
+        ASSERT_NE(again, nullptr) << c.name;
+        rest.assign(again, length);
+        source.GiveBack(length);
+      }
+      std::string fill(700, '\0');
+      for (std::size_t got; (got = source.Fill(&fill[0], fill.size())) != 0;) {
+        rest.append(fill, 0, got);
+        if (got != fill.size()) {
+          EXPECT_EQ(rest.size(), expected.size() - from - used) << c.name << ": a short fill";
+        }
+      }
+      EXPECT_EQ(rest, expected.substr(from + used)) << c.name;
+    }
+  }
+}
+
 }  // namespace

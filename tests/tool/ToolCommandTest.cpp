@@ -65,7 +65,7 @@ TEST(ToolRead, SummaryBoundsKeepToFinitePoints) {
   const ToolRun run = RunTool("read --summary non_finite.wrl");
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string bounds =
-      "bounds min (0 0 0) max (4 4 1)\nsize (4 4 1)\nbounds leave out 15 points that are not finite\n";
+      "bounds min (0 0 0) max (4 4 1)\nsize (4 4 1)\nbounds leave out 20 points that are not finite\n";
   EXPECT_NE(run.out.find(bounds), std::string::npos) << run.out;
 }
 
@@ -160,13 +160,13 @@ TEST(ToolJson, ReportWithoutLineSpanningLinesIsOneReport) {
       << run.out;
 }
 
-// The first point is infinite: the bounds of the finite ones are numbers all
-// the same.
+// Points that are not finite in the world are left out: the bounds of the
+// finite ones are numbers all the same.
 TEST(ToolJson, BoundsOfTheFinitePointsAreNumbers) {
   const ToolRun run = RunTool("read --summary --json non_finite.wrl");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("\"bounds\":{\"min\":[0.0,0.0,0.0],\"max\":[4.0,4.0,1.0],\"size\":[4.0,4.0,1.0]},"
-                         "\"non_finite_points\":15,\"reports\":[]"),
+                         "\"non_finite_points\":20,\"reports\":[]"),
             std::string::npos)
       << run.out;
 }

@@ -323,6 +323,16 @@ const Vrml1Case kCases[] = {
      1,
      "Group{children=[" + kSeparator + " children=[Shape{geometry=Sphere{} " + Look() + "}]}]}",
      report::AtLine(3, kMsgBadInteger) + report::SyntaxError(3)},
+    {"IntegerBeyond32BitsInAField",
+     "Switch {\nwhichChild 4294967297 }",
+     1,
+     "Group{children=[Vrml1Property{ParserBlackBox_strVrml1Type=String(\"Switch\")}]}",
+     report::AtLine(3, kMsgIntegerOutOfRange) + report::SyntaxError(3)},
+    {"FloatBeyondSinglePrecisionInAField",
+     "Sphere { radius 1e39 }",
+     1,
+     "Group{children=[Shape{geometry=Sphere{} " + Look() + "}]}",
+     report::AtLine(2, kMsgFloatOutOfRange) + report::SyntaxError(2)},
     // A Switch is a property node that keeps the children it does not
     // build; the one it builds is placed after it, where it is drawn.
     {"SwitchKeepsTheChildrenItSkips",

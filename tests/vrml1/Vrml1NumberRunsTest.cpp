@@ -6,10 +6,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "EnvironmentVariable.h"
 #include "MFBaseValue.h"
+#include "ReportCapture.h"
 #include "ReportTexts.h"
 #include "Vrml1Fixture.h"
 
@@ -19,16 +22,32 @@ const char* const kFloatForms[] = {"7", "+3", "0.", "-2.", ".5", "+.25", "-0", "
                                    "010", "0x1F", "-0x10", "2147483647", "-2147483648", "1.17549435e-38",
                                    "3.4028235e38", "1e-45", "0.1234567890123", "-123456.789"};
 const char* const kSeparators[] = {" ", ",", "\t", "\n", " ,\n  ", " # a comment\n", ",,", "\n\n"};
+// Without comments and hexadecimal, which end a run: long runs, read ahead
+// and in chunks.
+const char* const kRunSeparators[] = {" ", ",", "\t", "\n", " ,\n  ", ",,", "\n\n", "  "};
+const char* const kRunFloatForms[] = {"7",          "+3",          "0.",        "-2.",    ".5",
+                                      "+.25",       "-0",          "1e3",       "1.E-2",  "2.5e+1",
+                                      "010",        "2147483647",  "-2147483648", "1.17549435e-38",
+                                      "3.4028235e38", "1e-45",     "0.1234567890123", "-123456.789"};
 
-// count numbers, each followed by one of the separators, or by a comment
-// and a line feed when commented.
-std::string Numbers(std::size_t count, bool commented) {
+enum class Between { Separators, RunSeparators, Comments };
+
+// count numbers, of the forms without hexadecimal when plain, each followed
+// by one of the separators, or by a comment and a line feed.
+std::string Numbers(std::size_t count, Between between, bool plain) {
   std::string text;
   std::uint32_t state = 12345;
   for (std::size_t i = 0; i < count; ++i) {
     state = state * 1103515245u + 12345u;
-    text += kFloatForms[(state >> 8) % (sizeof kFloatForms / sizeof kFloatForms[0])];
-    text += commented ? " # one by one\n" : kSeparators[(state >> 20) % (sizeof kSeparators / sizeof kSeparators[0])];
+    if (plain) {
+      text += kRunFloatForms[(state >> 8) % (sizeof kRunFloatForms / sizeof kRunFloatForms[0])];
+    } else {
+      text += kFloatForms[(state >> 8) % (sizeof kFloatForms / sizeof kFloatForms[0])];
+    }
+    const std::size_t separator = (state >> 20) % 8;
+    text += between == Between::Comments        ? " # one by one\n"
+            : between == Between::RunSeparators ? kRunSeparators[separator]
+                                                : kSeparators[separator];
   }
   return text;
 }
@@ -40,11 +59,11 @@ int LineFeeds(const std::string& text) {
 }
 
 class Vrml1NumberRuns : public Vrml1Fixture {
-protected:
+public:
   // The points of the face set of body's first shape, and the reports.
   std::vector<float> PointsOf(const std::string& body, std::string& reports) {
     EXPECT_EQ(Parse(body), 0);
-    reports = Reports();
+    reports = TakeReports();
     for (SFNodeBase* child : Children(Root())) {
       SFNodeBase* faces = NodeField(child, "geometry");
       const MFVec3f* point = faces != nullptr ? OwnField<MFVec3f>(NodeField(faces, "coord"), "point") : nullptr;
@@ -54,20 +73,35 @@ protected:
   }
 };
 
-TEST_F(Vrml1NumberRuns, PointsHoldWhatTokenByTokenGives) {
-  const std::string inRuns = Numbers(3 * 20000, false);
-  const std::string oneByOne = Numbers(3 * 20000, true);
+// points numbers read in runs over each of threads, and one token at a
+// time: the same values bit for bit, and the report after them at its line.
+void ExpectRunsAsTokens(Vrml1NumberRuns& test, std::size_t points, Between between, bool plain,
+                        std::initializer_list<const char*> threads) {
+  const std::string inRuns = Numbers(3 * points, between, plain);
+  const std::string oneByOne = Numbers(3 * points, Between::Comments, plain);
   const auto body = [](const std::string& numbers) {
     return "Coordinate3 { point [ " + numbers + " ] }\nIndexedFaceSet { coordIndex [ 0, 1, 2, -1 ]\nbogus 1\n}";
   };
-  std::string runReports;
   std::string tokenReports;
-  const std::vector<float> runs = PointsOf(body(inRuns), runReports);
-  const std::vector<float> tokens = PointsOf(body(oneByOne), tokenReports);
-  ASSERT_EQ(tokens.size(), 3u * 20000u);
-  ASSERT_EQ(runs.size(), tokens.size());
-  EXPECT_EQ(std::memcmp(runs.data(), tokens.data(), runs.size() * sizeof(float)), 0);
-  EXPECT_EQ(runReports, report::UnsupportedField(2 + LineFeeds(inRuns) + 3, "bogus", "IndexedFaceSet"));
+  const std::vector<float> tokens = test.PointsOf(body(oneByOne), tokenReports);
+  ASSERT_EQ(tokens.size(), 3 * points);
+  for (const char* count : threads) {
+    SCOPED_TRACE(std::string("threads ") + count);
+    const EnvironmentVariable variable("TESSARO_THREADS", count);
+    std::string runReports;
+    const std::vector<float> runs = test.PointsOf(body(inRuns), runReports);
+    ASSERT_EQ(runs.size(), tokens.size());
+    EXPECT_EQ(std::memcmp(runs.data(), tokens.data(), runs.size() * sizeof(float)), 0);
+    EXPECT_EQ(runReports, report::UnsupportedField(2 + LineFeeds(inRuns) + 3, "bogus", "IndexedFaceSet"));
+  }
+}
+
+TEST_F(Vrml1NumberRuns, PointsHoldWhatTokenByTokenGives) {
+  ExpectRunsAsTokens(*this, 20000, Between::Separators, false, {""});
+}
+
+TEST_F(Vrml1NumberRuns, LongPointListsInChunksHoldWhatTokenByTokenGives) {
+  ExpectRunsAsTokens(*this, 400000, Between::RunSeparators, true, {"1", "4", "13"});
 }
 
 const std::string kCoordinate3 = "Group{children=[Vrml1Property{ParserBlackBox_strVrml1Type=String(\"Coordinate3\")}]}";
@@ -85,6 +119,20 @@ const Vrml1Case kRunCases[] = {
      report::SyntaxError(3)},
     {"ListAtTheEndOfInputWithoutLineFeed", "Coordinate3 { point [ 1 2 3 4 5 6", 1, kCoordinate3,
      report::SyntaxError(2)},
+    // Numbers their field cannot hold are reported on their line.
+    {"IntegerBeyond32BitsIsReported", "IndexedFaceSet { coordIndex [ 0 1 2\n3 4294967298 ] }", 1,
+     "Group{children=[Shape{geometry=IndexedFaceSet{} " + Look() + "}]}",
+     report::AtLine(3, kMsgIntegerOutOfRange) + report::SyntaxError(3)},
+    {"OctalBeyond32BitsIsReported", "IndexedFaceSet { coordIndex [ 0\n040000000000 ] }", 1,
+     "Group{children=[Shape{geometry=IndexedFaceSet{} " + Look() + "}]}",
+     report::AtLine(3, kMsgIntegerOutOfRange) + report::SyntaxError(3)},
+    {"FloatBeyondSinglePrecisionIsReported", "Coordinate3 { point [ 1 2 3\n4 -1e39 6 ] }", 1, kCoordinate3,
+     report::AtLine(3, kMsgFloatOutOfRange) + report::SyntaxError(3)},
+    {"IntegersOfAll32Bits", "IndexedFaceSet { coordIndex [ 037777777777, 0xFFFFFFFF, 4294967295, -2147483648 ] }", 0,
+     "Group{children=[Shape{geometry=IndexedFaceSet#1{coordIndex=MFInt32[-1, -1, -1, -2147483648] "
+     "coord=Coordinate{point=MFVec3f[(0 0 0)]} solid=Bool(FALSE) convex=Bool(TRUE) creaseAngle=Float(0.5)} " +
+         Look() + "} USE#1(IndexedFaceSet)]}",
+     ""},
 };
 
 class Vrml1RunCases : public Vrml1Fixture, public testing::WithParamInterface<Vrml1Case> {};

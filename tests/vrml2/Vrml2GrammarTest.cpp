@@ -111,6 +111,25 @@ const ParseCase kCases[] = {
      BadInteger(2) + SyntaxError(2)},
     {"RejectedLiteralAfterStatements", "Group { }\n" + k51Digits + " Group { }", 0,
      "Group{children=[Group{}]}", BadInteger(3)},
+    // Numbers their field cannot hold are reported on their line, as a
+    // malformed one is, instead of wrapping or becoming infinite.
+    {"IntegerBeyond32Bits", "Group { }\nSwitch { whichChoice\n4294967297 }", 1, "Group{children=[Group{}]}",
+     report::AtLine(4, kMsgIntegerOutOfRange) + SyntaxError(4)},
+    {"NegativeIntegerBeyond32Bits", "Switch { whichChoice -2147483649 }", 1, "Group{}",
+     report::AtLine(2, kMsgIntegerOutOfRange) + SyntaxError(2)},
+    {"HexBeyond32Bits", "Switch { whichChoice 0x100000000 }", 1, "Group{}",
+     report::AtLine(2, kMsgIntegerOutOfRange) + SyntaxError(2)},
+    {"IntegerBeyond32BitsInAFloatField", "Transform { translation 1 4294967296 0 }", 1, "Group{}",
+     report::AtLine(2, kMsgIntegerOutOfRange) + SyntaxError(2)},
+    {"FloatBeyondSinglePrecision", "Transform {\ntranslation 0 1e39 0 }", 1, "Group{}",
+     report::AtLine(3, kMsgFloatOutOfRange) + SyntaxError(3)},
+    {"NegativeFloatBeyondSinglePrecision", "Transform { scale -3.5e38 1 1 }", 1, "Group{}",
+     report::AtLine(2, kMsgFloatOutOfRange) + SyntaxError(2)},
+    {"LargestFloatAndTinyFloatsAreKept", "Transform { translation 3.4028235e38 1e-50 -1e-45 }", 0,
+     "Group{children=[Transform{translation=Vec3f(3.40282e+38 0 -1.4013e-45)}]}", ""},
+    // The upper half of 32 bits is a pattern of bits, as image pixels are.
+    {"PixelsOfAll32Bits", "PixelTexture { image 2 1 4 0xFF0000FF 4278190335 }", 0,
+     "Group{children=[PixelTexture{image=Image(2x1x4: 4278190335 4278190335)}]}", ""},
     // A PROTO's names are its instances' own: unknown outside it.
     {"UseOfDefInProtoBody", "PROTO P [ ] { DEF G Box { } }\nShape { geometry USE G }", 0,
      "Group{children=[Shape{geometry=NULL{}}]}", report::AtLine(3, kMsgUndefinedUse, "G")},
