@@ -1,8 +1,8 @@
 // The pool of a read: threads started on the first pass that needs them and
 // kept for the later ones, all of them working at once, joined when the pool
 // goes; none with one thread; a pass from inside a pass or from a second
-// thread runs where it was started; workers charge the starting thread's
-// memory budget.
+// thread runs where it was started; workers (and the one-off loop's threads)
+// charge the starting thread's memory budget.
 #include "ThreadPool.h"
 
 #include <gtest/gtest.h>
@@ -129,20 +129,23 @@ TEST(ThreadPoolTest, APassWhileAPassRunsRunsWhereItWasStarted) {
   for (std::size_t i = 0; i < hits.size(); ++i) ASSERT_EQ(hits[i].load(), 50) << "index " << i;
 }
 
+// On the pool's threads and on the one-off loop's alike.
 TEST(ThreadPoolTest, WorkersChargeTheBudgetOfTheThreadThatStartedThePass) {
   MemoryBudget budget;
   MemoryBudget* const callers[] = {&budget, nullptr, &budget};
   ThreadPool pool(4);
-  for (MemoryBudget* caller : callers) {
-    const ChargedThread charged(caller);
-    AllAtOnce together(4);
-    std::atomic<int> others{0};
-    const auto work = [&](std::size_t, std::size_t) {
-      together.Arrive();
-      if (ChargedThread::Current() != caller) ++others;
-    };
-    EXPECT_TRUE(pool.RunInChunks(4, 1, work));
-    EXPECT_EQ(others.load(), 0) << (caller ? "the read's budget" : "no budget");
+  for (const bool pooled : {true, false}) {
+    for (MemoryBudget* caller : callers) {
+      const ChargedThread charged(caller);
+      AllAtOnce together(4);
+      std::atomic<int> others{0};
+      const auto work = [&](std::size_t, std::size_t) {
+        together.Arrive();
+        if (ChargedThread::Current() != caller) ++others;
+      };
+      EXPECT_TRUE(pooled ? pool.RunInChunks(4, 1, work) : RunInChunks(4, 4, 1, work));
+      EXPECT_EQ(others.load(), 0) << (caller ? "the read's budget" : "no budget") << (pooled ? ", pool" : ", alone");
+    }
   }
 }
 
