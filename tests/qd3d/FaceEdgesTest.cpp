@@ -53,8 +53,9 @@ std::string EdgesOf(const std::vector<std::vector<std::uint32_t>>& faces, std::u
 }
 
 TEST(FaceEdgesThreadsTest, TheSameEdgesOnAnyThreadCount) {
-  constexpr std::uint32_t kPoints = 3000;
-  const auto faces = ManyFaces(kPoints, 12000);  // about 48000 corners
+  // Past the 4096 points from which each point's corners are paired over threads.
+  constexpr std::uint32_t kPoints = 5000;
+  const auto faces = ManyFaces(kPoints, 20000);  // about 80000 corners
   const std::string serial = EdgesOf(faces, kPoints, 1);
   EXPECT_NE(serial.find("faces 0 "), std::string::npos);
   EXPECT_NE(serial.find(" 4294967295 next"), std::string::npos) << "some edges are borders";
