@@ -139,11 +139,12 @@ Owned<MFBaseValue<T>> AppendRunToList(const NumberRun& run, Owned<MFBaseValue<T>
         }
       }
       for (; added && i + kTuple <= count; i += kTuple) added = list->Add(Element::Make(numbers + i));
-      for (; i < count; ++i) shared[inShared++] = numbers[i];
       if (!added) {
         ReportUnappendedValue(true);
         return nullptr;
       }
+      // Less than a tuple is left: it waits for the next piece.
+      for (; i < count; ++i) shared[inShared++] = numbers[i];
     }
     return list;
   }

@@ -14,11 +14,11 @@
 // then holds each block's start. Returns the totals. countBlock allocates
 // nothing and throws nothing.
 template <class Counts, class Allocator, class CountBlock>
-Counts CountBlockStarts(std::vector<Counts, Allocator>& blocks, unsigned threads, const CountBlock& countBlock) {
+Counts CountBlockStarts(ThreadPool& pool, std::vector<Counts, Allocator>& blocks, const CountBlock& countBlock) {
   const auto count = [&blocks, &countBlock](std::size_t begin, std::size_t end) {
     for (std::size_t b = begin; b < end; ++b) blocks[b] = countBlock(b);
   };
-  RunFacePass(blocks.size(), threads, 1, count);
+  RunFacePass(pool, blocks.size(), 1, count);
   Counts start;
   for (Counts& block : blocks) {
     const Counts counted = block;

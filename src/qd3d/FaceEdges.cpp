@@ -1,6 +1,7 @@
-// The corners are sorted by the unordered point pair of the edge from each,
-// by two stable counting sorts (by the higher point, then the lower), so
-// that each pair's corners stand together in corner order. Adding faces one
+// The corners are sorted by the unordered point pair of the edge from each:
+// a counting sort by the lower point, in corner order, then each point's few
+// corners sorted by the higher point and their number, so that each pair's
+// corners stand together in corner order. Adding faces one
 // by one, the pair's edge is open just after an even number of its corners
 // (0, 2, ...) have been met: so the pair's corners in order alternate, the
 // first of each two making an edge and the second sharing it. No hash
@@ -36,13 +37,13 @@ void FaceEdges::AddFace(std::uint32_t count) {
   cornerEdge_.push_back(first);
 }
 
-void FaceEdges::FindEdges(const std::uint32_t* corners, std::size_t keep, unsigned threads) {
+void FaceEdges::FindEdges(const std::uint32_t* corners, std::size_t keep, ThreadPool& pool) {
   order_.resize(cornerEdge_.size());
   spare_.resize(cornerEdge_.size());
   SortCorners(corners);
-  PairCorners(corners);
-  if (threads > 1 && cornerEdge_.size() >= 4 * kCornerBlock) {
-    MakeEdgesInBlocks(corners, threads);
+  PairCorners(corners, pool);
+  if (pool.Threads() > 1 && cornerEdge_.size() >= 4 * kCornerBlock) {
+    MakeEdgesInBlocks(corners, pool);
   } else {
     MakeEdges(corners);
   }
@@ -51,47 +52,45 @@ void FaceEdges::FindEdges(const std::uint32_t* corners, std::size_t keep, unsign
   ::Recycle(counts_, keep);
 }
 
-// order_ gets the corners by lower point, then higher point, then number.
+// order_ gets the corners by lower point, in corner order; counts_[p]
+// then holds where the corners of point p end.
 void FaceEdges::SortCorners(const std::uint32_t* corners) {
   const auto n = static_cast<std::uint32_t>(cornerEdge_.size());
-  const auto high = [&](std::uint32_t c) { return std::max(corners[c], corners[cornerEdge_[c]]); };
   const auto low = [&](std::uint32_t c) { return std::min(corners[c], corners[cornerEdge_[c]]); };
-  // counts_[p] becomes where the corners of key p start.
-  const auto startsOf = [this, n](const auto& key, const auto& at) {
-    std::fill(counts_.begin(), counts_.end(), 0u);
-    for (std::uint32_t i = 0; i < n; ++i) ++counts_[key(at(i)) + 1];
-    for (std::size_t p = 1; p < counts_.size(); ++p) counts_[p] += counts_[p - 1];
-  };
-  const auto itself = [](std::uint32_t c) { return c; };
-  startsOf(high, itself);
-  for (std::uint32_t c = 0; c < n; ++c) spare_[counts_[high(c)]++] = c;
-  const auto bySpare = [this](std::uint32_t i) { return spare_[i]; };
-  startsOf(low, bySpare);
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint32_t c = spare_[i];
-    order_[counts_[low(c)]++] = c;
-  }
+  std::fill(counts_.begin(), counts_.end(), 0u);
+  for (std::uint32_t c = 0; c < n; ++c) ++counts_[low(c) + 1];
+  for (std::size_t p = 1; p < counts_.size(); ++p) counts_[p] += counts_[p - 1];
+  for (std::uint32_t c = 0; c < n; ++c) order_[counts_[low(c)]++] = c;
 }
 
-// spare_ gets, by corner, the corner whose edge it shares, or kNone where it
-// makes one.
-void FaceEdges::PairCorners(const std::uint32_t* corners) {
-  const auto n = static_cast<std::uint32_t>(cornerEdge_.size());
-  const auto samePair = [&](std::uint32_t a, std::uint32_t b) {
-    return std::min(corners[a], corners[cornerEdge_[a]]) == std::min(corners[b], corners[cornerEdge_[b]]) &&
-           std::max(corners[a], corners[cornerEdge_[a]]) == std::max(corners[b], corners[cornerEdge_[b]]);
-  };
-  bool open = false;  // the previous corner in order_ left its pair's edge open
-  for (std::uint32_t i = 0; i < n; ++i) {
-    const std::uint32_t c = order_[i];
-    if (open && samePair(order_[i - 1], c)) {
-      spare_[c] = order_[i - 1];
-      open = false;
-    } else {
-      spare_[c] = kNone;
-      open = true;
+// Each point's corners in order_ sorted by their higher point and then by
+// number, and spare_ gets, by corner, the corner whose edge it shares, or
+// kNone where it makes one. A pair's corners all have the same lower point,
+// so each point's corners are sorted and paired on their own.
+void FaceEdges::PairCorners(const std::uint32_t* corners, ThreadPool& pool) {
+  const auto high = [&](std::uint32_t c) { return std::max(corners[c], corners[cornerEdge_[c]]); };
+  const auto pair = [&](std::size_t begin, std::size_t end) {
+    for (std::size_t p = begin; p < end; ++p) {
+      std::uint32_t* const first = order_.data() + (p == 0 ? 0 : counts_[p - 1]);
+      std::uint32_t* const last = order_.data() + counts_[p];
+      std::sort(first, last, [&high](std::uint32_t a, std::uint32_t b) {
+        const std::uint32_t highA = high(a);
+        const std::uint32_t highB = high(b);
+        return highA != highB ? highA < highB : a < b;
+      });
+      bool open = false;  // the previous corner left its pair's edge open
+      for (std::uint32_t* at = first; at != last; ++at) {
+        if (open && high(at[-1]) == high(*at)) {
+          spare_[*at] = at[-1];
+          open = false;
+        } else {
+          spare_[*at] = kNone;
+          open = true;
+        }
+      }
     }
-  }
+  };
+  ForEachInChunks(pool, counts_.size() - 1, pair);
 }
 
 void FaceEdges::MakeEdges(const std::uint32_t* corners) {
@@ -122,12 +121,12 @@ void FaceEdges::MakeEdges(const std::uint32_t* corners) {
 // corner's edge and each sharing corner's face until the sharing corners,
 // whose making corners all come before them, are given their edges. The
 // points' lists are linked last, in the edges' order, as MakeEdges links them.
-void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads) {
+void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, ThreadPool& pool) {
   const auto n = static_cast<std::uint32_t>(cornerEdge_.size());
   ChargedVector<CornerBlock>& blocks = blocks_;
   blocks.resize((std::size_t{n} + kCornerBlock - 1) / kCornerBlock);  // within the room Reset took
   const auto endOf = [n](std::size_t b) { return static_cast<std::uint32_t>(std::min<std::size_t>(n, (b + 1) * kCornerBlock)); };
-  const CornerBlock start = CountBlockStarts(blocks, threads, [&](std::size_t b) {
+  const CornerBlock start = CountBlockStarts(pool, blocks, [&](std::size_t b) {
     CornerBlock counted;
     for (auto c = static_cast<std::uint32_t>(b * kCornerBlock); c < endOf(b); ++c) {
       counted.edges += spare_[c] == kNone ? 1 : 0;
@@ -152,7 +151,7 @@ void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads
       }
     }
   };
-  RunFacePass(blocks.size(), threads, 1, make);
+  RunFacePass(pool, blocks.size(), 1, make);
   const auto share = [&](std::size_t begin, std::size_t end) {
     for (auto c = static_cast<std::uint32_t>(begin); c < end; ++c) {
       const std::uint32_t twin = spare_[c];
@@ -164,7 +163,7 @@ void FaceEdges::MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads
       }
     }
   };
-  RunFacePass(n, threads, kCornerBlock, share);
+  RunFacePass(pool, n, kCornerBlock, share);
   LinkAll();
 }
 

@@ -14,6 +14,8 @@
 
 #include "ScratchVector.h"
 
+class ThreadPool;
+
 class FaceEdges {
 public:
   static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -38,8 +40,8 @@ public:
   }
   // The edges of the faces added, with corners[c] the point of corner c;
   // the working room is then given back past keep elements. Part of the
-  // work goes over up to threads threads; the edges are the same.
-  void FindEdges(const std::uint32_t* corners, std::size_t keep, unsigned threads = 1);
+  // work goes over the pool's threads; the edges are the same.
+  void FindEdges(const std::uint32_t* corners, std::size_t keep, ThreadPool& pool);
 
   std::size_t EdgeCount() const { return edges_.size(); }
   const Edge& EdgeAt(std::uint32_t edge) const { return edges_[edge]; }
@@ -70,9 +72,9 @@ private:
   };
 
   void SortCorners(const std::uint32_t* corners);
-  void PairCorners(const std::uint32_t* corners);
+  void PairCorners(const std::uint32_t* corners, ThreadPool& pool);
   void MakeEdges(const std::uint32_t* corners);
-  void MakeEdgesInBlocks(const std::uint32_t* corners, unsigned threads);
+  void MakeEdgesInBlocks(const std::uint32_t* corners, ThreadPool& pool);
   void LinkAll();
   void Link(std::uint32_t edge, int end);
 

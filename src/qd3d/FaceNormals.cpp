@@ -56,33 +56,32 @@ bool PlaneNormalOf(const TQ3Point3D* points, const std::uint32_t* corners, std::
   return true;
 }
 
-void CornerNormals::Compute(const FaceSetInput& input, MadeFaces& faces, bool smooth, unsigned threads) {
-  threads_ = threads;
+void CornerNormals::Compute(const FaceSetInput& input, MadeFaces& faces, bool smooth, ThreadPool& pool) {
   anySharp_ = false;
   anyMixed_ = false;
-  LearnFaces(input, faces);
+  LearnFaces(input, faces, pool);
   if (smooth) {
-    SmoothEdges(faces, input.creaseAngle);
-    ComputeVertexNormals(faces, input.points.Size());
+    SmoothEdges(faces, input.creaseAngle, pool);
+    ComputeVertexNormals(faces, input.points.Size(), pool);
   }
   if (anyMixed_) {
     fans_.Reset(faces.corners.size());
     edgeCorners_.assign(edgeNormals_.size(), EdgeCorners{kNoCorner, kNoCorner});
   }
-  TakeFaceNormals(faces);
+  TakeFaceNormals(faces, pool);
   if (anyMixed_) {
     // In face order: the fans are joined one face after another.
     for (const PolygonCorners& polygon : faces.polygons) {
       if (TouchesAMixedVertex(faces, polygon)) JoinFans(faces, polygon);
     }
-    ComputeFanNormals(faces, input.points.Size());
+    ComputeFanNormals(faces, input.points.Size(), pool);
   }
   ::Recycle(edgeNormals_, kKeptElements);
   ::Recycle(edgeCorners_, kKeptElements);
   ::Recycle(faceNormals_, kKeptElements);
 }
 
-void CornerNormals::LearnFaces(const FaceSetInput& input, MadeFaces& faces) {
+void CornerNormals::LearnFaces(const FaceSetInput& input, MadeFaces& faces, ThreadPool& pool) {
   faceNormals_.resize(faces.polygons.size());
   const auto learn = [this, &input, &faces](std::size_t begin, std::size_t end) {
     for (std::size_t f = begin; f < end; ++f) {
@@ -96,10 +95,10 @@ void CornerNormals::LearnFaces(const FaceSetInput& input, MadeFaces& faces) {
       faceNormals_[f] = normal;
     }
   };
-  ForEachInChunks(faces.polygons.size(), threads_, learn);
+  ForEachInChunks(pool, faces.polygons.size(), learn);
 }
 
-void CornerNormals::SmoothEdges(const MadeFaces& faces, float creaseAngle) {
+void CornerNormals::SmoothEdges(const MadeFaces& faces, float creaseAngle, ThreadPool& pool) {
   const std::size_t count = faces.edges.EdgeCount();
   edgeNormals_.resize(count);
   std::atomic<bool> anySharp{false};
@@ -111,7 +110,7 @@ void CornerNormals::SmoothEdges(const MadeFaces& faces, float creaseAngle) {
     }
     if (sharp) anySharp.store(true, std::memory_order_relaxed);
   };
-  ForEachInChunks(count, threads_, smooth);
+  ForEachInChunks(pool, count, smooth);
   anySharp_ = anySharp.load(std::memory_order_relaxed);
 }
 
@@ -132,7 +131,7 @@ CornerNormals::EdgeNormal CornerNormals::SmoothNormalOf(const FaceEdges::Edge& e
 }
 
 // Each point's sum is taken once, whatever number of corners it has.
-void CornerNormals::ComputeVertexNormals(const MadeFaces& faces, std::size_t pointCount) {
+void CornerNormals::ComputeVertexNormals(const MadeFaces& faces, std::size_t pointCount, ThreadPool& pool) {
   vertexNormals_.resize(pointCount);
   std::atomic<bool> anyMixed{false};
   const auto compute = [this, &faces, &anyMixed](std::size_t begin, std::size_t end) {
@@ -154,7 +153,7 @@ void CornerNormals::ComputeVertexNormals(const MadeFaces& faces, std::size_t poi
     }
     if (someMixed) anyMixed.store(true, std::memory_order_relaxed);
   };
-  ForEachInChunks(pointCount, threads_, compute);
+  ForEachInChunks(pool, pointCount, compute);
   anyMixed_ = anyMixed.load(std::memory_order_relaxed);
 }
 
@@ -180,7 +179,7 @@ TQ3Vector3D CornerNormals::SumOfSmoothEdges(const FaceEdges& edges, std::uint32_
 }
 
 // Each polygon's own normal where its face has one of unit length.
-void CornerNormals::TakeFaceNormals(MadeFaces& faces) const {
+void CornerNormals::TakeFaceNormals(MadeFaces& faces, ThreadPool& pool) const {
   const auto take = [this, &faces](std::size_t begin, std::size_t end) {
     for (std::size_t f = begin; f < end; ++f) {
       if (faceNormals_[f].hasPlane && IsUnitLength(faceNormals_[f].normal)) {
@@ -188,7 +187,7 @@ void CornerNormals::TakeFaceNormals(MadeFaces& faces) const {
       }
     }
   };
-  ForEachInChunks(faces.polygons.size(), threads_, take);
+  ForEachInChunks(pool, faces.polygons.size(), take);
 }
 
 bool CornerNormals::TouchesAMixedVertex(const MadeFaces& faces, const PolygonCorners& polygon) const {
@@ -227,7 +226,7 @@ void CornerNormals::JoinAcross(const MadeFaces& faces, std::uint32_t e, std::uin
 
 // A fan's corners are all at one point, so each fan's sum is added to by
 // its point's pass alone, in the order of that point's edges.
-void CornerNormals::ComputeFanNormals(const MadeFaces& faces, std::size_t pointCount) {
+void CornerNormals::ComputeFanNormals(const MadeFaces& faces, std::size_t pointCount, ThreadPool& pool) {
   fans_.Flatten();
   TQ3Vector3D zero;
   Q3Vector3D_Set(&zero, 0.0f, 0.0f, 0.0f);
@@ -239,7 +238,7 @@ void CornerNormals::ComputeFanNormals(const MadeFaces& faces, std::size_t pointC
       }
     }
   };
-  ForEachInChunks(pointCount, threads_, add);
+  ForEachInChunks(pool, pointCount, add);
   const auto normalise = [this, &faces](std::size_t begin, std::size_t end) {
     for (std::size_t i = begin; i < end; ++i) {
       const auto c = static_cast<std::uint32_t>(i);
@@ -255,7 +254,7 @@ void CornerNormals::ComputeFanNormals(const MadeFaces& faces, std::size_t pointC
       }
     }
   };
-  ForEachInChunks(faces.corners.size(), threads_, normalise);
+  ForEachInChunks(pool, faces.corners.size(), normalise);
 }
 
 // Each smooth edge at the point adds its normal to the fan it lies in there.

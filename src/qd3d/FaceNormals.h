@@ -24,6 +24,8 @@
 #include "QD3D.h"
 #include "ScratchVector.h"
 
+class ThreadPool;
+
 // Single precision on purpose: the bounds a normalised vector must fall in.
 constexpr float kMinUnitLength = 0.9f;
 constexpr float kMaxUnitLength = 1.1f;
@@ -56,7 +58,7 @@ public:
   // Every made face's own normal into its polygon (where the face has one of
   // unit length); with smooth, the corners' computed normals as well. The
   // made faces' edges are free to go afterwards. May throw std::bad_alloc.
-  void Compute(const FaceSetInput& input, MadeFaces& faces, bool smooth, unsigned threads);
+  void Compute(const FaceSetInput& input, MadeFaces& faces, bool smooth, ThreadPool& pool);
   // The computed normal of corner (counted over the made faces) of polygon;
   // only after Compute with smooth.
   const TQ3Vector3D& Of(const MadeFaces& faces, const PolygonCorners& polygon, std::uint32_t corner) const;
@@ -88,20 +90,19 @@ private:
     std::uint32_t to;
   };
 
-  void LearnFaces(const FaceSetInput& input, MadeFaces& faces);
-  void SmoothEdges(const MadeFaces& faces, float creaseAngle);
+  void LearnFaces(const FaceSetInput& input, MadeFaces& faces, ThreadPool& pool);
+  void SmoothEdges(const MadeFaces& faces, float creaseAngle, ThreadPool& pool);
   EdgeNormal SmoothNormalOf(const FaceEdges::Edge& edge, float creaseAngle) const;
-  void ComputeVertexNormals(const MadeFaces& faces, std::size_t pointCount);
+  void ComputeVertexNormals(const MadeFaces& faces, std::size_t pointCount, ThreadPool& pool);
   template <bool kTellMixed>
   TQ3Vector3D SumOfSmoothEdges(const FaceEdges& edges, std::uint32_t point, bool& mixed) const;
-  void TakeFaceNormals(MadeFaces& faces) const;
+  void TakeFaceNormals(MadeFaces& faces, ThreadPool& pool) const;
   bool TouchesAMixedVertex(const MadeFaces& faces, const PolygonCorners& polygon) const;
   void JoinFans(const MadeFaces& faces, const PolygonCorners& polygon);
   void JoinAcross(const MadeFaces& faces, std::uint32_t e, std::uint32_t from, std::uint32_t to);
-  void ComputeFanNormals(const MadeFaces& faces, std::size_t pointCount);
+  void ComputeFanNormals(const MadeFaces& faces, std::size_t pointCount, ThreadPool& pool);
   void AddSmoothEdgesAt(const MadeFaces& faces, std::uint32_t point);
 
-  unsigned threads_ = 1;
   bool anySharp_ = false;  // some edge is sharp: a vertex may be mixed
   bool anyMixed_ = false;  // some vertex is cut into fans
   ScratchVector<FaceNormal> faceNormals_;  // by made face

@@ -102,9 +102,8 @@ void PolygonMaker::MakeAll(const QD3DRef& material) {
       input_.convex ? kQ3GeneralPolygonShapeHintConvex : kQ3GeneralPolygonShapeHintConcave;
   const BoundValues& look = input_.lookValues;
   const bool perFace = look.IsBound() && !look.PerCorner();
-  const unsigned threads = ThreadsForPolygons();
-  if (threads > 1) {
-    MakeInParallel(material, hint, threads);
+  if (MakeOverThreads()) {
+    MakeInParallel(material, hint);
     return;
   }
   s_.lastAtPoint.clear();
@@ -117,39 +116,39 @@ void PolygonMaker::MakeAll(const QD3DRef& material) {
   }
 }
 
-// The threads to make the polygons with, 1 for serial. Only computed
+// Whether the polygons are made over the pool's threads. Only computed
 // normals and the one material (no list bound to faces or corners, whose
 // sets the serial way makes as it goes), and only when the outcome
 // cannot depend on timing: the creation-failure hook counts creations in the
 // order they come, and a memory limit or build cap this set might reach
 // (each thread may also hold a piece of the budget it has not used yet) must
 // cut it at the same polygon as a serial build would.
-unsigned PolygonMaker::ThreadsForPolygons() const {
+bool PolygonMaker::MakeOverThreads() const {
   const std::size_t polygons = faces_.polygons.size();
-  if (AnyBound() || polygons < kParallelPolygons || Q3Debug_IsCreationFailureArmed()) {
-    return 1;
+  if (pool_.Threads() <= 1 || AnyBound() || polygons < kParallelPolygons || Q3Debug_IsCreationFailureArmed()) {
+    return false;
   }
   // The group's list grows as the polygons are added, on the calling thread
   // after each batch rather than between polygons: its new and old blocks
   // count too.
   TQ3Uns32 inGroup = 0;
-  if (Q3Group_CountObjects(group_, &inGroup) != kQ3Success) return 1;
+  if (Q3Group_CountObjects(group_, &inGroup) != kQ3Success) return false;
   const std::uint64_t listed = std::uint64_t{inGroup} + polygons;
   const std::uint64_t bound = kBytesPerPolygon * polygons + kBytesPerCorner * faces_.corners.size() +
                               kBytesPerListEntry * listed +
-                              std::uint64_t{threads_} * BatchedHostCharges::kPieceBytes;
-  return bound <= TheMemoryBudget().RoomToBuild() / 2 ? threads_ : 1;
+                              std::uint64_t{pool_.Threads()} * BatchedHostCharges::kPieceBytes;
+  return bound <= TheMemoryBudget().RoomToBuild() / 2;
 }
 
 // Workers make the polygons of their chunk, with their corner sets; the
 // calling thread gives each its overall set and adds it to the group in face
 // order, and alone reports, so the group gets what a serial build gives it.
-void PolygonMaker::MakeInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint, unsigned threads) {
+void PolygonMaker::MakeInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint) {
   FindOwners();
   s_.ownerSets.resize(faces_.corners.size());
   std::vector<MadePolygon> made;
   for (std::size_t first = 0; first < faces_.polygons.size(); first += kPolygonBatch) {
-    if (!MakeBatch(first, made, material, hint, threads)) {
+    if (!MakeBatch(first, made, material, hint)) {
       return;
     }
   }
@@ -179,7 +178,7 @@ void PolygonMaker::FindOwners() {
 
 // False when the build stopped: a worker ran out of memory part way.
 bool PolygonMaker::MakeBatch(std::size_t first, std::vector<MadePolygon>& made, const QD3DRef& material,
-                             TQ3GeneralPolygonShapeHint hint, unsigned threads) {
+                             TQ3GeneralPolygonShapeHint hint) {
   const std::size_t count = std::min(kPolygonBatch, faces_.polygons.size() - first);
   made.clear();
   made.resize(count);
@@ -187,7 +186,7 @@ bool PolygonMaker::MakeBatch(std::size_t first, std::vector<MadePolygon>& made, 
   const auto work = [this, first, count, hint, &made](std::size_t begin, std::size_t end) {
     MakeBarePolygons(first, begin * kShareBlock, std::min(count, end * kShareBlock), hint, made.data());
   };
-  RunFacePass((count + kShareBlock - 1) / kShareBlock, threads, 1, work);
+  RunFacePass(pool_, (count + kShareBlock - 1) / kShareBlock, 1, work);
   for (MadePolygon& one : made) {
     if (!one.done) {
       NoteSceneLostToMemory();

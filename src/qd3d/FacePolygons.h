@@ -23,6 +23,8 @@
 #include "QD3DRef.h"
 #include "ScratchVector.h"
 
+class ThreadPool;
+
 constexpr std::size_t kShareBlock = 1024;
 
 // What a corner's set holds: its normal, and its own colour or material
@@ -67,9 +69,8 @@ class PolygonMaker {
 public:
   // smooth: the corners' normals were computed (normals.Of may be asked).
   PolygonMaker(const FaceSetInput& input, const MadeFaces& faces, const CornerNormals& normals, bool smooth,
-               TQ3GroupObject group, PolygonScratch& scratch, unsigned threads)
-      : input_(input), faces_(faces), normals_(normals), smooth_(smooth), group_(group), s_(scratch),
-        threads_(threads) {}
+               TQ3GroupObject group, PolygonScratch& scratch, ThreadPool& pool)
+      : input_(input), faces_(faces), normals_(normals), smooth_(smooth), group_(group), s_(scratch), pool_(pool) {}
 
   // material: the shape's set, or none. Reports what memory leaves out and
   // goes on; may throw std::bad_alloc, keeping what it added.
@@ -80,11 +81,11 @@ private:
   struct MadePolygon;
 
   bool AnyBound() const { return input_.look != FaceLook::Material || input_.normalValues.IsBound(); }
-  unsigned ThreadsForPolygons() const;
-  void MakeInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint, unsigned threads);
+  bool MakeOverThreads() const;
+  void MakeInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint);
   void FindOwners();
   bool MakeBatch(std::size_t first, std::vector<MadePolygon>& made, const QD3DRef& material,
-                 TQ3GeneralPolygonShapeHint hint, unsigned threads);
+                 TQ3GeneralPolygonShapeHint hint);
   void MakeBarePolygons(std::size_t first, std::size_t begin, std::size_t end, TQ3GeneralPolygonShapeHint hint,
                         MadePolygon* made);
   QD3DRef ComputedCornerSet(const PolygonCorners& polygon, std::uint32_t corner, bool& lost) const;
@@ -104,7 +105,7 @@ private:
   const bool smooth_;
   TQ3GroupObject group_;
   PolygonScratch& s_;
-  const unsigned threads_;
+  ThreadPool& pool_;
   std::size_t block_ = 0;  // of the polygon being made, serially
 };
 

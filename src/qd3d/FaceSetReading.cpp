@@ -107,13 +107,13 @@ TQ3Point3D PointOf(const SFVec3f& value) {
 // points or more keeps the list's numbering: reading it all then costs no
 // more than the corners do, and a large set that uses its whole list needs
 // no numbering pass.
-void TakeUsedPoints(const MFVec3f& list, unsigned threads, FaceSetSource& source, FaceSetInput& input) {
+void TakeUsedPoints(const MFVec3f& list, ThreadPool& pool, FaceSetSource& source, FaceSetInput& input) {
   const ChargedVector<std::uint32_t>& indices = source.faces.AllIndices();
   ScratchVector<TQ3Point3D>& points = source.points;
   if (indices.size() >= list.Count()) {
     points.resize(list.Count());
     TQ3Point3D* flat = points.data();
-    ForEachInChunks(points.size(), threads, [&list, flat](std::size_t begin, std::size_t end) {
+    ForEachInChunks(pool, points.size(), [&list, flat](std::size_t begin, std::size_t end) {
       for (std::size_t i = begin; i < end; ++i) flat[i] = PointOf(list.At(static_cast<std::uint32_t>(i)));
     });
     input.points = points;
@@ -207,7 +207,7 @@ void ReadValueIndices(const FaceBinding& binding, const FaceList& faces, Charged
   bound.index = values;
 }
 
-FaceSetRead ReadIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance, unsigned threads,
+FaceSetRead ReadIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance, ThreadPool& pool,
                                FaceSetSource& source, FaceSetInput& input) {
   FaceSetFields fields;
   if (!ReadFaceSetFields(faceSet, fields)) {
@@ -217,13 +217,13 @@ FaceSetRead ReadIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance, unsi
     fields.look = FaceLook::Material;  // one material only: the shape's own shows
     fields.lookBinding = FaceBinding();
   }
-  if (!SplitFaces(*fields.coordIndex, fields.points->Count(), source.faces, fields.AnyPerCorner(), threads)) {
+  if (!SplitFaces(*fields.coordIndex, fields.points->Count(), source.faces, fields.AnyPerCorner(), pool)) {
     return FaceSetRead::OutOfMemory;
   }
   try {
     input = FaceSetInput();
     input.faceStarts = source.faces.Starts();
-    TakeUsedPoints(*fields.points, threads, source, input);
+    TakeUsedPoints(*fields.points, pool, source, input);
     input.look = fields.look;
     input.convex = fields.convex;
     input.creaseAngle = fields.creaseAngle;

@@ -18,6 +18,8 @@
 #include "SFNodeBase.h"
 #include "ScratchVector.h"
 
+class ThreadPool;
+
 // Numbers the distinct indices (below a range) met, 0, 1, 2, ... in the
 // order they are first met. Its map by index is kept from one use to the
 // next and never cleared: a number is taken as valid only where the index
@@ -66,7 +68,7 @@ enum class FaceSetRead { Ready, Nothing, OutOfMemory };
 
 // Nothing: a field missing, or "coord" not a Coordinate node (nothing is
 // built, nothing reported). OutOfMemory: the input could not be made.
-FaceSetRead ReadIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance, unsigned threads,
+FaceSetRead ReadIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance, ThreadPool& pool,
                                FaceSetSource& source, FaceSetInput& input);
 
 // Value indices by face or corner, as the binding gives them to the faces of

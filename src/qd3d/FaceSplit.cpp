@@ -31,9 +31,9 @@ std::uint32_t SplitBlockEnd(std::size_t block, std::uint32_t count) {
 
 // The counts of each block, then each block's starts in place of them; the totals.
 SplitBlock CountSplitBlocks(const MFInt32& coordIndex, std::uint32_t pointCount, std::vector<SplitBlock>& blocks,
-                            unsigned threads) {
+                            ThreadPool& pool) {
   const std::uint32_t count = coordIndex.Count();
-  return CountBlockStarts(blocks, threads, [&coordIndex, pointCount, count](std::size_t b) {
+  return CountBlockStarts(pool, blocks, [&coordIndex, pointCount, count](std::size_t b) {
     SplitBlock counted;
     for (auto i = static_cast<std::uint32_t>(b * kSplitBlock); i < SplitBlockEnd(b, count); ++i) {
       const std::int32_t index = coordIndex.At(i).Get();
@@ -55,10 +55,10 @@ struct SplitLists {
 // writes its faces' starts and its indices where the blocks before it end,
 // which is where the serial split puts them.
 bool SplitFacesInBlocks(const MFInt32& coordIndex, std::uint32_t pointCount, const SplitLists& lists,
-                        bool keepPositions, unsigned threads) {
+                        bool keepPositions, ThreadPool& pool) {
   const std::uint32_t count = coordIndex.Count();
   std::vector<SplitBlock> blocks((std::size_t{count} + kSplitBlock - 1) / kSplitBlock);
-  const SplitBlock total = CountSplitBlocks(coordIndex, pointCount, blocks, threads);
+  const SplitBlock total = CountSplitBlocks(coordIndex, pointCount, blocks, pool);
   lists.firsts.resize(total.separators + 2);
   lists.indices.resize(total.kept);
   if (keepPositions) lists.positions.resize(total.kept);
@@ -80,7 +80,7 @@ bool SplitFacesInBlocks(const MFInt32& coordIndex, std::uint32_t pointCount, con
       }
     }
   };
-  return RunFacePass(blocks.size(), threads, 1, fill);
+  return RunFacePass(pool, blocks.size(), 1, fill);
 }
 
 }  // namespace
@@ -103,14 +103,14 @@ void KeepPositions(const MFInt32& coordIndex, std::uint32_t pointCount, FaceList
 }
 
 bool SplitFaces(const MFInt32& coordIndex, std::uint32_t pointCount, FaceList& faces, bool keepPositions,
-                unsigned threads) {
+                ThreadPool& pool) {
   faces.indices_.clear();
   faces.positions_.clear();
   faces.firsts_.clear();
   try {
-    if (threads > 1 && coordIndex.Count() >= 4 * kSplitBlock) {
+    if (pool.Threads() > 1 && coordIndex.Count() >= 4 * kSplitBlock) {
       const SplitLists lists{faces.indices_, faces.positions_, faces.firsts_};
-      if (SplitFacesInBlocks(coordIndex, pointCount, lists, keepPositions, threads)) return true;
+      if (SplitFacesInBlocks(coordIndex, pointCount, lists, keepPositions, pool)) return true;
       throw std::bad_alloc();  // the blocks allocate nothing: cannot happen
     }
     // The room the split over threads takes, to the element: the budget
@@ -168,9 +168,9 @@ bool MadeFaces::MakeRoom(const FaceSetInput& input) {
 
 // Faces of fewer than three corners are not made; every point may be used
 // by any number of faces.
-void MadeFaces::Make(const FaceSetInput& input, unsigned threads) {
-  if (threads > 1 && input.FaceCount() >= kParallelElements) {
-    MakeInBlocks(input, threads);
+void MadeFaces::Make(const FaceSetInput& input, ThreadPool& pool) {
+  if (pool.Threads() > 1 && input.FaceCount() >= kParallelElements) {
+    MakeInBlocks(input, pool);
   } else {
     for (std::size_t f = 0; f < input.FaceCount(); ++f) {
       const std::uint32_t size = input.FaceSize(f);
@@ -182,16 +182,16 @@ void MadeFaces::Make(const FaceSetInput& input, unsigned threads) {
       polygons.push_back(PolygonCorners{first, size, TQ3Vector3D{1.0f, 0.0f, 0.0f}, static_cast<std::uint32_t>(f)});
     }
   }
-  edges.FindEdges(corners.data(), kKeptElements, threads);
+  edges.FindEdges(corners.data(), kKeptElements, pool);
 }
 
 // Each block counts its made faces and corners, then places them where the
 // blocks before it end.
-void MadeFaces::MakeInBlocks(const FaceSetInput& input, unsigned threads) {
+void MadeFaces::MakeInBlocks(const FaceSetInput& input, ThreadPool& pool) {
   const std::size_t faceCount = input.FaceCount();
   blocks_.resize((faceCount + kFaceBlock - 1) / kFaceBlock);  // within the room MakeRoom took
   const auto blockEnd = [faceCount](std::size_t b) { return std::min(faceCount, (b + 1) * kFaceBlock); };
-  const FaceBlock start = CountBlockStarts(blocks_, threads, [&input, &blockEnd](std::size_t b) {
+  const FaceBlock start = CountBlockStarts(pool, blocks_, [&input, &blockEnd](std::size_t b) {
     FaceBlock counted;
     for (std::size_t f = b * kFaceBlock; f < blockEnd(b); ++f) {
       if (input.FaceSize(f) >= 3) {
@@ -218,7 +218,7 @@ void MadeFaces::MakeInBlocks(const FaceSetInput& input, unsigned threads) {
       }
     }
   };
-  RunFacePass(blocks_.size(), threads, 1, place);
+  RunFacePass(pool, blocks_.size(), 1, place);
 }
 
 void MadeFaces::Recycle(std::size_t keep) noexcept {

@@ -14,6 +14,8 @@
 #include "QD3D.h"
 #include "ScratchVector.h"
 
+class ThreadPool;
+
 // The faces of one face set, stored one after the other: coordinate indices.
 class FaceList {
 public:
@@ -32,7 +34,7 @@ public:
 
 private:
   friend bool SplitFaces(const MFInt32& coordIndex, std::uint32_t pointCount, FaceList& faces, bool keepPositions,
-                         unsigned threads);
+                         ThreadPool& pool);
   friend void KeepPositions(const MFInt32& coordIndex, std::uint32_t pointCount, FaceList& faces);
   ChargedVector<std::uint32_t> indices_;
   ChargedVector<std::uint32_t> positions_;  // parallel to indices_, when kept
@@ -43,10 +45,10 @@ private:
 // empty last face) and drops entries that name no point (pointCount or
 // more). False when memory ran out; faces is then empty. keepPositions
 // records where each kept index stands in coordIndex (per-vertex values are
-// read at those places). A long list is split over up to threads threads,
+// read at those places). A long list is split over the pool's threads,
 // with the same result.
-bool SplitFaces(const MFInt32& coordIndex, std::uint32_t pointCount, FaceList& faces, bool keepPositions = false,
-                unsigned threads = 1);
+bool SplitFaces(const MFInt32& coordIndex, std::uint32_t pointCount, FaceList& faces, bool keepPositions,
+                ThreadPool& pool);
 
 // One polygon to make: its corners are MadeFaces::corners[first, first + count).
 struct PolygonCorners {
@@ -62,7 +64,7 @@ class MadeFaces {
 public:
   // False when memory ran out.
   bool MakeRoom(const FaceSetInput& input);
-  void Make(const FaceSetInput& input, unsigned threads);
+  void Make(const FaceSetInput& input, ThreadPool& pool);
 
   ScratchVector<PolygonCorners> polygons;  // one per made face, in order
   ScratchVector<std::uint32_t> corners;    // points, in each face's corner order
@@ -73,10 +75,12 @@ public:
   void Recycle(std::size_t keep) noexcept;
 
 private:
-  // The faces cut into blocks of this many for a pass over threads; per
-  // block the faces it makes and their corners, then in their place where
-  // the block's faces and corners start.
-  static constexpr std::size_t kFaceBlock = 4096;
+  // The faces cut into blocks of this many for a pass over threads (as many
+  // as a thread's least share of a pass, so that a set just large enough to
+  // go over threads is spread over them); per block the faces it makes and
+  // their corners, then in their place where the block's faces and corners
+  // start.
+  static constexpr std::size_t kFaceBlock = 1024;
   struct FaceBlock {
     std::size_t made = 0;
     std::size_t corners = 0;
@@ -86,7 +90,7 @@ private:
       return *this;
     }
   };
-  void MakeInBlocks(const FaceSetInput& input, unsigned threads);
+  void MakeInBlocks(const FaceSetInput& input, ThreadPool& pool);
   ChargedVector<FaceBlock> blocks_;
 };
 

@@ -12,7 +12,6 @@
 #include "ErrorManager.h"
 #include "QD3DFaceSets.h"
 #include "QD3DFieldAccess.h"
-#include "Parallel.h"
 #include "QD3DTraverser.h"
 
 namespace {
@@ -143,5 +142,5 @@ void QD3DTraverser::BuildElevationGrid(SFNodeBase* grid, SFNodeBase* appearance)
     NoteSceneLostToMemory();
     return;
   }
-  BuildFaceSet(input, appearance, ReadThreadCount());
+  BuildFaceSet(input, appearance);
 }

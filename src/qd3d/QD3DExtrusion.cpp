@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "ExtrusionFrames.h"
-#include "Parallel.h"
 #include "QD3DFaceSets.h"
 #include "QD3DFieldAccess.h"
 #include "QD3DTraverser.h"
@@ -226,5 +225,5 @@ void QD3DTraverser::BuildExtrusion(SFNodeBase* extrusion, SFNodeBase* appearance
     NoteSceneLostToMemory();
     return;
   }
-  BuildFaceSet(input, appearance, ReadThreadCount());
+  BuildFaceSet(input, appearance);
 }

@@ -4,7 +4,6 @@
 
 #include <new>
 
-#include "Parallel.h"
 #include "QD3DAppearance.h"
 #include "QD3DTraverser.h"
 
@@ -18,7 +17,7 @@ void FaceSetScratch::Recycle() noexcept {
 void FaceSetScratchDeleter::operator()(FaceSetScratch* scratch) const { delete scratch; }
 
 void BuildFaceSet(const FaceSetInput& input, const QD3DRef& material, TQ3GroupObject group,
-                  FaceSetScratch& scratch, unsigned threads) {
+                  FaceSetScratch& scratch, ThreadPool& pool) {
   try {
     MadeFaces& faces = scratch.faces;
     // The room the faces' corners and edges take comes before the first
@@ -27,12 +26,12 @@ void BuildFaceSet(const FaceSetInput& input, const QD3DRef& material, TQ3GroupOb
       NoteSceneLostToMemory();
       return;
     }
-    faces.Make(input, threads);
+    faces.Make(input, pool);
     // Given normals that serve every corner need no smoothing at all.
     const bool smooth = !EveryCornerGiven(input, faces);
-    scratch.normals.Compute(input, faces, smooth, threads);
+    scratch.normals.Compute(input, faces, smooth, pool);
     faces.RecycleEdges(kKeptElements);
-    PolygonMaker(input, faces, scratch.normals, smooth, group, scratch.polygons, threads).MakeAll(material);
+    PolygonMaker(input, faces, scratch.normals, smooth, group, scratch.polygons, pool).MakeAll(material);
   } catch (const std::bad_alloc&) {
     // Stops here; the polygons already added stay.
     NoteSceneLostToMemory();
@@ -49,22 +48,20 @@ bool QD3DTraverser::HasFaceSetScratch() {
 
 // With the traverser's scratch, emptied on every way out: it may hold the
 // last polygon's corner sets.
-void QD3DTraverser::BuildFaceSet(const FaceSetInput& input, SFNodeBase* appearance, unsigned threads) {
+void QD3DTraverser::BuildFaceSet(const FaceSetInput& input, SFNodeBase* appearance) {
   struct Emptied {
     FaceSetScratch& scratch;
     ~Emptied() { scratch.Recycle(); }
   } emptied{*faceSetScratch};
-  ::BuildFaceSet(input, MakeAppearanceAttributes(appearance, false), CurrentGroup(), emptied.scratch, threads);
+  ::BuildFaceSet(input, MakeAppearanceAttributes(appearance, false), CurrentGroup(), emptied.scratch, pool);
 }
 
 void QD3DTraverser::BuildIndexedFaceSet(SFNodeBase* faceSet, SFNodeBase* appearance) {
   if (!HasFaceSetScratch()) return;
-  // Read once, so that one set never mixes two counts.
-  const unsigned threads = ReadThreadCount();
   FaceSetInput input;
-  const FaceSetRead read = ReadIndexedFaceSet(faceSet, appearance, threads, faceSetScratch->source, input);
+  const FaceSetRead read = ReadIndexedFaceSet(faceSet, appearance, pool, faceSetScratch->source, input);
   if (read == FaceSetRead::Ready) {
-    BuildFaceSet(input, appearance, threads);
+    BuildFaceSet(input, appearance);
     return;
   }
   faceSetScratch->Recycle();

@@ -15,6 +15,8 @@
 #include "QD3D.h"
 #include "QD3DRef.h"
 
+class ThreadPool;
+
 // The arrays of one face set, kept from one face set to the next so that a
 // scene of many small sets does not allocate them each time.
 struct FaceSetScratch {
@@ -30,8 +32,8 @@ struct FaceSetScratch {
 // Adds input's polygons to group; material is the polygons' set where no
 // colour or material of the input's own replaces it. A want of memory is
 // reported and stops the set where it is, keeping what was added. The
-// passes use up to threads threads. Throws nothing.
+// passes go over the pool's threads. Throws nothing.
 void BuildFaceSet(const FaceSetInput& input, const QD3DRef& material, TQ3GroupObject group,
-                  FaceSetScratch& scratch, unsigned threads);
+                  FaceSetScratch& scratch, ThreadPool& pool);
 
 #endif

@@ -128,8 +128,8 @@ private:
   // when memory ran out.
   bool HasFaceSetScratch();
   // Builds input's polygons into the current group with the appearance's
-  // material; the scratch must exist. threads: as ReadThreadCount gave it.
-  void BuildFaceSet(const FaceSetInput& input, SFNodeBase* appearance, unsigned threads);
+  // material; the scratch must exist. The passes go to the read's pool.
+  void BuildFaceSet(const FaceSetInput& input, SFNodeBase* appearance);
   void BuildElevationGrid(SFNodeBase* grid, SFNodeBase* appearance);
   void BuildExtrusion(SFNodeBase* extrusion, SFNodeBase* appearance);
 

@@ -73,6 +73,9 @@ TEST_F(ReadThreads, AReadLeavesNoThreadOfItsOwnBehind) {
     EXPECT_EQ(WorkerThreadsAlive(), 0u) << "TESSARO_THREADS=" << threads;
     EXPECT_EQ(WorkerThreadsStarted() > startedBefore, ThreadCountFrom(threads) > 1)
         << "TESSARO_THREADS=" << threads;
+    // One pool serves every pass of the read: its workers start once.
+    EXPECT_LE(WorkerThreadsStarted() - startedBefore, ThreadCountFrom(threads) - 1)
+        << "TESSARO_THREADS=" << threads;
   }
 }
 

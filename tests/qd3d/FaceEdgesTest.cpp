@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "FaceEdges.h"
+#include "ThreadPool.h"
 
 namespace {
 
@@ -38,7 +39,8 @@ std::string EdgesOf(const std::vector<std::vector<std::uint32_t>>& faces, std::u
   FaceEdges edges;
   edges.Reset(points, corners.size());
   for (const auto& face : faces) edges.AddFace(static_cast<std::uint32_t>(face.size()));
-  edges.FindEdges(corners.data(), 0, threads);
+  ThreadPool pool(threads);
+  edges.FindEdges(corners.data(), 0, pool);
   std::ostringstream out;
   for (std::uint32_t e = 0; e < edges.EdgeCount(); ++e) {
     const FaceEdges::Edge& edge = edges.EdgeAt(e);
@@ -51,8 +53,9 @@ std::string EdgesOf(const std::vector<std::vector<std::uint32_t>>& faces, std::u
 }
 
 TEST(FaceEdgesThreadsTest, TheSameEdgesOnAnyThreadCount) {
-  constexpr std::uint32_t kPoints = 3000;
-  const auto faces = ManyFaces(kPoints, 12000);  // about 48000 corners
+  // Past the 4096 points from which each point's corners are paired over threads.
+  constexpr std::uint32_t kPoints = 5000;
+  const auto faces = ManyFaces(kPoints, 20000);  // about 80000 corners
   const std::string serial = EdgesOf(faces, kPoints, 1);
   EXPECT_NE(serial.find("faces 0 "), std::string::npos);
   EXPECT_NE(serial.find(" 4294967295 next"), std::string::npos) << "some edges are borders";

@@ -605,7 +605,8 @@ TEST_P(PlainFaceSetTest, BuildsThePolygonsOfItsInput) {
   const TQ3ColorRGB grey{0.8f, 0.8f, 0.8f};
   ASSERT_EQ(Q3AttributeSet_Add(material.Get(), kQ3AttributeTypeDiffuseColor, &grey), kQ3Success);
   FaceSetScratch scratch;
-  BuildFaceSet(input, material, scene_, scratch, 1);
+  ThreadPool pool(1);
+  BuildFaceSet(input, material, scene_, scratch, pool);
   scratch.Recycle();
   EXPECT_EQ(Polygons(scene_), c.polygons);
   EXPECT_EQ(Reports(), "");
@@ -649,7 +650,8 @@ TEST_F(PlainFaceSetTest, ReadingKeepsOnlyWhatTheFacesReach) {
                {"colorIndex", Ints({2, 7, 2})}}));
   FaceSetSource source;
   FaceSetInput input;
-  ASSERT_EQ(ReadIndexedFaceSet(faceSet.get(), nullptr, 1, source, input), FaceSetRead::Ready);
+  ThreadPool pool(1);
+  ASSERT_EQ(ReadIndexedFaceSet(faceSet.get(), nullptr, pool, source, input), FaceSetRead::Ready);
   std::vector<float> xs;
   for (std::size_t p = 0; p < input.points.Size(); ++p) xs.push_back(input.points[p].x);
   EXPECT_EQ(xs, (std::vector<float>{5, 2, 6, 0, 9, 3}));
@@ -672,7 +674,9 @@ TEST_F(SplitFacesTest, CutsAtNegativesAndDropsMissingPoints) {
   std::unique_ptr<TypeBase> points(Points({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}));
   std::unique_ptr<TypeBase> indices(Ints({0, 1, 7, 2, -1, -5, 2, 3, 1, -1}));
   FaceList faces;
-  ASSERT_TRUE(SplitFaces(*static_cast<MFInt32*>(indices.get()), static_cast<MFVec3f*>(points.get())->Count(), faces));
+  ThreadPool pool(1);
+  ASSERT_TRUE(SplitFaces(*static_cast<MFInt32*>(indices.get()), static_cast<MFVec3f*>(points.get())->Count(), faces,
+                         false, pool));
   ASSERT_EQ(faces.Count(), 4u);
   EXPECT_EQ(std::vector<std::int32_t>(faces.Indices(0), faces.Indices(0) + faces.Size(0)),
             (std::vector<std::int32_t>{0, 1, 2}));
