@@ -59,11 +59,11 @@ namespace {
 void Parse(TextFile& file, VrmlVersion version, SFNodeBase** root) {
   switch (version) {
     case VrmlVersion::Vrml2:
-      Vrml2RestartScanner(&file);
+      Vrml2RestartScanner(&file, CurrentRead().pool);
       Vrml2Parse(root);
       return;
     case VrmlVersion::Vrml1:
-      Vrml1RestartScanner(&file);
+      Vrml1RestartScanner(&file, CurrentRead().pool);
       Vrml1Parse(root);
       return;
   }

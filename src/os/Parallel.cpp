@@ -1,14 +1,11 @@
-// The thread count of a read, the chunk layout, the worker count, and the
-// one-off loop: plain std::threads, one per chunk but the first, which the
-// calling thread runs itself while the others work.
+// The thread count of a read, the chunk layout and the worker count that
+// the read's ThreadPool builds on.
 #include "Parallel.h"
 
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
-#include <new>
 
-#include "MemoryBudget.h"
 
 namespace {
 
@@ -71,32 +68,3 @@ void worker_count::NotStarted() noexcept {
 
 void worker_count::Ended() noexcept { --workersAlive; }
 
-bool RunInChunks(std::size_t count, unsigned threads, std::size_t minChunk, const ChunkWork& work) {
-  const std::size_t chunks = ChunkCount(count, threads, minChunk);
-  if (chunks <= 1) return RunChunk(work, 0, count);
-  MemoryBudget* const charged = ChargedThread::Current();
-  std::atomic<bool> failed{false};
-  std::vector<std::thread> started;
-  std::vector<std::size_t> leftToUs;  // chunks whose thread could not start
-  try {
-    started.reserve(chunks - 1);
-    leftToUs.reserve(chunks - 1);
-  } catch (const std::bad_alloc&) {
-    return RunChunk(work, 0, count);
-  }
-  for (std::size_t k = 1; k < chunks; ++k) {
-    const std::size_t begin = ChunkBegin(count, chunks, k);
-    const std::size_t end = ChunkBegin(count, chunks, k + 1);
-    const auto chunk = [&work, &failed, charged, begin, end] {
-      const ChargedThread reading(charged);
-      if (!RunChunk(work, begin, end)) failed.store(true);
-    };
-    if (!StartWorkerThread(started, chunk)) leftToUs.push_back(k);
-  }
-  if (!RunChunk(work, 0, ChunkBegin(count, chunks, 1))) failed.store(true);
-  for (const std::size_t k : leftToUs) {
-    if (!RunChunk(work, ChunkBegin(count, chunks, k), ChunkBegin(count, chunks, k + 1))) failed.store(true);
-  }
-  for (std::thread& thread : started) thread.join();
-  return !failed.load();
-}

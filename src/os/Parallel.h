@@ -1,8 +1,8 @@
 // Work of one read spread over the machine's cores: how many threads a read
 // may use (TESSARO_THREADS), how a loop over [0, count) is cut into one chunk
-// per thread, the count of the library's worker threads, and a single such
-// loop on threads of its own, joined before it returns. A read's passes go to
-// the read's ThreadPool instead, whose threads serve every pass of the read.
+// per thread, and the count of the library's worker threads. The passes
+// themselves go to the read's ThreadPool, whose threads serve every pass of
+// the read.
 #ifndef TESSARO_PARALLEL_H
 #define TESSARO_PARALLEL_H
 
@@ -33,7 +33,7 @@ std::size_t ChunkBegin(std::size_t count, std::size_t chunks, std::size_t k) noe
 // work(begin, end); false when it threw, whatever it threw.
 bool RunChunk(const ChunkWork& work, std::size_t begin, std::size_t end) noexcept;
 
-// The library's worker threads (ThreadPool's and RunInChunks'), for tests:
+// The library's worker threads (ThreadPool's), for tests:
 // alive now, and started so far.
 unsigned long WorkerThreadsAlive() noexcept;
 unsigned long long WorkerThreadsStarted() noexcept;
@@ -58,13 +58,5 @@ bool StartWorkerThread(std::vector<std::thread>& threads, Body body) noexcept {
   }
   return true;
 }
-
-// work(begin, end) over [0, count) on up to `threads` threads, the calling
-// thread among them, in ChunkCount chunks laid out by ChunkBegin. False when
-// a chunk's work threw (std::bad_alloc or anything else): that chunk may be
-// part done, the others are done; no exception leaves. A thread that cannot
-// be started leaves its chunk to the calling thread; the threads charge the
-// calling thread's memory budget (ChargedThread).
-bool RunInChunks(std::size_t count, unsigned threads, std::size_t minChunk, const ChunkWork& work);
 
 #endif

@@ -7,7 +7,7 @@
 #include <new>
 
 #include "CharacterSource.h"
-#include "Parallel.h"
+#include "ThreadPool.h"
 #include "ScanActions.h"
 
 namespace {
@@ -24,12 +24,13 @@ constexpr std::size_t kStopCheck = 4096;
 // [begin, end) of [0, units), each call one chunk. Short texts, most runs,
 // stay on this thread without asking how many threads there are.
 template <class Work>
-void ConvertInChunks(std::size_t units, const Work& work) {
-  if (units < 2 * kMinChunkUnits) {
+void ConvertInChunks(ThreadPool* pool, std::size_t units, const Work& work) {
+  if (pool == nullptr || units < 2 * kMinChunkUnits) {
     work(0, units);
     return;
   }
-  RunInChunks(units, ReadThreadCount(), kMinChunkUnits, work);
+  // By reference: the pass's function takes no heap block.
+  pool->RunInChunks(units, kMinChunkUnits, std::cref(work));
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -84,7 +85,8 @@ const char* ChunkStart(const char* p, const char* end) {
 
 }  // namespace
 
-void NumberRuns::Reset() {
+void NumberRuns::Reset(ThreadPool& pool) {
+  pool_ = &pool;
   named_ = RunShape();
   open_ = RunShape();
   pendingInTuple_ = 0;
@@ -203,7 +205,7 @@ std::size_t NumberRuns::Read(const char* text, const char* end, std::size_t& lin
   const std::size_t alone = units < kMinChunkUnits ? units : kMinChunkUnits;
   ReadChunk(chunks_[0], text, text, start(alone), end, 0, firstStop, resume);
   if (!chunks_[0].stopped) {
-    ConvertInChunks(units - alone, [&](std::size_t begin, std::size_t limit) {
+    ConvertInChunks(pool_, units - alone, [&](std::size_t begin, std::size_t limit) {
       ReadChunk(chunks_[alone + begin], text, start(alone + begin), start(alone + limit), end, alone + begin,
                 firstStop, false);
     });

@@ -39,6 +39,7 @@
 #include <vector>
 
 class CharacterSource;
+class ThreadPool;
 
 // The numbers of a list's elements: tuple of them each (0: not a numeric
 // list), integers or floats.
@@ -76,8 +77,10 @@ public:
   NumberRuns(const NumberRuns&) = delete;
   NumberRuns& operator=(const NumberRuns&) = delete;
 
-  // A new file: no list open, no run waiting, no numbers kept.
-  void Reset();
+  // A new file: no list open, no run waiting, no numbers kept. Long runs
+  // go over pool's threads until the next Reset; pool is the read's, which
+  // outlives its parses.
+  void Reset(ThreadPool& pool);
   // The token stream as the grammar receives it. Named: any token but "[",
   // a number or a run; field is the shape of the list field the token
   // names, if it names one.
@@ -111,6 +114,7 @@ public:
   NumberRun Take();
 
 private:
+  ThreadPool* pool_ = nullptr;  // the read's, from Reset on
   // The numbers that start in one share of a run's text.
   struct Chunk {
     bool read = false;     // this Read gave it a share

@@ -8,10 +8,11 @@
 
 class SFNodeBase;
 class TextFile;
+class ThreadPool;
 
 // Reads from stream from its current position; whatever the scanner still
 // held from an earlier file is discarded.
-void Vrml1RestartScanner(TextFile* stream);
+void Vrml1RestartScanner(TextFile* stream, ThreadPool& pool);
 
 // Parses the attached file. *root receives the root Group (null only when it
 // could not be allocated), also when the parse stopped: everything placed

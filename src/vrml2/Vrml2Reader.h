@@ -9,10 +9,12 @@
 
 class SFNodeBase;
 class TextFile;
+class ThreadPool;
 
 // Makes stream the scanner's input from its current position; whatever was
 // buffered from an earlier stream is dropped. The line number is left alone.
-void Vrml2RestartScanner(TextFile* stream);
+// Long numeric lists are converted over pool's threads.
+void Vrml2RestartScanner(TextFile* stream, ThreadPool& pool);
 
 // Parses the attached stream into a new tree whose root Group is stored in
 // *root (null only when the root could not be allocated); the caller owns

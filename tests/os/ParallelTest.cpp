@@ -59,21 +59,18 @@ struct ChunkCase {
   std::size_t chunks;  // expected
 };
 
-// The loop one way or the other: alone, or on the pool of that many threads,
-// one pool for every pass of that count.
+// The loop on the pool of that many threads, one pool for every pass of
+// that count.
 class Loops {
 public:
-  explicit Loops(bool pooled) : pooled_(pooled) {}
-  const char* Name() const { return pooled_ ? "pool" : "alone"; }
+  const char* Name() const { return "pool"; }
   bool Run(std::size_t count, unsigned threads, std::size_t minChunk, const ChunkWork& work) {
-    if (!pooled_) return RunInChunks(count, threads, minChunk, work);
     std::unique_ptr<ThreadPool>& pool = pools_[threads];
     if (!pool) pool = std::make_unique<ThreadPool>(threads);
     return pool->RunInChunks(count, minChunk, work);
   }
 
 private:
-  bool pooled_;
   std::map<unsigned, std::unique_ptr<ThreadPool>> pools_;
 };
 
@@ -82,12 +79,11 @@ TEST(ParallelTest, EveryIndexIsCoveredOnceInOrderedChunks) {
       {0, 8, 10, 1},    {5, 8, 10, 1},       {19, 8, 10, 1},  {20, 8, 10, 2},     {100, 4, 10, 4},
       {1001, 7, 1, 7},  {100, 1, 1, 1},      {3, 64, 1, 3},   {10000, 64, 1, 64}, {7, 3, 0, 3},
   };
-  for (const bool pooled : {false, true}) {
-    Loops loops(pooled);
+  {
+    Loops loops;
     for (const ChunkCase& c : cases) {
       Seen seen;
       std::vector<std::atomic<int>> hits(c.count);
-      const unsigned long long startedBefore = WorkerThreadsStarted();
       const bool done = loops.Run(c.count, c.threads, c.minChunk, [&](std::size_t begin, std::size_t end) {
         seen.Note(begin, end);
         for (std::size_t i = begin; i < end; ++i) ++hits[i];
@@ -107,17 +103,13 @@ TEST(ParallelTest, EveryIndexIsCoveredOnceInOrderedChunks) {
       if (c.chunks == 1) {
         EXPECT_EQ(*seen.threads.begin(), std::this_thread::get_id()) << "one chunk: on the calling thread";
       }
-      if (!pooled) {
-        EXPECT_EQ(WorkerThreadsStarted() - startedBefore, c.chunks - 1) << "a thread for each chunk but one";
-        EXPECT_EQ(WorkerThreadsAlive(), 0u) << "all joined";
-      }
     }
   }
 }
 
 TEST(ParallelTest, AThrowingChunkIsToldAndTheOthersAreDone) {
-  for (const bool pooled : {false, true}) {
-    Loops loops(pooled);
+  {
+    Loops loops;
     std::vector<std::atomic<int>> hits(400);
     const bool done = loops.Run(hits.size(), 4, 1, [&](std::size_t begin, std::size_t end) {
       if (begin == 200) throw std::bad_alloc();

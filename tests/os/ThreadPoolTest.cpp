@@ -134,7 +134,7 @@ TEST(ThreadPoolTest, WorkersChargeTheBudgetOfTheThreadThatStartedThePass) {
   MemoryBudget budget;
   MemoryBudget* const callers[] = {&budget, nullptr, &budget};
   ThreadPool pool(4);
-  for (const bool pooled : {true, false}) {
+  {
     for (MemoryBudget* caller : callers) {
       const ChargedThread charged(caller);
       AllAtOnce together(4);
@@ -143,8 +143,8 @@ TEST(ThreadPoolTest, WorkersChargeTheBudgetOfTheThreadThatStartedThePass) {
         together.Arrive();
         if (ChargedThread::Current() != caller) ++others;
       };
-      EXPECT_TRUE(pooled ? pool.RunInChunks(4, 1, work) : RunInChunks(4, 4, 1, work));
-      EXPECT_EQ(others.load(), 0) << (caller ? "the read's budget" : "no budget") << (pooled ? ", pool" : ", alone");
+      EXPECT_TRUE(pool.RunInChunks(4, 1, work));
+      EXPECT_EQ(others.load(), 0) << (caller ? "the read's budget" : "no budget");
     }
   }
 }

@@ -10,6 +10,7 @@
 #include "TextFile.h"
 #include "TreeDump.h"
 #include "Vrml1Reader.h"
+#include "ThreadPool.h"
 
 std::string Look(const std::string& diffuse, const std::string& shininess) {
   return "appearance=Appearance{material=Material{diffuseColor=Color(" + diffuse +
@@ -41,9 +42,10 @@ std::int32_t Vrml1Fixture::ParseRaw(const std::string& text) {
   std::unique_ptr<TextFile> file = TextFile::Open(path.Path().c_str());
   EXPECT_NE(file, nullptr);
   if (file == nullptr) return result;
+  ThreadPool pool(ReadThreadCount());
   BeforeParse();
   try {
-    Vrml1RestartScanner(file.get());
+    Vrml1RestartScanner(file.get(), pool);
     result = Vrml1Parse(&root_);
   } catch (...) {
     AfterParse();

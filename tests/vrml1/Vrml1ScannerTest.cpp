@@ -17,6 +17,7 @@
 #include "Vrml1Scanner.h"
 #include "Vrml1Tokens.h"
 #include "Vrml1Translation.h"
+#include "ThreadPool.h"
 
 namespace {
 
@@ -64,7 +65,8 @@ protected:
     std::vector<Token> tokens;
     std::unique_ptr<TextFile> file = TextFile::Open(path.Path().c_str());
     EXPECT_NE(file, nullptr);
-    Vrml1RestartScanner(file.get());
+    ThreadPool pool(1);  // short texts: no run goes over threads
+    Vrml1RestartScanner(file.get(), pool);
     Vrml1LineNumber = 1;
     Vrml1TokenValue = nullptr;
     for (int code; tokens.size() < 100 && (code = Vrml1NextToken()) != 0;) {

@@ -10,6 +10,7 @@
 #include "PrototypeTable.h"
 #include "TextFile.h"
 #include "Vrml2Reader.h"
+#include "ThreadPool.h"
 
 std::string Vrml2File(const std::string& body) { return "#VRML V2.0 utf8\n" + body; }
 
@@ -33,7 +34,8 @@ ParseOutcome Vrml2Test::Parse(const std::string& text,
   EXPECT_TRUE(stream);
   if (!stream) return outcome;
   SFNodeBase* root = nullptr;
-  Vrml2RestartScanner(stream.get());
+  ThreadPool pool(ReadThreadCount());
+  Vrml2RestartScanner(stream.get(), pool);
   outcome.result = Vrml2Parse(&root);
   EXPECT_EQ(NodeStack().Size(), 0u) << "the parse left nodes open";
   outcome.tree = root != nullptr ? DumpTree(root) : "";

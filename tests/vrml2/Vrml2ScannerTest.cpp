@@ -18,6 +18,7 @@
 #include "Vrml2Identifiers.h"
 #include "ReportTexts.h"
 #include "Vrml2Scanner.h"
+#include "ThreadPool.h"
 
 namespace {
 
@@ -74,7 +75,8 @@ protected:
     TempFile file(text);
     std::unique_ptr<TextFile> stream = TextFile::Open(file.Path().c_str());
     Vrml2LineNumber = 1;
-    Vrml2RestartScanner(stream.get());
+    ThreadPool pool(1);  // short texts: no run goes over threads
+    Vrml2RestartScanner(stream.get(), pool);
     std::string tokens;
     for (int count = 0; count < 1000; ++count) {
       const int code = Vrml2NextToken();
