@@ -38,15 +38,15 @@ enum MessageId : std::uint32_t {
   kMsgCompressedFileTooLarge = 28701,   // %s: path
   kMsgProtoNotExpanded = 28702,         // %s: PROTO name
   kMsgShapeTooLarge = 28703,            // %s: node type
-  kMsgNestedTooDeeply = 28705,          // the parser's stacks are full
-  kMsgUnknownWord = 28706,              // %s: word, %s: field, %s: node type
-  kMsgCompressedTrailingData = 28708,   // %s: the file as reports name it
-  kMsgExternProtoUnresolved = 28709,    // %s: url as written
-  kMsgInlineIncludesItself = 28710,     // %s: url as written
-  kMsgLineInFilePrefix = 28711,         // %li: line, %s: the file as reports name it
-  kMsgIntegerOutOfRange = 28712,
-  kMsgFloatOutOfRange = 28713,
-  kMsgBadlyFormedImage = 28714,
+  kMsgNestedTooDeeply = 28704,          // the parser's stacks are full
+  kMsgUnknownWord = 28705,              // %s: word, %s: field, %s: node type
+  kMsgCompressedTrailingData = 28706,   // %s: the file as reports name it
+  kMsgExternProtoUnresolved = 28707,    // %s: url as written
+  kMsgInlineIncludesItself = 28708,     // %s: url as written
+  kMsgLineInFilePrefix = 28709,         // %li: line, %s: the file as reports name it
+  kMsgIntegerOutOfRange = 28710,
+  kMsgFloatOutOfRange = 28711,
+  kMsgBadlyFormedImage = 28712,
 };
 
 #endif
