@@ -92,6 +92,11 @@ void NumberRuns::Reset(ThreadPool& pool) {
   pendingInTuple_ = 0;
   waiting_ = 0;
   span_ = kFirstSpan;
+  Release();
+}
+
+void NumberRuns::Release() {
+  waiting_ = 0;
   chunks_ = std::vector<Chunk>();
   pieces_ = std::vector<NumberPiece>();
 }
