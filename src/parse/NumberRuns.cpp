@@ -90,7 +90,6 @@ void NumberRuns::Reset(ThreadPool& pool) {
   named_ = RunShape();
   open_ = RunShape();
   pendingInTuple_ = 0;
-  waiting_ = 0;
   span_ = kFirstSpan;
   Release();
 }

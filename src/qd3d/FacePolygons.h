@@ -49,7 +49,7 @@ struct PolygonScratch {
   // its run of equal values at its point (its owner), before the polygons.
   struct OwnerAtPoint {
     std::uint32_t corner;
-    std::uint32_t block;  // its corners count in 32 bits, and its blocks do
+    std::uint32_t block;  // the corners count in 32 bits, so the blocks do
     CornerValues values;
   };
   ChargedVector<TQ3Vertex3D> vertices;
