@@ -150,6 +150,18 @@ TEST(ToolJson, ReportsOfAnInlineFileNameIt) {
       << run.out;
 }
 
+// Without a line, a report from another file still gives that file apart.
+TEST(ToolJson, ReportsWithoutLineOfAnInlineFileNameIt) {
+  const ToolRun run = RunTool("read --summary --json inline_lost.wrl");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("\"reports\":[{\"line\":3,\"file\":\"inline/lost.wrl\",\"text\":\"Nodes of type "
+                         "'TimeSensor' are not supported and have been ignored.\"},{\"line\":null,\"file\":"
+                         "\"inline/lost.wrl\",\"text\":\"Could not open inline 'absent.wrl'.  It has been "
+                         "ignored.\"}],\"exit_status\":1}\n"),
+            std::string::npos)
+      << run.out;
+}
+
 TEST(ToolJson, ReportWithoutLineSpanningLinesIsOneReport) {
   const ToolRun run = RunTool("read --summary --json plain.txt");
   EXPECT_EQ(run.status, 1);
