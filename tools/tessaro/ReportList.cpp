@@ -1,6 +1,6 @@
 // One report a line when the lines and the count agree; otherwise a report
-// starts at each "Line N:" or "In 'F':" line and takes the lines after it that have no
-// prefix (a single report is the whole text).
+// starts at each "Line N:" or "In 'F':" line and takes the lines after it
+// that have no prefix (a single report is the whole text).
 #include "ReportList.h"
 
 #include <cctype>
