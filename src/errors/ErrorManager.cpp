@@ -28,9 +28,9 @@ bool ErrorManager::HasRoomFor(std::size_t size) const {
   return storedBytes_ <= kMaxStoredReportBytes && size <= kMaxStoredReportBytes - storedBytes_;
 }
 
-// The bound file's name, for a report with a line that names no file.
+// The bound file's name, for a report that names no file.
 const std::string* ErrorManager::FileFor(const ErrorReport& report) const {
-  if (report.line <= 0 || !report.file.empty() || reportFile_ == nullptr || reportFile_->empty()) return nullptr;
+  if (!report.file.empty() || reportFile_ == nullptr || reportFile_->empty()) return nullptr;
   return reportFile_;
 }
 
@@ -88,7 +88,12 @@ void ErrorManager::AddOutOfMemoryReport() noexcept {
     report.kind = ReportKind::Fatal;
     report.text = LoadMessage(kMsgInsufficientMemory);
     if (HasRoomFor(StoredSize(report))) {
+      // Memory is the process's, not the file's: named by no file, as the
+      // reserved slot is not.
+      const std::string* bound = reportFile_;
+      reportFile_ = nullptr;
       AddReport(report);
+      reportFile_ = bound;
       lastIsOutOfMemory_ = true;
       return;
     }
@@ -153,6 +158,8 @@ void ErrorManager::BuildReportText(std::string& out) const {
       out += FormatText(LookupMessageText(kMsgLineInFilePrefix), {static_cast<long>(report.line), report.file});
     } else if (report.line > 0) {
       out += FormatText(LookupMessageText(kMsgLinePrefix), {static_cast<long>(report.line)});
+    } else if (!report.file.empty()) {
+      out += LoadFormattedMessage(kMsgInFilePrefix, report.file);
     }
     out += node == &reserved_ ? LoadMessage(kMsgInsufficientMemory) : ComposeMessage(report);
     out += '\n';

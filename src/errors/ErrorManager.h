@@ -29,8 +29,8 @@ struct ErrorReport {
   std::int32_t line = 0;  // 0 or less: no line
   std::string text;
   std::string fieldName;
-  // The file a report with a line comes from, when it is not the main file;
-  // empty: the main file's, prefixed with its line alone.
+  // The file a report comes from, when it is not the main file; empty: the
+  // main file's, prefixed with its line alone or with nothing.
   std::string file;
 };
 
@@ -59,7 +59,7 @@ public:
   void AddOutOfMemoryReport() noexcept;
   void ClearReports();
   // Names the file whose reports are being added; AddReport gives its name
-  // to a report with a line that names none. Null or empty: the main file.
+  // to a report that names none. Null or empty: the main file.
   void SetReportFile(const std::string* name) { reportFile_ = name; }
   const std::string* ReportFile() const { return reportFile_; }
   // The reports stored; those left out are not counted.

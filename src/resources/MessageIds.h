@@ -47,6 +47,7 @@ enum MessageId : std::uint32_t {
   kMsgIntegerOutOfRange = 28710,
   kMsgFloatOutOfRange = 28711,
   kMsgBadlyFormedImage = 28712,
+  kMsgInFilePrefix = 28713,             // %s: the file as reports name it
 };
 
 #endif

@@ -81,6 +81,7 @@ constexpr MessageEntry kMessages[] = {
     {kMsgIntegerOutOfRange, "Syntax error:  Integer too large for 32 bits."},
     {kMsgFloatOutOfRange, "Syntax error:  Floating-point number too large for single precision."},
     {kMsgBadlyFormedImage, "Badly Formed SFIMAGE"},
+    {kMsgInFilePrefix, "In '%s':  "},
 };
 
 constexpr bool IdsAreIncreasing() {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "AppendToList.h"
 #include "DefScopeHandler.h"
@@ -38,6 +39,8 @@ namespace {
 // The name of an unknown field whose report waits for the token after its
 // value; null when none waits.
 std::unique_ptr<SFString>& WaitingField() { return CurrentVrml1Parse().waitingField; }
+
+std::vector<std::pair<const SFNodeBase*, std::string>>& OpenTypes() { return CurrentVrml1Parse().openTypes; }
 
 const std::string& Text(const SFString* name) {
   static const std::string empty;
@@ -180,6 +183,12 @@ bool Vrml1OpenTranslated(std::string_view type) {
     ReportOutOfMemory();
     return false;
   }
+  try {
+    OpenTypes().emplace_back(node, type);
+  } catch (const std::bad_alloc&) {
+    ReportOutOfMemory();
+    return false;
+  }
   return true;
 }
 
@@ -190,6 +199,7 @@ Vrml1Statement Vrml1CloseTranslated(std::string_view type) {
     ReportInternalError();
     return {};
   }
+  if (!OpenTypes().empty() && OpenTypes().back().first == node) OpenTypes().pop_back();
   return Vrml1Statement::Placed(node);
 }
 
@@ -324,17 +334,12 @@ void Vrml1DropStatement(Vrml1Statement) {}
 
 namespace {
 
-// The VRML 1 name of node's type, as reports give it: a property node's own;
-// Translation, Rotation and Scale are Transform nodes by now, and named so.
-std::string ReportedTypeName(SFNodeBase* node) {
-  if (node == nullptr) return std::string();
-  if (node->GetType() == NodeTypeId::Vrml1Property) return std::string(Vrml1PropertyType(node));
-  for (const char* name : {"Cube", "Sphere", "Cone", "Cylinder", "Separator", "Transform", "MatrixTransform",
-                           "DirectionalLight", "PointLight", "SpotLight", "IndexedFaceSet"}) {
-    NodeTypeId type = NodeTypeId::Unsupported;
-    if (FindVrml1NodeType(name, type) && type == node->GetType()) return name;
-  }
-  return std::string();
+// The VRML 1 type name an open translated node was written with, as
+// reports give it.
+std::string ReportedTypeName(const SFNodeBase* node) {
+  const auto& open = OpenTypes();
+  const auto found = std::find_if(open.rbegin(), open.rend(), [&](const auto& entry) { return entry.first == node; });
+  return found != open.rend() ? found->second : std::string();
 }
 
 // Reports each word of an enum or bit-mask value that the field does not

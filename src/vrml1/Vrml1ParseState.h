@@ -7,17 +7,26 @@
 #define TESSARO_VRML1PARSESTATE_H
 
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "SFString.h"
 #include "ScopedCurrent.h"
 #include "Vrml1SourceTree.h"
 #include "Vrml1StateStack.h"
 
+class SFNodeBase;
+
 struct Vrml1ParseState {
   Vrml1StateStack stateStack;
   // Null when no report waits.
   std::unique_ptr<SFString> waitingField;
   Vrml1SourceRecorder sources;
+  // Each open translated node with the VRML 1 type name the file wrote for
+  // it, innermost last: several names make one node type, and reports name
+  // the one written.
+  std::vector<std::pair<const SFNodeBase*, std::string>> openTypes;
 };
 
 using Vrml1ParseBinding = ScopedCurrent<Vrml1ParseState>;

@@ -33,6 +33,7 @@ std::int32_t Vrml1Parse(SFNodeBase** root) {
     return 1;
   }
   CurrentVrml1Parse().sources.Reset();
+  CurrentVrml1Parse().openTypes.clear();
   const WaitingFieldReport waiting;
   return scope.Result(vrml1yyparse());
 }

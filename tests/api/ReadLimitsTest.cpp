@@ -118,7 +118,7 @@ TEST_F(HostFixture, InlineFanOutIsCut) {
   }
   dir.Write("f10.wrl", "#VRML V2.0 utf8\nShape { geometry Box { } }\n");
   VRMLRead((dir.Path() / "f0.wrl").string().c_str(), scene_, lights_);
-  EXPECT_EQ(ReportText(), kCut);
+  EXPECT_EQ(ReportText(), std::string("In 'f10.wrl':  ") + kCut);
   EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeBox), Cut(1159, 1161));
 }
 
@@ -129,7 +129,7 @@ TEST_F(HostFixture, DoublingChainOfAnInlineIsCut) {
   dir.Write("part.wrl", "#VRML V2.0 utf8\nShape { geometry Cone { } }\n");
   const std::string main = dir.Write("main.wrl", Vrml2Doubling("DEF I Inline { url \"part.wrl\" }", 30));
   VRMLRead(main.c_str(), scene_, lights_);
-  EXPECT_EQ(ReportText(), kCut);
+  EXPECT_EQ(ReportText(), std::string("In 'part.wrl':  ") + kCut);
   EXPECT_EQ(CountDeep(scene_, kQ3GeometryTypeCone), Cut(1013, 1015));
 }
 

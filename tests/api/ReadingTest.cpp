@@ -194,7 +194,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {kQ3GeometryTypeBox}, ""},
         InlinePlaceCase{"UpFromMid", "../other/leaf.wrl", {{"other/leaf.wrl", "Box"}}, {kQ3GeometryTypeBox}, ""},
         InlinePlaceCase{"Nowhere", "leaf.wrl", {{"other/leaf.wrl", "Box"}}, {},
-                        "Could not open inline 'leaf.wrl'.  It has been ignored.\n"}),
+                        "In '" + NativePath("sub/mid.wrl") + "':  Could not open inline 'leaf.wrl'.  It has been ignored.\n"}),
     CaseName());
 
 // A report from a file other than the main one names it by its path from the
@@ -229,6 +229,34 @@ TEST_F(Reading, ReportsOfInlineFilesNameTheirFile) {
   }
 }
 
+// A report without a line from a file other than the main one names it too;
+// the main file's keep their text alone.
+TEST_F(Reading, LinelessReportsOfOtherFilesNameTheirFile) {
+  const std::string grid = "Shape { geometry ElevationGrid { xDimension 2 zDimension 2 height [ 0 ] } }\n";
+  const std::string badGrid = "A node of type 'ElevationGrid' is badly formed and has been ignored.\n";
+  const struct {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> files;  // name, contents; the first is read
+    std::string report;
+  } cases[] = {
+      {"MainFile", {{"main.wrl", "#VRML V2.0 utf8\n" + grid}}, badGrid},
+      {"InlineFile",
+       {{"main.wrl", "#VRML V2.0 utf8\nInline { url \"sub/mid.wrl\" }\n"}, {"sub/mid.wrl", "#VRML V2.0 utf8\n" + grid}},
+       "In '" + NativePath("sub/mid.wrl") + "':  " + badGrid},
+      {"MissingInlineOfASubfolder",
+       {{"main.wrl", "#VRML V2.0 utf8\nInline { url \"sub/mid.wrl\" }\n"},
+        {"sub/mid.wrl", "#VRML V2.0 utf8\nInline { url \"c.wrl\" }\n"}},
+       "In '" + NativePath("sub/mid.wrl") + "':  Could not open inline 'c.wrl'.  It has been ignored.\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    for (const auto& file : c.files) dir.Write(file.first, file.second);
+    VRMLRead((dir.Path() / c.files.front().first).string().c_str(), scene_, lights_);
+    EXPECT_EQ(ReportText(), c.report);
+  }
+}
+
 // A USE of a name no DEF gave is reported at its line, places nothing, and
 // the rest of the file is read, in both versions.
 TEST_F(Reading, UndefinedUseIsReportedAndTheReadGoesOn) {
@@ -256,6 +284,7 @@ struct CycleCase {
   const char* name;
   std::vector<std::pair<const char*, const char*>> files;  // name, contents
   const char* refusedUrl;
+  std::string prefix;  // names the file the refusing Inline is in, unless the main file
 };
 
 class InlineCycles : public HostFixture, public testing::WithParamInterface<CycleCase> {};
@@ -264,7 +293,7 @@ TEST_P(InlineCycles, EndWithoutRereadingAFileOnTheChain) {
   ScratchDir dir;
   for (const auto& file : GetParam().files) dir.Write(file.first, file.second);
   VRMLRead((dir.Path() / GetParam().files.front().first).string().c_str(), scene_, lights_);
-  EXPECT_EQ(ReportText(), "Inline '" + std::string(GetParam().refusedUrl) +
+  EXPECT_EQ(ReportText(), GetParam().prefix + "Inline '" + GetParam().refusedUrl +
                               "' includes itself, or nests more than 32 inline files deep, and has been ignored.\n");
   EXPECT_EQ(CountIn(lights_), 2u);
 }
@@ -272,19 +301,19 @@ TEST_P(InlineCycles, EndWithoutRereadingAFileOnTheChain) {
 INSTANTIATE_TEST_SUITE_P(
     Chains, InlineCycles,
     testing::Values(
-        CycleCase{"Itself", {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"a.wrl\" }\n"}}, "a.wrl"},
+        CycleCase{"Itself", {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"a.wrl\" }\n"}}, "a.wrl", ""},
         CycleCase{"ItselfByAnotherName",
                   {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"./sub/../a.wrl\" }\n"}, {"sub/keep", ""}},
-                  "./sub/../a.wrl"},
+                  "./sub/../a.wrl", ""},
         CycleCase{"ThroughAnother",
                   {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"b.wrl\" }\n"},
                    {"b.wrl", "#VRML V2.0 utf8\nInline { url \"a.wrl\" }\n"}},
-                  "a.wrl"},
+                  "a.wrl", "In 'b.wrl':  "},
         CycleCase{"ThroughASubdirectory",
                   {{"a.wrl", "#VRML V2.0 utf8\nInline { url \"sub/b.wrl\" }\n"},
                    {"sub/b.wrl", "#VRML V2.0 utf8\nInline { url \"../a.wrl\" }\n"}},
-                  "../a.wrl"},
-        CycleCase{"Vrml1Itself", {{"a.wrl", "#VRML V1.0 ascii\nWWWInline { name \"a.wrl\" }\n"}}, "a.wrl"}),
+                  "../a.wrl", "In '" + NativePath("sub/b.wrl") + "':  "},
+        CycleCase{"Vrml1Itself", {{"a.wrl", "#VRML V1.0 ascii\nWWWInline { name \"a.wrl\" }\n"}}, "a.wrl", ""}),
     CaseName());
 
 TEST_F(Reading, DeepInlineChainStopsAtTheLimit) {
@@ -318,7 +347,8 @@ TEST_F(Reading, DeepInlineChainStopsAtTheLimit) {
   }
   EXPECT_EQ(levels, 1 + 32) << "the main file and 32 inline levels";
   EXPECT_EQ(ReportText(),
-            "Inline 'f33.wrl' includes itself, or nests more than 32 inline files deep, and has been ignored.\n");
+            "In 'f32.wrl':  Inline 'f33.wrl' includes itself, or nests more than 32 inline files deep, and has been "
+            "ignored.\n");
 }
 
 TEST_F(Reading, InlineOfTheOtherVersionIsReportedAndSkipped) {

@@ -60,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         CompositionCase{"LargeLine", Report(ReportKind::Syntax, 2147483647, "x"), "Line 2147483647:  x\n"},
         CompositionCase{"LineOfAnotherFile", InFile(Report(ReportKind::Syntax, 3, "x"), "sub/b.wrl"),
                         "Line 3 of 'sub/b.wrl':  x\n"},
-        CompositionCase{"AnotherFileWithoutLineHasNoPrefix", InFile(Report(ReportKind::Fatal, 0, "x"), "b.wrl"), "x\n"},
+        CompositionCase{"AnotherFileWithoutLineNamesIt", InFile(Report(ReportKind::Fatal, 0, "x"), "sub/b.wrl"),
+                        "In 'sub/b.wrl':  x\n"},
         CompositionCase{"UnsupportedNode", Report(ReportKind::UnsupportedNode, 40, "TimeSensor"),
                         "Line 40:  Nodes of type 'TimeSensor' are not supported and have been "
                         "ignored.\n"},
@@ -193,9 +194,10 @@ TEST_F(Shortcuts, OutOfMemorySaidAgainAtOnceIsOneReport) {
             "Insufficient memory\n");
 }
 
-// Reports from a file other than the main one name it after their line;
-// bindings nest as the files of a read do.
-TEST_F(Shortcuts, ABoundFileNamesTheReportsWithALineAddedMeanwhile) {
+// Reports from a file other than the main one name it, after their line if
+// they have one; out of memory is no file's. Bindings nest as the files of a
+// read do.
+TEST_F(Shortcuts, ABoundFileNamesTheReportsAddedMeanwhile) {
   const std::string outer = "sub/b.wrl";
   const std::string inner = "sub/c.wrl";
   const std::string none;
@@ -204,6 +206,7 @@ TEST_F(Shortcuts, ABoundFileNamesTheReportsWithALineAddedMeanwhile) {
     const ReportFileBinding b(outer);
     AddLineReport(ReportKind::UnsupportedNode, 2, "TimeSensor");
     ReportInternalError();
+    ReportOutOfMemory();
     {
       const ReportFileBinding c(inner);
       AddLineReport(ReportKind::Syntax, 3, "inner");
@@ -216,7 +219,8 @@ TEST_F(Shortcuts, ABoundFileNamesTheReportsWithALineAddedMeanwhile) {
   EXPECT_EQ(Text(),
             "Line 1:  main\n"
             "Line 2 of 'sub/b.wrl':  Nodes of type 'TimeSensor' are not supported and have been ignored.\n"
-            "An internal error occurred while reading this VRML file.\n"
+            "In 'sub/b.wrl':  An internal error occurred while reading this VRML file.\n"
+            "Insufficient memory\n"
             "Line 3 of 'sub/c.wrl':  inner\n"
             "Line 4:  main file's name is none\n"
             "Line 5 of 'sub/b.wrl':  outer again\n"

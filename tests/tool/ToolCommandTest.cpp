@@ -135,19 +135,31 @@ TEST(ToolJson, SummaryIsOneObjectWithReportsAndTheirLines) {
             "has been ignored.\"}],\"exit_status\":1}\n");
 }
 
-// A report from another file gives that file apart from its line, and is a
-// report of its own even where the count of lines and of reports differ.
+// A report from another file gives that file apart from its line (or with
+// none), and is a report of its own even where the count of lines and of
+// reports differ.
 TEST(ToolJson, ReportsOfAnInlineFileNameIt) {
-  const ToolRun run = RunTool("read --summary --json inline_reports.wrl");
-  EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("\"reports\":[{\"line\":4,\"text\":\"Nodes of type 'TimeSensor' are not supported and have "
-                         "been ignored.\"},{\"line\":2,\"file\":\"inline/broken.wrl\",\"text\":\"Nodes of type "
-                         "'TimeSensor' are not supported and have been ignored.\"},{\"line\":5,\"file\":\"inline/"
-                         "broken.wrl\",\"text\":\"File is not valid VRML or contains unsupported VRML features.\\n\\n"
-                         "(This Beta version of the VRML filter does not yet support all features of VRML\\nand may "
-                         "not be able to import some models.)\"}],\"exit_status\":1}\n"),
-            std::string::npos)
-      << run.out;
+  const struct {
+    const char* file;
+    const char* reports;
+  } cases[] = {
+      {"inline_reports.wrl",
+       "\"reports\":[{\"line\":4,\"text\":\"Nodes of type 'TimeSensor' are not supported and have been "
+       "ignored.\"},{\"line\":2,\"file\":\"inline/broken.wrl\",\"text\":\"Nodes of type 'TimeSensor' are not "
+       "supported and have been ignored.\"},{\"line\":5,\"file\":\"inline/broken.wrl\",\"text\":\"File is not "
+       "valid VRML or contains unsupported VRML features.\\n\\n(This Beta version of the VRML filter does not yet "
+       "support all features of VRML\\nand may not be able to import some models.)\"}],\"exit_status\":1}\n"},
+      {"inline_lost.wrl",
+       "\"reports\":[{\"line\":3,\"file\":\"inline/lost.wrl\",\"text\":\"Nodes of type 'TimeSensor' are not "
+       "supported and have been ignored.\"},{\"line\":null,\"file\":\"inline/lost.wrl\",\"text\":\"Could not "
+       "open inline 'absent.wrl'.  It has been ignored.\"}],\"exit_status\":1}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    const ToolRun run = RunTool(std::string("read --summary --json ") + c.file);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find(c.reports), std::string::npos) << run.out;
+  }
 }
 
 TEST(ToolJson, ReportWithoutLineSpanningLinesIsOneReport) {

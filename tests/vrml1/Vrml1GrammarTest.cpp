@@ -17,6 +17,11 @@
 namespace {
 
 const std::string k51Nines(51, '9');
+// Lines and points show the default material's diffuse colour, carried as
+// emissive.
+const std::string kUnlitLook =
+    "appearance=Appearance{material=Material{diffuseColor=Color(0.8 0.8 0.8) specularColor=Color(0 0 0) "
+    "emissiveColor=Color(0.8 0.8 0.8) shininess=Float(0.2) transparency=Float(0)}}";
 
 std::string Repeat(const std::string& text, int count) {
   std::string out;
@@ -129,6 +134,56 @@ const Vrml1Case kCases[] = {
      0,
      "Group{children=[" + kSeparator + " children=[Shape{geometry=Box{} " + Look() + "}]}]}",
      report::UnsupportedField(2, "color", "Cube")},
+    {"UnknownFieldOfGroupNamesItsType",
+     "Group { bogus 1 }",
+     0,
+     "Group{children=[Group{}]}",
+     report::UnsupportedField(2, "bogus", "Group")},
+    {"UnknownFieldOfTransformSeparatorNamesItsType",
+     "TransformSeparator { bogus 1 }",
+     0,
+     "Group{children=[Group{ParserBlackBox_bTransformOnly=Bool(TRUE)}]}",
+     report::UnsupportedField(2, "bogus", "TransformSeparator")},
+    {"UnknownFieldOfTranslationNamesItsType",
+     "Translation { bogus 1 }",
+     0,
+     "Group{children=[Transform{}]}",
+     report::UnsupportedField(2, "bogus", "Translation")},
+    {"UnknownFieldOfRotationNamesItsType",
+     "Rotation { bogus 1 }",
+     0,
+     "Group{children=[Transform{}]}",
+     report::UnsupportedField(2, "bogus", "Rotation")},
+    {"UnknownFieldOfScaleNamesItsType",
+     "Scale { bogus 1 }",
+     0,
+     "Group{children=[Transform{}]}",
+     report::UnsupportedField(2, "bogus", "Scale")},
+    {"UnknownFieldOfWWWAnchorNamesItsType",
+     "WWWAnchor { bogus 1 }",
+     0,
+     "Group{children=[Anchor{ParserBlackBox_bTransformOnly=Bool(FALSE)}]}",
+     report::UnsupportedField(2, "bogus", "WWWAnchor")},
+    {"UnknownFieldOfWWWInlineNamesItsType",
+     "WWWInline { bogus 1 }",
+     0,
+     "Group{children=[Inline{}]}",
+     report::UnsupportedField(2, "bogus", "WWWInline")},
+    {"UnknownFieldOfIndexedLineSetNamesItsType",
+     "IndexedLineSet { bogus 1 }",
+     0,
+     "Group{children=[Shape{geometry=IndexedLineSet#1{coord=Coordinate{point=MFVec3f[(0 0 0)]}} " + kUnlitLook + "} USE#1(IndexedLineSet)]}",
+     report::UnsupportedField(2, "bogus", "IndexedLineSet")},
+    {"UnknownFieldOfPointSetNamesItsType",
+     "PointSet { bogus 1 }",
+     0,
+     "Group{children=[Shape{geometry=PointSet#1{coord=Coordinate{point=MFVec3f[(0 0 0)]}} " + kUnlitLook + "} USE#1(PointSet)]}",
+     report::UnsupportedField(2, "bogus", "PointSet")},
+    {"UnknownFieldsNameTheInnermostOpenType",
+     "Group { Translation { a 1 } b 1 Separator { Rotation { c 1 } } }",
+     0,
+     "Group{children=[Group{} Transform{children=[" + kSeparator + " children=[Transform{}]}]}]}",
+     report::UnsupportedField(2, "a", "Translation") + report::UnsupportedField(2, "b", "Group") + report::UnsupportedField(2, "c", "Rotation")},
     {"FieldsOfCamerasAndInfoAreSilent",
      "Info { string \"made by hand\" } PerspectiveCamera { position 0 0 10 }",
      0,

@@ -207,6 +207,12 @@ const Vrml1Case kCases[] = {
      report::UnknownWord(2, "PER_POLYGON", "value", "MaterialBinding") +
          report::UnknownWord(3, "NONE", "value", "NormalBinding") +
          report::UnknownWord(4, "MAYBE", "renderCulling", "Separator")},
+    {"CullingUnknownWordsNameTheGroupingType",
+     "Group { renderCulling MAYBE }\nTransformSeparator { renderCulling SOMETIMES }",
+     0,
+     "Group{children=[Group{} Group{ParserBlackBox_bTransformOnly=Bool(TRUE)}]}",
+     report::UnknownWord(2, "MAYBE", "renderCulling", "Group") +
+         report::UnknownWord(3, "SOMETIMES", "renderCulling", "TransformSeparator")},
     {"ShapeWearsTheFirstValuesOfTheCurrentMaterial",
      "Sphere { }\nMaterial { diffuseColor [ 1 0 0, 0 1 0 ] shininess [ 0.7 0.1 ] ambientColor 1 1 1 }\nCone { }\nMaterial { ambientColor 1 1 1 }\nCube { }\n",
      0,

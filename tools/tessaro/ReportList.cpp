@@ -1,6 +1,6 @@
 // One report a line when the lines and the count agree; otherwise a report
-// starts at each "Line N:" line and takes the lines after it that have no
-// prefix (a single report is the whole text).
+// starts at each "Line N:" or "In 'F':" line and takes the lines after it
+// that have no prefix (a single report is the whole text).
 #include "ReportList.h"
 
 #include <cctype>
@@ -49,9 +49,30 @@ bool ParseLinePrefix(const std::string& line, ToolReport& report) {
   return true;
 }
 
+// "In 'b.wrl':  text", a report without a line from another file, gives
+// "b.wrl" and "text".
+bool ParseFilePrefix(const std::string& line, ToolReport& report) {
+  static const char kPrefix[] = "In '";
+  static const char kFileEnd[] = "':";
+  if (line.compare(0, sizeof kPrefix - 1, kPrefix) != 0) return false;
+  const std::size_t name = sizeof kPrefix - 1;
+  const std::size_t end = line.find(kFileEnd, name);
+  if (end == std::string::npos) return false;
+  std::size_t at = end + sizeof kFileEnd - 1;
+  report.line = 0;
+  report.file = line.substr(name, end - name);
+  while (at < line.size() && line[at] == ' ') ++at;
+  report.text = line.substr(at);
+  return true;
+}
+
+bool ParsePrefix(const std::string& line, ToolReport& report) {
+  return ParseLinePrefix(line, report) || ParseFilePrefix(line, report);
+}
+
 ToolReport FromLine(const std::string& line) {
   ToolReport report;
-  if (!ParseLinePrefix(line, report)) report.text = line;
+  if (!ParsePrefix(line, report)) report.text = line;
   return report;
 }
 
@@ -70,7 +91,7 @@ std::vector<ToolReport> SplitReports(const std::string& text, long count) {
   const bool oneEach = static_cast<long>(lines.size()) == count;
   for (const std::string& line : lines) {
     ToolReport report;
-    const bool prefixed = ParseLinePrefix(line, report);
+    const bool prefixed = ParsePrefix(line, report);
     if (oneEach || prefixed || reports.empty()) {
       reports.push_back(prefixed ? report : FromLine(line));
     } else {

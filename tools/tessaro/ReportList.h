@@ -1,6 +1,7 @@
 // The importer's report text cut into its reports, each with its line
 // number where it has one (the "Line N:  " prefix, taken off the text), and
-// the file it names ("Line N of 'F':  ", from a file other than the main one).
+// the file it names ("Line N of 'F':  " or "In 'F':  ", from a file other
+// than the main one).
 #ifndef TESSARO_TOOL_REPORTLIST_H
 #define TESSARO_TOOL_REPORTLIST_H
 
@@ -9,7 +10,7 @@
 
 struct ToolReport {
   long line = 0;  // 0: no line
-  std::string file;  // empty: the main file, or no line
+  std::string file;  // empty: the main file
   std::string text;
 };
 
