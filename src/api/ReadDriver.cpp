@@ -56,16 +56,26 @@ namespace {
 
 // Runs the scanner and grammar of version over file. The parse result is not
 // looked at: a tree built up to a syntax error is still read into the scene.
+// However the parse ends, the scanner's numbers go back before the tree is
+// built.
 void Parse(TextFile& file, VrmlVersion version, SFNodeBase** root) {
+  struct Ended {
+    void (*end)();
+    ~Ended() { end(); }
+  };
   switch (version) {
-    case VrmlVersion::Vrml2:
+    case VrmlVersion::Vrml2: {
+      const Ended ended{Vrml2EndScan};
       Vrml2RestartScanner(&file, CurrentRead().pool);
       Vrml2Parse(root);
       return;
-    case VrmlVersion::Vrml1:
+    }
+    case VrmlVersion::Vrml1: {
+      const Ended ended{Vrml1EndScan};
       Vrml1RestartScanner(&file, CurrentRead().pool);
       Vrml1Parse(root);
       return;
+    }
   }
 }
 

@@ -90,8 +90,12 @@ void NumberRuns::Reset(ThreadPool& pool) {
   named_ = RunShape();
   open_ = RunShape();
   pendingInTuple_ = 0;
-  waiting_ = 0;
   span_ = kFirstSpan;
+  Release();
+}
+
+void NumberRuns::Release() {
+  waiting_ = 0;
   chunks_ = std::vector<Chunk>();
   pieces_ = std::vector<NumberPiece>();
 }

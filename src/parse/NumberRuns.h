@@ -81,6 +81,9 @@ public:
   // go over pool's threads until the next Reset; pool is the read's, which
   // outlives its parses.
   void Reset(ThreadPool& pool);
+  // The file's parse is over: the numbers kept for its later runs go back,
+  // rather than stay while its tree is built.
+  void Release();
   // The token stream as the grammar receives it. Named: any token but "[",
   // a number or a run; field is the shape of the list field the token
   // names, if it names one.

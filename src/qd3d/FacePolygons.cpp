@@ -44,7 +44,7 @@ QD3DRef NewGeneralPolygon(std::uint32_t count, TQ3Vertex3D* vertices, TQ3Attribu
 }
 
 // No block yet: a point's record of no corner.
-constexpr std::size_t kNoBlock = std::numeric_limits<std::size_t>::max();
+constexpr std::uint32_t kNoBlock = std::numeric_limits<std::uint32_t>::max();
 
 // A value index of a list of count values, -1 when it names none.
 bool Names(std::int32_t value, std::size_t count) {
@@ -144,8 +144,14 @@ bool PolygonMaker::MakeOverThreads() const {
 // calling thread gives each its overall set and adds it to the group in face
 // order, and alone reports, so the group gets what a serial build gives it.
 void PolygonMaker::MakeInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint) {
-  FindOwners();
-  s_.ownerSets.resize(faces_.corners.size());
+  s_.ownerAtPoint.assign(input_.points.Size(), PolygonScratch::OwnerAtPoint{0, kNoBlock, {}});
+  // Room for the batch of most corners, taken before the first polygon.
+  std::size_t most = 0;
+  for (std::size_t first = 0; first < faces_.polygons.size(); first += kPolygonBatch) {
+    most = std::max<std::size_t>(most, BatchCorners(first));
+  }
+  s_.owners.reserve(most);
+  s_.ownerSets.reserve(most);
   std::vector<MadePolygon> made;
   for (std::size_t first = 0; first < faces_.polygons.size(); first += kPolygonBatch) {
     if (!MakeBatch(first, made, material, hint)) {
@@ -154,32 +160,43 @@ void PolygonMaker::MakeInParallel(const QD3DRef& material, TQ3GeneralPolygonShap
   }
 }
 
-// Each corner's owner: itself, or the owner of the corner before it at its
-// point in the same block when their values are the same. What
-// CornerAttributes decides as it goes, decided ahead for the threads.
-void PolygonMaker::FindOwners() {
-  s_.ownerAtPoint.assign(input_.points.Size(), PolygonScratch::OwnerAtPoint{0, kNoBlock, {}});
-  s_.owners.resize(faces_.corners.size());
-  for (std::size_t f = 0; f < faces_.polygons.size(); ++f) {
+// Each corner's owner in the faces from first on, count of them: itself, or
+// the owner of the corner before it at its point in the same block when
+// their values are the same. What CornerAttributes decides as it goes,
+// decided ahead for the threads. Sharing stops at a block's end, so a
+// batch's owners are its own corners and its arrays need be no longer than
+// its corners: the points' records go on from one batch to the next, and a
+// record of an earlier block matches no corner.
+void PolygonMaker::FindOwners(std::size_t first, std::size_t count) {
+  const std::uint32_t base = faces_.polygons[first].first;
+  s_.owners.resize(BatchCorners(first));
+  for (std::size_t f = first; f < first + count; ++f) {
     const PolygonCorners& polygon = faces_.polygons[f];
-    const std::size_t block = f / kShareBlock;
+    const auto block = static_cast<std::uint32_t>(f / kShareBlock);
     for (std::uint32_t corner = polygon.first; corner < polygon.first + polygon.count; ++corner) {
       const CornerValues values{ComputedNormal(polygon, corner), -1};
       PolygonScratch::OwnerAtPoint& at = s_.ownerAtPoint[faces_.corners[corner]];
       if (at.block == block && at.values == values) {
-        s_.owners[corner] = at.corner;
+        s_.owners[corner - base] = at.corner;
       } else {
-        s_.owners[corner] = corner;
+        s_.owners[corner - base] = corner;
         at = PolygonScratch::OwnerAtPoint{corner, block, values};
       }
     }
   }
+  s_.ownerSets.resize(s_.owners.size());
+}
+
+std::size_t PolygonMaker::BatchCorners(std::size_t first) const {
+  const PolygonCorners& last = faces_.polygons[std::min(first + kPolygonBatch, faces_.polygons.size()) - 1];
+  return last.first + last.count - faces_.polygons[first].first;
 }
 
 // False when the build stopped: a worker ran out of memory part way.
 bool PolygonMaker::MakeBatch(std::size_t first, std::vector<MadePolygon>& made, const QD3DRef& material,
                              TQ3GeneralPolygonShapeHint hint) {
   const std::size_t count = std::min(kPolygonBatch, faces_.polygons.size() - first);
+  FindOwners(first, count);
   made.clear();
   made.resize(count);
   // By whole blocks: a block's shared sets stay on the thread that makes it.
@@ -214,6 +231,7 @@ void PolygonMaker::MakeBarePolygons(std::size_t first, std::size_t begin, std::s
                                     TQ3GeneralPolygonShapeHint hint, MadePolygon* made) {
   const BatchedHostCharges charges(TheMemoryBudget());
   std::vector<TQ3Vertex3D> vertices;
+  const std::uint32_t base = faces_.polygons[first].first;  // the batch's first corner
   for (std::size_t i = begin; i < end; ++i) {
     const PolygonCorners& polygon = faces_.polygons[first + i];
     vertices.resize(polygon.count);
@@ -221,9 +239,9 @@ void PolygonMaker::MakeBarePolygons(std::size_t first, std::size_t begin, std::s
     bool lost = false;
     for (std::uint32_t c = 0; c < polygon.count; ++c) {
       const std::uint32_t corner = polygon.first + c;
-      const std::uint32_t owner = s_.owners[corner];
-      if (owner == corner) s_.ownerSets[corner] = ComputedCornerSet(polygon, corner, lost);
-      vertices[c].attributeSet = s_.ownerSets[owner].Get();
+      const std::uint32_t owner = s_.owners[corner - base];
+      if (owner == corner) s_.ownerSets[corner - base] = ComputedCornerSet(polygon, corner, lost);
+      vertices[c].attributeSet = s_.ownerSets[owner - base].Get();
     }
     made[i].polygon = NewGeneralPolygon(polygon.count, vertices.data(), nullptr, hint);
     made[i].lost = lost || !made[i].polygon;
@@ -232,7 +250,7 @@ void PolygonMaker::MakeBarePolygons(std::size_t first, std::size_t begin, std::s
   if (begin < end) {
     const PolygonCorners& last = faces_.polygons[first + end - 1];
     for (std::uint32_t c = faces_.polygons[first + begin].first; c < last.first + last.count; ++c) {
-      s_.ownerSets[c].Reset();
+      s_.ownerSets[c - base].Reset();
     }
   }
 }

@@ -49,15 +49,15 @@ struct PolygonScratch {
   // its run of equal values at its point (its owner), before the polygons.
   struct OwnerAtPoint {
     std::uint32_t corner;
-    std::size_t block;
+    std::uint32_t block;  // the corners count in 32 bits, so the blocks do
     CornerValues values;
   };
   ChargedVector<TQ3Vertex3D> vertices;
   ChargedVector<QD3DRef> sets;
   ChargedVector<LastAtPoint> lastAtPoint;    // by point
   ChargedVector<OwnerAtPoint> ownerAtPoint;  // by point, while owners are found
-  ChargedVector<std::uint32_t> owners;       // by corner
-  ChargedVector<QD3DRef> ownerSets;          // by corner, the owners' sets
+  ChargedVector<std::uint32_t> owners;       // by corner of the batch being made
+  ChargedVector<QD3DRef> ownerSets;          // the same, the owners' sets
 
   void Recycle(std::size_t keep) noexcept;
 };
@@ -83,7 +83,9 @@ private:
   bool AnyBound() const { return input_.look != FaceLook::Material || input_.normalValues.IsBound(); }
   bool MakeOverThreads() const;
   void MakeInParallel(const QD3DRef& material, TQ3GeneralPolygonShapeHint hint);
-  void FindOwners();
+  void FindOwners(std::size_t first, std::size_t count);
+  // The corners of the batch of polygons from first on.
+  std::size_t BatchCorners(std::size_t first) const;
   bool MakeBatch(std::size_t first, std::vector<MadePolygon>& made, const QD3DRef& material,
                  TQ3GeneralPolygonShapeHint hint);
   void MakeBarePolygons(std::size_t first, std::size_t begin, std::size_t end, TQ3GeneralPolygonShapeHint hint,

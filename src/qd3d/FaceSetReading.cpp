@@ -140,11 +140,15 @@ void DenseNumbering::Start(std::size_t range) {
 
 void DenseNumbering::Recycle(std::size_t keep) noexcept { ::Recycle(met_, keep); }
 
-void FaceSetSource::Recycle(std::size_t keep) noexcept {
+void FaceSetSource::RecycleFaces(std::size_t keep) noexcept {
   faces.Recycle(keep);
-  ::Recycle(points, keep);
   ::Recycle(corners, keep);
   ::Recycle(faceStarts, keep);
+}
+
+void FaceSetSource::Recycle(std::size_t keep) noexcept {
+  RecycleFaces(keep);
+  ::Recycle(points, keep);
   ::Recycle(lookValues, keep);
   ::Recycle(normalValues, keep);
   ::Recycle(colors, keep);

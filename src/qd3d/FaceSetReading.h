@@ -62,6 +62,8 @@ struct FaceSetSource {
   DenseNumbering valueNumbers;
 
   void Recycle(std::size_t keep) noexcept;
+  // Only the faces, their corners and their starts.
+  void RecycleFaces(std::size_t keep) noexcept;
 };
 
 enum class FaceSetRead { Ready, Nothing, OutOfMemory };

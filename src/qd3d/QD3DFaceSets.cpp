@@ -27,6 +27,12 @@ void BuildFaceSet(const FaceSetInput& input, const QD3DRef& material, TQ3GroupOb
       return;
     }
     faces.Make(input, pool);
+    // The made faces hold their own corners. With no values bound to faces
+    // or corners the input's faces are not read again, and their arrays go
+    // back before the normals and polygons take room.
+    if (!input.lookValues.IsBound() && !input.normalValues.IsBound()) {
+      scratch.source.RecycleFaces(kKeptElements);
+    }
     // Given normals that serve every corner need no smoothing at all.
     const bool smooth = !EveryCornerGiven(input, faces);
     scratch.normals.Compute(input, faces, smooth, pool);

@@ -13,6 +13,8 @@ class ThreadPool;
 // Reads from stream from its current position; whatever the scanner still
 // held from an earlier file is discarded.
 void Vrml1RestartScanner(TextFile* stream, ThreadPool& pool);
+// The parse is over: the scanner gives back the room its numbers took.
+void Vrml1EndScan();
 
 // Parses the attached file. *root receives the root Group (null only when it
 // could not be allocated), also when the parse stopped: everything placed

@@ -15,6 +15,8 @@ class ThreadPool;
 // buffered from an earlier stream is dropped. The line number is left alone.
 // Long numeric lists are converted over pool's threads.
 void Vrml2RestartScanner(TextFile* stream, ThreadPool& pool);
+// The parse is over: the scanner gives back the room its numbers took.
+void Vrml2EndScan();
 
 // Parses the attached stream into a new tree whose root Group is stored in
 // *root (null only when the root could not be allocated); the caller owns

@@ -453,10 +453,10 @@ class FaceSetThreadsTest : public SceneTest {
 protected:
   // The exact dump, which corners share sets, and the reports of the
   // terrain read with threads.
-  std::string Build(const char* threads, bool coloured = false) {
+  std::string Build(const char* threads, bool coloured = false, int size = kTerrainSize) {
     const EnvironmentVariable variable("TESSARO_THREADS", threads);
     TheErrorManager().ClearReports();
-    TraverseAll({ShapeOf(Terrain(kTerrainSize, coloured), MaterialAppearance({{"shininess", Float(0.25f)}}))});
+    TraverseAll({ShapeOf(Terrain(size, coloured), MaterialAppearance({{"shininess", Float(0.25f)}}))});
     return DumpSceneTextExact(scene_, lights_) + "\f" + Sharing(scene_) + "\f" + Reports();
   }
 };
@@ -480,6 +480,15 @@ TEST_F(FaceSetThreadsTest, ALargeSetGivesTheSameGroupOnAnyThreadCount) {
   }
   EXPECT_EQ(Q3Debug_GetReferenceCount(material), kTerrainPolygons + 1);
   Q3Object_Dispose(material);
+}
+
+// Past 2^17 polygons the threads make them in more than one batch, the
+// last one short.
+TEST_F(FaceSetThreadsTest, ASetOfSeveralBatchesGivesTheSameGroupOnAnyThreadCount) {
+  constexpr int kSize = 300;  // 180000 polygons
+  const std::string serial = Build("1", false, kSize);
+  EXPECT_EQ(CountObjectsStartingWith(serial, "general polygon"), std::size_t{2 * kSize * kSize});
+  EXPECT_EQ(Build("4", false, kSize), serial);
 }
 
 // Colours per corner: the polygons are made on the calling thread, the faces,
