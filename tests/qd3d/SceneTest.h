@@ -1,4 +1,4 @@
-// The fixture of the scene tests: VRML 2 prototypes filled, node trees built
+// The fixture of the scene tests: node trees built
 // by hand, traversed into a host's two groups, and at the end of every test
 // proof that no QuickDraw 3D object outlived it and every guarded section
 // closed. The dump of the groups is the tool's (SceneDump.h).
