@@ -34,16 +34,11 @@ protected:
   }
 };
 
-// Each collection of a table as text, its fields in order.
+// Each collection of a table as text.
 std::vector<std::string> Dump(const PrototypeTable& table) {
   std::vector<std::string> types;
   for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
-    const FieldCollection* fields = table.Find(static_cast<NodeTypeId>(id));
-    std::string text;
-    for (std::size_t i = 0; i < fields->Count(); ++i) {
-      text += fields->GetName(i) + "=" + (fields->GetValue(i) != nullptr ? DumpValue(fields->GetValue(i)) : "null") + " ";
-    }
-    types.push_back(text);
+    types.push_back(DumpFields(*table.Find(static_cast<NodeTypeId>(id))));
   }
   return types;
 }

@@ -16,16 +16,6 @@
 
 namespace {
 
-// A collection as text: each field's name and its default in order.
-std::string Fields(const FieldCollection& fields) {
-  std::string text;
-  for (std::size_t i = 0; i < fields.Count(); ++i) {
-    if (i != 0) text += " ";
-    text += fields.GetName(i) + "=" + DumpValue(fields.GetValue(i));
-  }
-  return text;
-}
-
 struct TypeCase {
   NodeTypeId type;
   const char* fields;
@@ -107,7 +97,7 @@ TEST(PrototypeTableTest, EveryTypeHasItsFieldsInOrderWithTheirDefaults) {
     ASSERT_EQ(static_cast<std::size_t>(c.type), static_cast<std::size_t>(&c - kTypes));
     const FieldCollection* prototype = GetPrototype(c.type);
     ASSERT_NE(prototype, nullptr) << static_cast<int>(c.type);
-    EXPECT_EQ(Fields(*prototype), c.fields) << static_cast<int>(c.type);
+    EXPECT_EQ(DumpFields(*prototype), c.fields) << static_cast<int>(c.type);
   }
   EXPECT_EQ(GetPrototype(static_cast<NodeTypeId>(kNodeTypeCount)), nullptr);
   EXPECT_EQ(GetPrototype(static_cast<NodeTypeId>(-1)), nullptr);
