@@ -122,7 +122,8 @@ public:
 // them as its own, and since they never come back, a count charged with them
 // would never return to where it was before them. A thread-local scope,
 // because the blocks are made deep inside the model's own allocations
-// (values, their lists), which cannot be told at each call. They nest.
+// (values, their lists), which cannot be told at each call, and
+// ChargedThread(nullptr) would spare them only during a read. They nest.
 class UnchargedScope {
 public:
   UnchargedScope() noexcept;

@@ -1,6 +1,7 @@
-// Reading VRML 2 text the way the read driver does (the scanner restarted on
-// a file, the tree and the kept nodes destroyed after), with the tree written
-// out as one line of text (TreeDump.h) so that cases compare it.
+// Reading VRML 2 text the way the read driver does (the
+// scanner restarted on a file, the tree and the kept nodes destroyed after),
+// with the tree written out as one line of text (TreeDump.h) so that cases
+// compare it.
 #ifndef TESSARO_TESTS_VRML2FIXTURE_H
 #define TESSARO_TESTS_VRML2FIXTURE_H
 
