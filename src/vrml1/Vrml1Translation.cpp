@@ -338,7 +338,7 @@ bool Builds(SFNodeBase* selector, std::int32_t ordinal) {
 // that its DEF names bind, but it goes into the selector, which is never
 // built, and in a frame of its own, so that it changes no property for the
 // nodes after it.
-bool OpenAsChild(SFNodeBase* node, Vrml1StateStack& state) {
+bool OpenAsChild(SFNodeBase* node, Vrml1StateStack& state, ParseStack& groups) {
   ChildSelection* selection = state.InnermostSelection();
   if (selection == nullptr || selection->openChild != nullptr) return true;
   selection->openChild = node;
@@ -348,7 +348,7 @@ bool OpenAsChild(SFNodeBase* node, Vrml1StateStack& state) {
     ReportOutOfMemory();
     return false;
   }
-  if (!GroupStack().Push(selection->selector)) {
+  if (!groups.Push(selection->selector)) {
     state.PopFrame();
     ReportOutOfMemory();
     return false;
@@ -356,13 +356,13 @@ bool OpenAsChild(SFNodeBase* node, Vrml1StateStack& state) {
   return true;
 }
 
-void CloseAsChild(SFNodeBase* node, Vrml1StateStack& state) {
+void CloseAsChild(SFNodeBase* node, Vrml1StateStack& state, ParseStack& groups) {
   ChildSelection* selection = state.InnermostSelection();
   if (selection == nullptr || selection->openChild != node) return;
   if (selection->skipping) {
     state.PopFrame();
     // Also closes the transforms the skipped child opened.
-    GroupStack().PopThrough(selection->selector);
+    groups.PopThrough(selection->selector);
   }
   selection->openChild = nullptr;
   selection->skipping = false;
@@ -617,11 +617,11 @@ bool RecordProperty(std::string_view typeName, SFNodeBase* node, Vrml1StateStack
   return recorded;
 }
 
-bool EndOwnNode(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
+bool EndOwnNode(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state, ParseStack& groups) {
   if (IsSeparatorType(typeName) || typeName == "TransformSeparator") {
     if (typeName != "TransformSeparator") state.PopFrame();
     // Closes every transform opened inside the separator as well.
-    GroupStack().PopThrough(node);
+    groups.PopThrough(node);
     return true;
   }
   if (IsSelectorType(typeName)) {
@@ -656,12 +656,12 @@ bool EndOwnNode(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& st
 
 }  // namespace
 
-SFNodeBase* BeginVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
+SFNodeBase* BeginVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state, ParseStack& groups) {
   if (node == nullptr) {
     ReportInternalError();
     return nullptr;
   }
-  if (!OpenAsChild(node, state)) return nullptr;
+  if (!OpenAsChild(node, state, groups)) return nullptr;
   return BeginOwnNode(typeName, node, state);
 }
 
@@ -697,10 +697,10 @@ void SetVrml1Field(SFNodeBase* node, std::string_view name, TypeBase* value) {
   DestroyValue(value);
 }
 
-bool EndVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
+bool EndVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state, ParseStack& groups) {
   if (node == nullptr) return false;
-  const bool recorded = EndOwnNode(typeName, node, state);
-  CloseAsChild(node, state);
+  const bool recorded = EndOwnNode(typeName, node, state, groups);
+  CloseAsChild(node, state, groups);
   return recorded;
 }
 

@@ -6,6 +6,7 @@
 
 #include <string_view>
 
+class ParseStack;
 class SFNodeBase;
 class TypeBase;
 class Vrml1StateStack;
@@ -17,8 +18,9 @@ SFNodeBase* CreateVrml1Node(std::string_view typeName);
 // At the opening brace: the node to place in the tree, which is the node
 // itself or, for a shape, a new Shape that owns it as its geometry and wears
 // the current material. Null on failure, which it reports (the node is then
-// still the caller's).
-SFNodeBase* BeginVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state);
+// still the caller's). groups: the parse's group stack, where a Switch or
+// LOD puts a child it does not build.
+SFNodeBase* BeginVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state, ParseStack& groups);
 
 // Stores, converts or drops one field value of the node made by
 // CreateVrml1Node; takes ownership of value in every case. A value that
@@ -26,8 +28,8 @@ SFNodeBase* BeginVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1Sta
 void SetVrml1Field(SFNodeBase* node, std::string_view name, TypeBase* value);
 
 // At the closing brace; false (reported) only when a property could not be
-// recorded.
-bool EndVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state);
+// recorded. A separator closes its groups on groups, the parse's group stack.
+bool EndVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state, ParseStack& groups);
 
 // The typed field-name token for name as a field of node; false when node is
 // null or its type has no such field.

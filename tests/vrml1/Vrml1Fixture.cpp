@@ -45,11 +45,13 @@ std::int32_t Vrml1Fixture::ParseRaw(const std::string& text) {
   if (file == nullptr) return result;
   ThreadPool pool(ReadThreadCount());
   // Outside the window of an injected failure: the driver reports its own.
-  Vrml1Scanner scanner(NodeStack());
+  const ParseBinding parseBound(parse_);
+  const FileNodesBinding nodesBound(nodes_);
+  Vrml1Scanner scanner(parse_.nodeStack);
   BeforeParse();
   try {
     scanner.Restart(file.get(), pool);
-    result = Vrml1Parse(scanner, &root_);
+    result = Vrml1Parse(scanner, parse_, nodes_, vrml1_, &root_);
     scanner.EndScan();
   } catch (...) {
     AfterParse();
@@ -68,11 +70,12 @@ void Vrml1Fixture::ExpectCase(const Vrml1Case& c) {
 }
 
 void Vrml1Fixture::DestroyTree() {
-  CurrentPlacedNodes().Clear();
+  const FileNodesBinding nodesBound(nodes_);
+  nodes_.placed.Clear();
   delete root_;
   root_ = nullptr;
-  CurrentPlacedNodes().Clear();
-  CurrentDiscardedNodes().Clear();
+  nodes_.placed.Clear();
+  nodes_.discarded.Clear();
 }
 
 std::string Vrml1Fixture::Reports() const { return CurrentReports(); }
@@ -83,7 +86,7 @@ Vrml1Outcome Vrml1Fixture::Read(const std::string& body) {
   outcome.result = Parse(body);
   outcome.tree = root_ != nullptr ? DumpTreeWithTargets(root_) : "";
   outcome.reports = TakeReports();
-  outcome.openNodes = NodeStack().Size() + GroupStack().Size();
+  outcome.openNodes = parse_.nodeStack.Size() + parse_.groupStack.Size();
   DestroyTree();
   return outcome;
 }
