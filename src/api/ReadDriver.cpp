@@ -67,7 +67,7 @@ namespace {
 // scanner's numbers go back before the tree is built.
 template <class Scanner, class ParseFunction>
 void ParseWith(FileRead& read, TextFile& file, SFNodeBase** root, ParseFunction parse) {
-  Scanner scanner(read.Parse().nodeStack);
+  Scanner scanner(read.Parse());
   struct Ended {
     Scanner& scanner;
     ~Ended() { scanner.EndScan(); }
@@ -81,7 +81,7 @@ void Parse(FileRead& read, TextFile& file, VrmlVersion version, SFNodeBase** roo
     case VrmlVersion::Vrml2: return ParseWith<Vrml2Scanner>(read, file, root, Vrml2Parse);
     case VrmlVersion::Vrml1:
       return ParseWith<Vrml1Scanner>(read, file, root, [&read](Vrml1Scanner& scanner, SFNodeBase** tree) {
-        return Vrml1Parse(scanner, read.Parse(), read.Nodes(), read.Vrml1(), tree);
+        return Vrml1Parse(scanner, read.Nodes(), read.Vrml1(), tree);
       });
   }
 }

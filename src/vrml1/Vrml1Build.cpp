@@ -48,9 +48,8 @@ Owned<Converted> Convert(Vrml1ParseContext& context, Owned<SFLong> number) {
     ReportInternalError();
     return nullptr;
   }
-  ValuePools& pools = context.parse.pools;
-  Owned<Converted> converted(pools.Get<Converted>().Acquire(Converted(number->Get())));
-  pools.Get<SFLong>().Recycle(number.release());
+  Owned<Converted> converted(AcquireValue(context.parse.pools, Converted(number->Get())));
+  RecycleValue(context.parse.pools, number.release());
   if (converted == nullptr) ReportOutOfMemory();
   return converted;
 }
@@ -64,7 +63,7 @@ bool Place(Vrml1ParseContext& context, SFNodeBase* placed) {
     ReportInternalError();
     return false;
   }
-  parent->AddChild(placed);
+  parent->AddChild(placed, context.nodes);
   // AddChild hands a node it could not store to DiscardedNodes.
   if (!context.nodes.placed.Contains(placed)) {
     ReportOutOfMemory();
@@ -140,12 +139,12 @@ Vrml1Statement Own(Vrml1StatementSlot& slot) {
 Vrml1StatementSlot OnStack(Vrml1Statement statement) { return statement.ToSlot(); }
 
 bool Vrml1OpenTranslated(Vrml1ParseContext& context, std::string_view type) {
-  SFNodeBase* node = CreateVrml1Node(type);
+  SFNodeBase* node = CreateVrml1Node(context.nodes.discarded, type);
   if (node == nullptr) {
     ReportOutOfMemory();
     return false;
   }
-  SFNodeBase* placed = BeginVrml1Node(type, node, context.vrml1.stateStack, context.parse.groupStack);
+  SFNodeBase* placed = BeginVrml1Node(context, type, node);
   if (placed == nullptr) {
     delete node;  // BeginVrml1Node reported why
     return false;
@@ -171,7 +170,7 @@ bool Vrml1OpenTranslated(Vrml1ParseContext& context, std::string_view type) {
 
 Vrml1Statement Vrml1CloseTranslated(Vrml1ParseContext& context, std::string_view type) {
   SFNodeBase* node = context.parse.nodeStack.Top();
-  EndVrml1Node(type, node, context.vrml1.stateStack, context.parse.groupStack);
+  EndVrml1Node(context, type, node);
   if (node == nullptr || !context.parse.nodeStack.Pop()) {
     ReportInternalError();
     return {};
@@ -302,7 +301,7 @@ bool Vrml1PlaceStatement(Vrml1ParseContext& context, Vrml1Statement statement) {
       return false;
     }
   }
-  root->AddChild(node);
+  root->AddChild(node, context.nodes);
   if (!context.nodes.placed.Contains(node)) {
     ReportOutOfMemory();
     return false;
@@ -353,7 +352,9 @@ bool HasKnownWords(const Vrml1ParseContext& context, SFNodeBase* node, const std
 
 }  // namespace
 
-bool Vrml1SetField(Vrml1ParseContext& context, Owned<SFString> name, Owned<TypeBase> value, std::int32_t line) {
+bool Vrml1SetField(Vrml1ParseContext& context, Owned<SFString> name, Owned<TypeBase> written, std::int32_t line) {
+  // A value given up here goes where the file's other dropped values go.
+  Owned<TypeBase> value = OwnedIn(written.release(), context.nodes.discarded);
   SFNodeBase* node = context.parse.nodeStack.Top();
   if (node == nullptr || name == nullptr || value == nullptr) {
     name.reset();
@@ -366,7 +367,7 @@ bool Vrml1SetField(Vrml1ParseContext& context, Owned<SFString> name, Owned<TypeB
   const TypeBase* given = value.get();
   Vrml1SourceRecorder& sources = context.vrml1.sources;
   if (!Record([&] { sources.FieldBefore(node, field, given); })) return false;
-  SetVrml1Field(node, field, value.release());
+  SetVrml1Field(context, node, field, value.release());
   return Record([&] { sources.FieldAfter(node, field, given); });
 }
 
@@ -382,7 +383,7 @@ Owned<MFBaseValue<SFString>> Vrml1StartMask(Vrml1ParseContext& context, Owned<SF
 Owned<MFBaseValue<SFString>> Vrml1AppendMask(Vrml1ParseContext& context, Owned<MFBaseValue<SFString>> words,
                                              Owned<SFString> word) {
   if (words == nullptr || word == nullptr || word->GetText().find('|') == std::string::npos) {
-    return AppendToList(std::move(word), std::move(words));
+    return AppendToList(context.parse.pools, std::move(word), std::move(words));
   }
   try {
     std::string_view rest = word->GetText();
@@ -405,7 +406,7 @@ void Vrml1SetTranslatedField(Vrml1ParseContext& context, std::string_view name, 
     ReportInternalError();
     return;
   }
-  SetVrml1Field(node, name, value);
+  SetVrml1Field(context, node, name, value);
 }
 
 void Vrml1UnknownField(Vrml1ParseContext& context, Owned<SFString> name, bool nextTokenRead, std::int32_t line) {
@@ -441,20 +442,20 @@ Owned<SFBool> Vrml1LongToBool(Vrml1ParseContext& context, Owned<SFLong> number) 
 }
 
 Owned<SFColor> Vrml1MakeColor(Vrml1ParseContext& context, Owned<SFFloat> r, Owned<SFFloat> g, Owned<SFFloat> b) {
-  return CombineNumbers<SFColor>(std::move(r), std::move(g), std::move(b));
+  return CombineNumbers<SFColor>(context.parse.pools, std::move(r), std::move(g), std::move(b));
 }
 
 Owned<SFVec2f> Vrml1MakeVec2f(Vrml1ParseContext& context, Owned<SFFloat> x, Owned<SFFloat> y) {
-  return CombineNumbers<SFVec2f>(std::move(x), std::move(y));
+  return CombineNumbers<SFVec2f>(context.parse.pools, std::move(x), std::move(y));
 }
 
 Owned<SFVec3f> Vrml1MakeVec3f(Vrml1ParseContext& context, Owned<SFFloat> x, Owned<SFFloat> y, Owned<SFFloat> z) {
-  return CombineNumbers<SFVec3f>(std::move(x), std::move(y), std::move(z));
+  return CombineNumbers<SFVec3f>(context.parse.pools, std::move(x), std::move(y), std::move(z));
 }
 
 Owned<SFRotation> Vrml1MakeRotation(Vrml1ParseContext& context, Owned<SFFloat> x, Owned<SFFloat> y, Owned<SFFloat> z,
                                     Owned<SFFloat> angle) {
-  return CombineNumbers<SFRotation>(std::move(x), std::move(y), std::move(z), std::move(angle));
+  return CombineNumbers<SFRotation>(context.parse.pools, std::move(x), std::move(y), std::move(z), std::move(angle));
 }
 
 Owned<MFFloat> Vrml1MakeMatrixRow(Vrml1ParseContext& context, Owned<SFFloat> a, Owned<SFFloat> b, Owned<SFFloat> c,

@@ -17,6 +17,7 @@
 #include "ErrorManager.h"
 #include "FieldValues.h"
 #include "OwnedValue.h"
+#include "ParseState.h"
 #include "Vrml1ParseState.h"
 
 class DiscardedNodes;
@@ -97,7 +98,7 @@ void Vrml1DropStatement(Vrml1Statement statement);
 // A field of the innermost open node whose value syntax its type chose. A
 // word the field does not have (an enum's, a bit mask's) is reported with
 // line and ignored: the whole value of an enum, that word of a bit mask.
-bool Vrml1SetField(Vrml1ParseContext& context, Owned<SFString> name, Owned<TypeBase> value, std::int32_t line);
+bool Vrml1SetField(Vrml1ParseContext& context, Owned<SFString> name, Owned<TypeBase> written, std::int32_t line);
 
 // The same steps without recording, for a replay: opening and closing a node
 // of the VRML 1 type table, and a field of the innermost open node (value
@@ -139,13 +140,13 @@ Owned<SFImage> Vrml1MakeImage(Owned<MFInt32> numbers, std::int32_t line);
 template <class T>
 [[gnu::always_inline]] inline Owned<MFBaseValue<T>> Vrml1StartList(Vrml1ParseContext& context, Owned<T> first) {
   Owned<MFBaseValue<T>> list(new (std::nothrow) MFBaseValue<T>());
-  return AppendFirstToList(std::move(first), std::move(list));
+  return AppendFirstToList(context.parse.pools, std::move(first), std::move(list));
 }
 
 template <class T>
 [[gnu::always_inline]] inline Owned<MFBaseValue<T>> Vrml1AppendList(Vrml1ParseContext& context,
                                                                     Owned<MFBaseValue<T>> list, Owned<T> next) {
-  return AppendToList(std::move(next), std::move(list));
+  return AppendToList(context.parse.pools, std::move(next), std::move(list));
 }
 
 // The words of a bit mask, one word at a time: a word written with bars

@@ -5,6 +5,7 @@
 
 #include "ErrorManager.h"
 #include "ParseScope.h"
+#include "ParseState.h"
 #include "Vrml1Build.h"
 #include "Vrml1ParseState.h"
 #include "Vrml1Scanner.h"
@@ -24,9 +25,9 @@ struct WaitingFieldReport {
 
 }  // namespace
 
-std::int32_t Vrml1Parse(Vrml1Scanner& scanner, ParseState& parse, FileNodes& nodes, Vrml1ParseState& vrml1,
-                        SFNodeBase** root) {
-  const ParseScope scope(root, ParseScope::Stacks::NodesAndGroups, scanner.Runtime());
+std::int32_t Vrml1Parse(Vrml1Scanner& scanner, FileNodes& nodes, Vrml1ParseState& vrml1, SFNodeBase** root) {
+  ParseState& parse = scanner.Parse();
+  const ParseScope scope(parse, nodes, root, ParseScope::Stacks::NodesAndGroups, scanner.Runtime());
   if (!scope.Ready()) return 1;
   // The state is not reset after the parse: the file's state goes with the
   // file's read, and nothing after a finished parse may cost it its tree.

@@ -45,13 +45,11 @@ std::int32_t Vrml1Fixture::ParseRaw(const std::string& text) {
   if (file == nullptr) return result;
   ThreadPool pool(ReadThreadCount());
   // Outside the window of an injected failure: the driver reports its own.
-  const ParseBinding parseBound(parse_);
-  const FileNodesBinding nodesBound(nodes_);
-  Vrml1Scanner scanner(parse_.nodeStack);
+  Vrml1Scanner scanner(parse_);
   BeforeParse();
   try {
     scanner.Restart(file.get(), pool);
-    result = Vrml1Parse(scanner, parse_, nodes_, vrml1_, &root_);
+    result = Vrml1Parse(scanner, nodes_, vrml1_, &root_);
     scanner.EndScan();
   } catch (...) {
     AfterParse();
@@ -70,7 +68,6 @@ void Vrml1Fixture::ExpectCase(const Vrml1Case& c) {
 }
 
 void Vrml1Fixture::DestroyTree() {
-  const FileNodesBinding nodesBound(nodes_);
   nodes_.placed.Clear();
   delete root_;
   root_ = nullptr;
