@@ -3,8 +3,7 @@
 // parsed so far, and (FileRead) the part each file of the read has to
 // itself, main file and inline files alike. Lower layers reach their part of
 // the current file through one accessor each (CurrentFileNodes,
-// CurrentParse), which a FileRead::Binding binds for its
-// lifetime.
+// CurrentParse), which a FileRead::Binding binds for its lifetime.
 #ifndef TESSARO_READCONTEXT_H
 #define TESSARO_READCONTEXT_H
 

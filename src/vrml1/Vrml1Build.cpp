@@ -19,6 +19,7 @@
 #include "FileNodes.h"
 #include "ImageValue.h"
 #include "NodeTypeId.h"
+#include "ParseScope.h"
 #include "ParseStack.h"
 #include "ParseState.h"
 #include "PlacedNodeMap.h"
@@ -333,7 +334,8 @@ bool HasKnownWords(const Vrml1ParseContext& context, SFNodeBase* node, const std
     if (IsVrml1FieldWord(*field, word.GetText())) return;
     known = false;
     try {
-      const std::string text = FormatText(LoadMessage(kMsgUnknownWord), {word.GetText(), name, ReportedTypeName(context, node)});
+      const std::string text =
+          FormatText(LoadMessage(kMsgUnknownWord), {word.GetText(), name, ReportedTypeName(context, node)});
       AddLineReport(ReportKind::Syntax, line, text);
     } catch (const std::bad_alloc&) {
       ReportOutOfMemory();
@@ -489,4 +491,4 @@ Owned<SFImage> Vrml1MakeImage(Owned<MFInt32> numbers, std::int32_t line) {
   return MakeImage(numbers != nullptr ? *numbers : kNoNumbers, line);
 }
 
-void Vrml1ParseStopped(Vrml1ParseContext& context, std::int32_t line) { context.parse.stopLine = line; }
+void Vrml1ParseStopped(Vrml1ParseContext& context, std::int32_t line) { NoteGrammarStop(context.parse, line); }

@@ -1,10 +1,10 @@
 // What the VRML 1 grammar's actions do: each action is one call here, given
 // the parse's Vrml1ParseContext where it needs the file's state (stacks,
-// pools, DEF names, placed nodes, VRML 1 state). Ownership is in the types: a parameter Owned<T> (or a Vrml1Statement)
-// takes the value over on every path; a const pointer is only read. A
-// function that makes a value returns it as Owned<T>. One that returns null
-// (or a statement without node, or false) has reported, and the action stops
-// the parse.
+// pools, DEF names, placed nodes, VRML 1 state). Ownership is in the types:
+// a parameter Owned<T> (or a Vrml1Statement) takes the value over on every
+// path; a const pointer is only read. A function that makes a value returns
+// it as Owned<T>. One that returns null (or a statement without node, or
+// false) has reported, and the action stops the parse.
 #ifndef TESSARO_VRML1BUILD_H
 #define TESSARO_VRML1BUILD_H
 

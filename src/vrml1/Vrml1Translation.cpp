@@ -271,7 +271,8 @@ SFNode* MakeNormalNode(DiscardedNodes& discarded, const MFBaseValue<SFVec3f>& no
 // As the Coordinate node: the first face set owns the node, later ones
 // that see the same state refer to it. False when nothing could be stored.
 template <class Make, class Share>
-bool StoreShared(DiscardedNodes& discarded, SFNodeBase* faceSet, const char* name, SFNodeBase* shared, Make make, Share share) {
+bool StoreShared(DiscardedNodes& discarded, SFNodeBase* faceSet, const char* name, SFNodeBase* shared, Make make,
+                 Share share) {
   if (shared != nullptr) return Store(discarded, faceSet, name, new (std::nothrow) SFNodeRef(shared));
   SFNode* made = make();  // reports its own failure
   if (made == nullptr) return false;
@@ -289,7 +290,8 @@ void SetMaterialBinding(Vrml1ParseContext& context, SFNodeBase* faceSet) {
   const MaterialState& m = state.CurrentMaterial();
   if (!BindsParts(word) || !HasSeveralValues(m)) return;
   const bool stored = StoreShared(
-      discarded, faceSet, kMaterialValuesField, state.CurrentMaterialValuesNode(), [&] { return MakeMaterialValues(discarded, m, false); },
+      discarded, faceSet, kMaterialValuesField, state.CurrentMaterialValuesNode(),
+      [&] { return MakeMaterialValues(discarded, m, false); },
       [&state](SFNode* made) { state.SetCurrentMaterialValuesNode(made); });
   if (stored) Store(discarded, faceSet, kMaterialBindingField, new (std::nothrow) SFString(word));
 }
@@ -331,7 +333,9 @@ void SetPointRange(Vrml1ParseContext& context, SFNodeBase* pointSet) {
     ReportOutOfMemory();
     return;
   }
-  if (Store(discarded, coordinate.get(), "point", range.release())) Store(discarded, pointSet, "coord", coordinate.release());
+  if (Store(discarded, coordinate.get(), "point", range.release())) {
+    Store(discarded, pointSet, "coord", coordinate.release());
+  }
 }
 
 // Whether the selector builds its child of that ordinal: a LOD its first
@@ -520,8 +524,10 @@ bool RecordTexture(Vrml1ParseContext& context, SFNodeBase* node) {
     if (texture != nullptr) Store(discarded, texture, "image", CopyImage(*image));
   }
   if (texture != nullptr) {
-    Store(discarded, texture, "repeatS", new (std::nothrow) SFBool(FieldOr(node, "wrapS", kRepeat).GetText() != "CLAMP"));
-    Store(discarded, texture, "repeatT", new (std::nothrow) SFBool(FieldOr(node, "wrapT", kRepeat).GetText() != "CLAMP"));
+    Store(discarded, texture, "repeatS",
+          new (std::nothrow) SFBool(FieldOr(node, "wrapS", kRepeat).GetText() != "CLAMP"));
+    Store(discarded, texture, "repeatT",
+          new (std::nothrow) SFBool(FieldOr(node, "wrapT", kRepeat).GetText() != "CLAMP"));
   }
   return context.vrml1.stateStack.SetTexture(texture);
 }
@@ -710,7 +716,9 @@ void SetVrml1Field(Vrml1ParseContext& context, SFNodeBase* node, std::string_vie
       Store(discarded, node, field->target, value);
       return;
     case Vrml1FieldAction::Parts:
-      if (IsExactly<MFBaseValue<SFString>>(*value)) SetParts(discarded, node, *static_cast<MFBaseValue<SFString>*>(value));
+      if (IsExactly<MFBaseValue<SFString>>(*value)) {
+        SetParts(discarded, node, *static_cast<MFBaseValue<SFString>*>(value));
+      }
       break;
     case Vrml1FieldAction::BoxSize:
       if (IsExactly<SFFloat>(*value)) SetBoxComponent(discarded, node, field->component, *static_cast<SFFloat*>(value));
