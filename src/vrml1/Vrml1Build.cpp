@@ -217,8 +217,8 @@ Vrml1Statement Vrml1OpenUnknownNode(Vrml1ParseContext& context, const SFString* 
 
 Vrml1Statement Vrml1CloseUnknownNode(Vrml1ParseContext& context, Owned<SFString> typeName, Vrml1Statement opened) {
   typeName.reset();
-  ParseStack& nodes = context.parse.nodeStack;
-  if (nodes.Top() != opened.Node() || !nodes.Pop()) {
+  ParseStack& open = context.parse.nodeStack;
+  if (open.Top() != opened.Node() || !open.Pop()) {
     Vrml1DropStatement(std::move(opened));
     ReportInternalError();
     return {};
