@@ -594,6 +594,13 @@ namespace {
 SFNodeBase* BeginOwnNode(Vrml1ParseContext& context, std::string_view typeName, SFNodeBase* node) {
   Vrml1StateStack& state = context.vrml1.stateStack;
   DiscardedNodes& discarded = context.nodes.discarded;
+  const NodeTypeId type = node->GetType();
+  if (type == NodeTypeId::PointLight || type == NodeTypeId::SpotLight) {
+    // VRML 1's default location, where the prototype holds VRML 2's; given
+    // at the opening brace, so that a light the parse stops inside has it
+    // too, and replaced by a location the file gives.
+    return Store(discarded, node, "location", new (std::nothrow) SFVec3f(0, 0, 1)) ? node : nullptr;
+  }
   if (typeName == "TransformSeparator") {
     // The transforms inside are closed at its end; properties stay set.
     return Store(discarded, node, kVrml1TransformOnlyField, new (std::nothrow) SFBool(1)) ? node : nullptr;

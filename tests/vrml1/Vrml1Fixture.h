@@ -1,8 +1,8 @@
 // What the VRML 1 tests share: a fixture that parses text from a file as the
-// read driver does (prototypes filled, scanner restarted, Vrml1Parse) into
-// state of its own, as the driver's FileRead owns a file's, and cleans up as
-// the driver does, the outcome of a parse as text for case
-// tables, and helpers that walk the translated tree.
+// read driver does (scanner restarted, Vrml1Parse) into state of its own, as
+// the driver's FileRead owns a file's, and cleans up as the driver does, the
+// outcome of a parse as text for case tables, and helpers that walk the
+// translated tree.
 #ifndef TESSARO_TESTS_VRML1FIXTURE_H
 #define TESSARO_TESTS_VRML1FIXTURE_H
 
