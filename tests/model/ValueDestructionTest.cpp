@@ -1,0 +1,97 @@
+// Destruction of node trees: any depth with a bounded stack, every node once,
+// and destructions on several threads at the same time sharing nothing.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+#include "FieldValues.h"
+#include "MFBaseRef.h"
+#include "NodeTypeId.h"
+#include "PlacedNodeMap.h"
+#include "SFNode.h"
+#include "SFNodeRef.h"
+#include "ValueDestruction.h"
+
+namespace {
+
+// Counts live instances across threads, so that a test sees every destruction.
+class CountedNode : public SFNode {
+public:
+  CountedNode() : SFNode(NodeTypeId::Transform) { ++live; }
+  ~CountedNode() override { --live; }
+  static std::atomic<long> live;
+};
+std::atomic<long> CountedNode::live{0};
+
+// A chain of `depth` nodes below the root, each level a node-valued field
+// or a children list in turn, so that both owners nest. Every node also has
+// a leaf value and a reference to its parent, which the destruction must
+// delete without touching the target.
+CountedNode* MakeChain(long depth) {
+  auto* root = new CountedNode;
+  CountedNode* parent = root;
+  for (long level = 0; level < depth; ++level) {
+    auto* child = new CountedNode;
+    if (level % 2 == 0) {
+      parent->AddField("geometry", child);
+    } else {
+      auto* children = new MFNode;
+      EXPECT_EQ(NodeAdd::Taken, children->Add(child));
+      parent->AddField("children", children);
+    }
+    child->AddField("radius", new SFFloat(1));
+    child->AddField("proxy", new SFNodeRef(parent));
+    parent = child;
+  }
+  CurrentPlacedNodes().Clear();
+  return root;
+}
+
+// A million levels would take a stack of hundreds of megabytes if each one
+// cost a frame; a thread's stack is a few megabytes.
+constexpr long kDeep = 1000000;
+
+class ValueDestructionTest : public testing::Test {
+protected:
+  void SetUp() override { CountedNode::live = 0; }
+  void TearDown() override { EXPECT_EQ(0, CountedNode::live); }
+};
+
+// Every owner gives its values up through DestroyValue; a plain delete of a
+// node must come to the same, since its fields' handles destroy through it.
+TEST_F(ValueDestructionTest, MillionDeepTreeIsDestroyedOnAThread) {
+  for (bool plainDelete : {false, true}) {
+    SCOPED_TRACE(plainDelete ? "delete" : "DestroyValue");
+    CountedNode* root = MakeChain(kDeep);
+    ASSERT_EQ(kDeep + 1, CountedNode::live);
+    std::thread([root, plainDelete] {
+      if (plainDelete) {
+        delete root;
+      } else {
+        DestroyValue(root);
+      }
+    }).join();
+    EXPECT_EQ(0, CountedNode::live);
+  }
+}
+
+TEST_F(ValueDestructionTest, TwoTreesAreDestroyedAtOnceOnTwoThreads) {
+  CountedNode* first = MakeChain(kDeep);
+  CountedNode* second = MakeChain(kDeep);
+  ASSERT_EQ(2 * (kDeep + 1), CountedNode::live);
+  std::atomic<int> ready{0};
+  auto destroy = [&ready](CountedNode* root) {
+    // Both start together, so that their destructions overlap.
+    ++ready;
+    while (ready.load() < 2) std::this_thread::yield();
+    DestroyValue(root);
+  };
+  std::thread one(destroy, first);
+  std::thread two(destroy, second);
+  one.join();
+  two.join();
+  EXPECT_EQ(0, CountedNode::live);
+}
+
+}  // namespace
