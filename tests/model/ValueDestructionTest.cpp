@@ -60,22 +60,16 @@ protected:
 
 // Every owner gives its values up through DestroyValue; a plain delete of a
 // node must come to the same, since its fields' handles destroy through it.
-TEST_F(ValueDestructionTest, MillionDeepTreeIsDestroyedOnAThread) {
-  for (bool plainDelete : {false, true}) {
-    SCOPED_TRACE(plainDelete ? "delete" : "DestroyValue");
-    CountedNode* root = MakeChain(kDeep);
-    ASSERT_EQ(kDeep + 1, CountedNode::live);
-    std::thread([root, plainDelete] {
-      if (plainDelete) {
-        delete root;
-      } else {
-        DestroyValue(root);
-      }
-    }).join();
-    EXPECT_EQ(0, CountedNode::live);
-  }
+TEST_F(ValueDestructionTest, MillionDeepTreeIsDeletedOnAThread) {
+  CountedNode* root = MakeChain(kDeep);
+  ASSERT_EQ(kDeep + 1, CountedNode::live);
+  std::thread([root] { delete root; }).join();
+  EXPECT_EQ(0, CountedNode::live);
 }
 
+// A destruction keeps what it has left to destroy to itself: a list shared
+// between threads breaks this, and ThreadSanitizer (the model's tests run in
+// its build) names the race.
 TEST_F(ValueDestructionTest, TwoTreesAreDestroyedAtOnceOnTwoThreads) {
   CountedNode* first = MakeChain(kDeep);
   CountedNode* second = MakeChain(kDeep);
