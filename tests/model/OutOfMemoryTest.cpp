@@ -193,17 +193,18 @@ long CountedNode::live = 0;
 CountedNode* MakeWideAndDeepTree() {
   constexpr int kLevels = 300;
   constexpr int kWidth = 40;
+  PlacedNodeMap placed;
+  DiscardedNodes discarded;  // stays empty: every field is new
   auto* root = new CountedNode;
   CountedNode* parent = root;
   for (int level = 0; level < kLevels; ++level) {
     auto* children = new MFNode;
-    for (int i = 0; i < kWidth; ++i) EXPECT_EQ(NodeAdd::Taken, children->Add(new CountedNode));
+    for (int i = 0; i < kWidth; ++i) EXPECT_EQ(NodeAdd::Taken, children->Add(new CountedNode, placed));
     auto* next = new CountedNode;
-    EXPECT_EQ(NodeAdd::Taken, children->Add(next));
-    parent->AddField("children", children);
+    EXPECT_EQ(NodeAdd::Taken, children->Add(next, placed));
+    parent->AddField("children", children, discarded);
     parent = next;
   }
-  CurrentPlacedNodes().Clear();
   return root;
 }
 

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "DiscardedNodes.h"
 #include "FieldValues.h"
 #include "MFBaseRef.h"
 #include "NodeTypeId.h"
@@ -29,22 +30,23 @@ std::atomic<long> CountedNode::live{0};
 // a leaf value and a reference to its parent, which the destruction must
 // delete without touching the target.
 CountedNode* MakeChain(long depth) {
+  PlacedNodeMap placed;
+  DiscardedNodes discarded;  // stays empty: every field is new
   auto* root = new CountedNode;
   CountedNode* parent = root;
   for (long level = 0; level < depth; ++level) {
     auto* child = new CountedNode;
     if (level % 2 == 0) {
-      parent->AddField("geometry", child);
+      parent->AddField("geometry", child, discarded);
     } else {
       auto* children = new MFNode;
-      EXPECT_EQ(NodeAdd::Taken, children->Add(child));
-      parent->AddField("children", children);
+      EXPECT_EQ(NodeAdd::Taken, children->Add(child, placed));
+      parent->AddField("children", children, discarded);
     }
-    child->AddField("radius", new SFFloat(1));
-    child->AddField("proxy", new SFNodeRef(parent));
+    child->AddField("radius", new SFFloat(1), discarded);
+    child->AddField("proxy", new SFNodeRef(parent), discarded);
     parent = child;
   }
-  CurrentPlacedNodes().Clear();
   return root;
 }
 
