@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "CountedNode.h"
 #include "DefScopeHandler.h"
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
@@ -177,15 +178,6 @@ TEST_F(OutOfMemoryTest, FieldThatCannotBeStoredIsGivenUp) {
   }
   EXPECT_TRUE(fields.IsEmpty());
 }
-
-// Counts live instances, so that a test sees every destruction.
-class CountedNode : public SFNode {
-public:
-  CountedNode() : SFNode(NodeTypeId::Group) { ++live; }
-  ~CountedNode() override { --live; }
-  static long live;
-};
-long CountedNode::live = 0;
 
 // Each level's children list holds the next level last and many leaves
 // before it: the next level goes first, so the leaves of every level wait

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "CountedNode.h"
 #include "DiscardedNodes.h"
 #include "FieldValues.h"
 #include "MFBaseRef.h"
@@ -15,15 +16,6 @@
 #include "ValueDestruction.h"
 
 namespace {
-
-// Counts live instances across threads, so that a test sees every destruction.
-class CountedNode : public SFNode {
-public:
-  CountedNode() : SFNode(NodeTypeId::Transform) { ++live; }
-  ~CountedNode() override { --live; }
-  static std::atomic<long> live;
-};
-std::atomic<long> CountedNode::live{0};
 
 // A chain of `depth` nodes below the root, each level a node-valued field
 // or a children list in turn, so that both owners nest. Every node also has
