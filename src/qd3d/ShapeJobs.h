@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -75,20 +76,22 @@ private:
 };
 
 // For its lifetime the constructing thread's work goes to held (null: in
-// place); the binding before it comes back afterwards.
+// place), its reports too unless holdsReports is false; the bindings before
+// it come back afterwards. A traversal binds, without its reports, a record
+// of its own that holds no object: the parts its builders lose to memory.
 class HeldWorkScope {
 public:
-  explicit HeldWorkScope(HeldWork* held) noexcept;
+  explicit HeldWorkScope(HeldWork* held, bool holdsReports = true) noexcept;
   ~HeldWorkScope();
   HeldWorkScope(const HeldWorkScope&) = delete;
   HeldWorkScope& operator=(const HeldWorkScope&) = delete;
 
 private:
   HeldWork* previous_;
-  ReportHoldScope reports_;
+  std::optional<ReportHoldScope> reports_;
 };
 
-// The calling thread's held work, or null.
+// The calling thread's held work (or its traversal's record), or null.
 HeldWork* CurrentHeldWork() noexcept;
 // Holds the addition of object to group when the calling thread's work is
 // held and that group's additions are; false: it is to be made in place.

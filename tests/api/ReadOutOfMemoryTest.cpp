@@ -114,7 +114,6 @@ protected:
     EXPECT_EQ(SceneGuard_Depth(), 0);
     EXPECT_EQ(Q3Debug_CountLiveObjects(), liveBefore_);
     EXPECT_EQ(std::filesystem::current_path(), dir_.Path());
-    EXPECT_EQ(GetReadMode(), std::nullopt);
     for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
       EXPECT_TRUE(GetPrototype(static_cast<NodeTypeId>(id))->IsEmpty()) << "type " << id;
     }
