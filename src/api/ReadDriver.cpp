@@ -1,7 +1,7 @@
 // The read driver. A read's state is its ReadContext, handed down the
 // driver's calls, and each file's its FileRead, current while it is worked
-// on; each parse has a scanner of its own. The prototype tables are process-wide and
-// serve one read at a time under the read lock. An inline file is parsed
+// on; each parse has a scanner of its own. The prototype tables are
+// process-wide and serve one read at a time under the read lock. An inline file is parsed
 // once per read and traversed for each of its instances, so that instancing
 // costs what it builds and not a parse each time. The driver leaves all of
 // it empty, whatever failed.
@@ -49,25 +49,31 @@ void ReportCompressedFault(const TextFile& file, const std::string& name) {
 
 namespace {
 
+// The file a parse reads, and the read's threads its scanner may use.
+struct ParseInput {
+  TextFile& text;
+  ThreadPool& pool;
+};
+
 // Runs a scanner of its own and the grammar of version over file, read's
 // parse state current. The parse result is not looked at: a tree built up to
 // a syntax error is still read into the scene. However the parse ends, the
 // scanner's numbers go back before the tree is built.
 template <class Scanner, class ParseFunction>
-void ParseWith(ReadContext& context, FileRead& read, TextFile& file, SFNodeBase** root, ParseFunction parse) {
+void ParseWith(FileRead& read, const ParseInput& file, SFNodeBase** root, ParseFunction parse) {
   Scanner scanner(read.Parse().nodeStack);
   struct Ended {
     Scanner& scanner;
     ~Ended() { scanner.EndScan(); }
   } const ended{scanner};
-  scanner.Restart(&file, context.pool);
+  scanner.Restart(&file.text, file.pool);
   parse(scanner, root);
 }
 
-void Parse(ReadContext& context, FileRead& read, TextFile& file, VrmlVersion version, SFNodeBase** root) {
+void Parse(FileRead& read, const ParseInput& file, VrmlVersion version, SFNodeBase** root) {
   switch (version) {
-    case VrmlVersion::Vrml2: return ParseWith<Vrml2Scanner>(context, read, file, root, Vrml2Parse);
-    case VrmlVersion::Vrml1: return ParseWith<Vrml1Scanner>(context, read, file, root, Vrml1Parse);
+    case VrmlVersion::Vrml2: return ParseWith<Vrml2Scanner>(read, file, root, Vrml2Parse);
+    case VrmlVersion::Vrml1: return ParseWith<Vrml1Scanner>(read, file, root, Vrml1Parse);
   }
 }
 
@@ -76,7 +82,7 @@ void ParseInto(ReadContext& context, FileRead& read, TextFile& file, VrmlVersion
   const FileRead::Binding bound(read);
   SFNodeBase* tree = nullptr;  // the grammar's out pointer, adopted however the parse ends
   try {
-    Parse(context, read, file, version, &tree);
+    Parse(read, ParseInput{file, context.pool}, version, &tree);
   } catch (...) {
     read.root.reset(tree);
     throw;
