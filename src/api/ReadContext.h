@@ -1,10 +1,10 @@
-// ReadContext: the state of one VRMLRead, owned by the read driver and
-// handed to whatever works for the read: the read's threads, the inline
-// chain, the read mode, the fonts and the inline files parsed so far, and
-// (FileRead) the part each file of the read has to itself, main file and
-// inline files alike. Lower layers reach their part of the current file
-// through one accessor each (CurrentFileNodes, CurrentParse,
-// CurrentVrml1Parse), which a FileRead::Binding binds for its lifetime.
+// ReadContext: the state of one VRMLRead, owned by the read driver and handed
+// down its calls: the read's threads, the inline chain, the read mode, the fonts and the inline files
+// parsed so far, and (FileRead) the part each file of the read has to
+// itself, main file and inline files alike. Lower layers reach their part of
+// the current file through one accessor each (CurrentFileNodes,
+// CurrentParse, CurrentVrml1Parse), which a FileRead::Binding binds for its
+// lifetime.
 #ifndef TESSARO_READCONTEXT_H
 #define TESSARO_READCONTEXT_H
 
