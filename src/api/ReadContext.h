@@ -75,9 +75,8 @@ private:
   Vrml1ParseState vrml1_;
 };
 
-// What the read drops outside any file (values of the prototype tables it
-// fills) is kept in its own bookkeeping, bound from construction to
-// destruction, and destroyed with it.
+// What the read drops outside any file is kept in its own bookkeeping,
+// bound from construction to destruction, and destroyed with it.
 class ReadContext {
 public:
   // The read's passes go over up to threads threads (ThreadPool); by default

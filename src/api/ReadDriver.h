@@ -21,10 +21,10 @@ class ReadContext;
 // it to the read it makes; a host's read has none.
 using ReadObserver = void (*)(ReadContext& context, const std::string& path, VrmlVersion version);
 
-// Reads the file in a context of its own: fills the prototype tables of
-// version, sets the read mode, reads the file with ReadAndBuild, then leaves
-// the tables empty. path opens the file (from the host's current directory
-// when it is relative) and names it in reports.
+// Reads the file of version in a context of its own, with the read mode set
+// to version, by ReadAndBuild (the prototype table built first, on the first
+// read). path opens the file (from the host's current directory when it is
+// relative) and names it in reports.
 void ReadRecognisedFile(const std::string& path, VrmlVersion version, TQ3GroupObject displayGroup,
                         TQ3GroupObject lightGroup, ReadObserver observer = nullptr);
 

@@ -25,7 +25,6 @@
 #include "HostGroups.h"
 #include "ParseStack.h"
 #include "PlacedNodeMap.h"
-#include "PrototypeTable.h"
 #include "ReadChain.h"
 #include "ReadContext.h"
 #include "ScratchDir.h"
@@ -173,8 +172,8 @@ TEST_F(Driver, FileGoneBeforeTheDriverOpensItIsReported) {
   EXPECT_EQ(CountIn(groups_->lights), 0u);
 }
 
-// Whatever a read met, the next one starts from nothing: no
-// prototypes, no placed, open or dropped nodes, no open guarded section.
+// Whatever a read met, the next one starts from nothing: no placed, open
+// or dropped nodes, no open guarded section.
 TEST_F(Driver, EveryReadLeavesNoReadingStateBehind) {
   ScratchDir dir;
   const std::vector<std::string> files = {
@@ -185,10 +184,6 @@ TEST_F(Driver, EveryReadLeavesNoReadingStateBehind) {
       dir.Write("inline.wrl", "#VRML V2.0 utf8\nInline { url \"ok.wrl\" }\nInline { url \"broken.wrl\" }\n")};
   for (const std::string& file : files) {
     Read(file);
-    for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
-      const FieldCollection* prototype = GetPrototype(static_cast<NodeTypeId>(id));
-      EXPECT_TRUE(prototype == nullptr || prototype->IsEmpty()) << file << " type " << id;
-    }
     EXPECT_EQ(CurrentPlacedNodes().Size(), 0u) << file;
     EXPECT_EQ(CurrentDiscardedNodes().Count(), 0u) << file;
     EXPECT_EQ(NodeStack().Size(), 0u) << file;
