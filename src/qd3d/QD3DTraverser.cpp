@@ -138,8 +138,7 @@ void QD3DTraverser::Traverse(TQ3GroupObject* displayGroup, TQ3GroupObject* light
   // What the walk loses to memory is its own: an inline file's traversal
   // runs inside its parent's and reports its own.
   HeldWork lost;
-  lost.HoldNoObject();
-  const HeldWorkScope noted(&lost, false);
+  const LossRecordScope noted(lost);
   enum class Failure { None, OutOfMemory, Internal } failure = Failure::None;
   try {
     CheckGroup(displayGroup, kQ3GroupTypeDisplay);

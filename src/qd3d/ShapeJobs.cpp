@@ -173,12 +173,16 @@ void HeldWork::Clear() noexcept {
   holdsObjects_ = true;
 }
 
-HeldWorkScope::HeldWorkScope(HeldWork* held, bool holdsReports) noexcept : previous_(heldWork) {
-  if (holdsReports) reports_.emplace(held);
-  heldWork = held;
-}
+HeldWorkScope::HeldWorkScope(HeldWork* held) noexcept : previous_(heldWork), reports_(held) { heldWork = held; }
 
 HeldWorkScope::~HeldWorkScope() { heldWork = previous_; }
+
+LossRecordScope::LossRecordScope(HeldWork& lost) noexcept : previous_(heldWork) {
+  lost.HoldNoObject();
+  heldWork = &lost;
+}
+
+LossRecordScope::~LossRecordScope() { heldWork = previous_; }
 
 HeldWork* CurrentHeldWork() noexcept { return heldWork; }
 

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
-#include <optional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -76,19 +75,32 @@ private:
 };
 
 // For its lifetime the constructing thread's work goes to held (null: in
-// place), its reports too unless holdsReports is false; the bindings before
-// it come back afterwards. A traversal binds, without its reports, a record
-// of its own that holds no object: the parts its builders lose to memory.
+// place); the binding before it comes back afterwards.
 class HeldWorkScope {
 public:
-  explicit HeldWorkScope(HeldWork* held, bool holdsReports = true) noexcept;
+  explicit HeldWorkScope(HeldWork* held) noexcept;
   ~HeldWorkScope();
   HeldWorkScope(const HeldWorkScope&) = delete;
   HeldWorkScope& operator=(const HeldWorkScope&) = delete;
 
 private:
   HeldWork* previous_;
-  std::optional<ReportHoldScope> reports_;
+  ReportHoldScope reports_;
+};
+
+// For its lifetime the parts that the constructing thread's builders lose to
+// memory are noted in lost, a traversal's own record, which holds nothing
+// (reports go to the list, objects into their groups); the binding before
+// it comes back afterwards.
+class LossRecordScope {
+public:
+  explicit LossRecordScope(HeldWork& lost) noexcept;
+  ~LossRecordScope();
+  LossRecordScope(const LossRecordScope&) = delete;
+  LossRecordScope& operator=(const LossRecordScope&) = delete;
+
+private:
+  HeldWork* previous_;
 };
 
 // The calling thread's held work (or its traversal's record), or null.
