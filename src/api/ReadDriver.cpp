@@ -61,7 +61,7 @@ struct ParseInput {
 // scanner's numbers go back before the tree is built.
 template <class Scanner, class ParseFunction>
 void ParseWith(FileRead& read, const ParseInput& file, SFNodeBase** root, ParseFunction parse) {
-  Scanner scanner(read.Parse().nodeStack);
+  Scanner scanner(read.Parse());
   struct Ended {
     Scanner& scanner;
     ~Ended() { scanner.EndScan(); }
@@ -73,7 +73,10 @@ void ParseWith(FileRead& read, const ParseInput& file, SFNodeBase** root, ParseF
 void Parse(FileRead& read, const ParseInput& file, VrmlVersion version, SFNodeBase** root) {
   switch (version) {
     case VrmlVersion::Vrml2: return ParseWith<Vrml2Scanner>(read, file, root, Vrml2Parse);
-    case VrmlVersion::Vrml1: return ParseWith<Vrml1Scanner>(read, file, root, Vrml1Parse);
+    case VrmlVersion::Vrml1:
+      return ParseWith<Vrml1Scanner>(read, file, root, [&read](Vrml1Scanner& scanner, SFNodeBase** tree) {
+        return Vrml1Parse(scanner, read.Nodes(), read.Vrml1(), tree);
+      });
   }
 }
 

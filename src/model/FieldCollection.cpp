@@ -139,6 +139,11 @@ void FieldCollection::IndexNewEntry() {
 }
 
 bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend) {
+  return AddField(name, value, alwaysAppend, CurrentDiscardedNodes());
+}
+
+bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend,
+                               DiscardedNodes& discarded) {
   if (alwaysAppend == 0) {
     const std::size_t index = Find(name);
     if (index != entries_.size()) {
@@ -146,7 +151,7 @@ bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int3
       TypeBase* old = entry.value.release();
       entry.value.reset(value);
       if (old != value) {
-        DiscardValue(old);
+        DiscardValue(old, discarded);
       }
       return true;
     }
@@ -159,7 +164,7 @@ bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int3
     entries_.emplace_back();
   } catch (const std::bad_alloc&) {
     delete own;
-    DiscardValue(value);
+    DiscardValue(value, discarded);
     return false;
   }
   entries_.back().name = shared != nullptr ? shared : own;
@@ -186,6 +191,12 @@ void FieldCollection::Clear() {
   for (Entry& entry : entries) {
     entry.value.reset();
     if (!IsShared(entry.name)) delete entry.name;
+  }
+}
+
+void FieldCollection::ReleaseValues(DestructionList& list) {
+  for (Entry& entry : entries_) {
+    if (list.Take(entry.value.get())) entry.value.release();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "TypeBase.h"
 #include "ValueDestruction.h"
 
+class DiscardedNodes;
 class SFNode;
 class SFNodeBase;
 class SFNodeRef;
@@ -31,6 +32,8 @@ public:
   // nodes is handed to DiscardedNodes rather than destroyed, so that a DEF
   // binding made inside it stays valid until the read ends. False when
   // memory ran out; the value is then given up the same way.
+  bool AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend, DiscardedNodes& discarded);
+  // The same, giving up into the current file's DiscardedNodes.
   bool AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend);
 
   // 1 and the value of the first entry of that name when that value is not
@@ -45,6 +48,9 @@ public:
   bool GetField(std::string_view name, T*& out) const;
 
   void Clear();  // destroys every value, removes every entry
+  // Gives every value that list takes to it; the entries stay, holding null.
+  // The destruction of the node that owns this collection.
+  void ReleaseValues(DestructionList& list);
 
   std::size_t Count() const { return entries_.size(); }
   bool IsEmpty() const { return entries_.empty(); }

@@ -12,10 +12,14 @@ MFBaseRef<T>::~MFBaseRef() {
 
 template <class T>
 NodeAdd MFBaseRef<T>::Add(T node) {
+  return Add(node, CurrentPlacedNodes());
+}
+
+template <class T>
+NodeAdd MFBaseRef<T>::Add(T node, PlacedNodeMap& placed) {
   if (node == nullptr) {
     return NodeAdd::AlreadyPlaced;
   }
-  PlacedNodeMap& placed = CurrentPlacedNodes();
   if (placed.Contains(node)) {
     return NodeAdd::AlreadyPlaced;
   }
@@ -41,6 +45,13 @@ auto MFBaseRef<T>::TakeElements() -> std::vector<Element> {
   std::vector<Element> elements;
   elements.swap(elements_);
   return elements;
+}
+
+template <class T>
+void MFBaseRef<T>::ReleaseOwnedValues(DestructionList& list) {
+  for (Element& element : elements_) {
+    if (list.Take(element.get())) element.release();
+  }
 }
 
 template class MFBaseRef<SFNodeBase*>;

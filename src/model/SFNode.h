@@ -20,14 +20,17 @@ public:
   std::string GetName() const override;
   void SetType(NodeTypeId type) override;
   NodeTypeId GetType() const override;
-  void AddChild(SFNodeBase* child) override;
+  using SFNodeBase::AddChild;
+  void AddChild(SFNodeBase* child, FileNodes& nodes) override;
   void SetParent(SFNodeBase* parent) override;
   SFNodeBase* GetParent() const override;
-  bool AddField(std::string_view name, TypeBase* value) override;
+  using SFNodeBase::AddField;
+  bool AddField(std::string_view name, TypeBase* value, DiscardedNodes& discarded) override;
   FieldCollection* GetFields() override;
   void* GetExtension() const override;
 
   ValueClass GetValueClass() const override { return ValueClass::SFNode; }
+  void ReleaseOwnedValues(DestructionList& list) override;
 
 private:
   NodeTypeId type_;

@@ -7,7 +7,8 @@
 
 class Vrml1Scanner final : public ParseScanner {
 public:
-  explicit Vrml1Scanner(const ParseStack& openNodes);
+  // The scanner of parse, which must outlive it (ParseScanner::State).
+  explicit Vrml1Scanner(ParseState& parse);
 
   // Its state, with the flex runtime (Vrml1Scanner.l).
   struct State;
