@@ -69,6 +69,7 @@ public:
 
   // The stacks the file's grammar and scanner work on.
   ParseState& Parse() { return parse_; }
+  FileNodes& Nodes() { return nodes_; }
 
 private:
   FileNodes nodes_;

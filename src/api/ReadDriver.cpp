@@ -78,7 +78,10 @@ void ParseWith(FileRead& read, TextFile& file, SFNodeBase** root, ParseFunction 
 
 void Parse(FileRead& read, TextFile& file, VrmlVersion version, SFNodeBase** root) {
   switch (version) {
-    case VrmlVersion::Vrml2: return ParseWith<Vrml2Scanner>(read, file, root, Vrml2Parse);
+    case VrmlVersion::Vrml2:
+      return ParseWith<Vrml2Scanner>(read, file, root, [&read](Vrml2Scanner& scanner, SFNodeBase** tree) {
+        return Vrml2Parse(scanner, read.Parse(), read.Nodes(), tree);
+      });
     case VrmlVersion::Vrml1: return ParseWith<Vrml1Scanner>(read, file, root, Vrml1Parse);
   }
 }

@@ -24,9 +24,19 @@
  *   come to yyerror, which notes the line; the report, chosen by the result,
  *   is made when the grammar has returned (ParseScope::Result).
  *
- * Timing: the scanner classifies each identifier against the top of
- * NodeStack when it is read, so a node must be open on NodeStack before the
- * token after its "{" is read, and closed before the token after its "}".
+ * State: the parse reaches nothing but what it is given: the scanner
+ * (%param: tokens, their values, the line) and the parse's Vrml2Context
+ * (%parse-param: its ParseState and the file's FileNodes), which each action
+ * that builds passes first to its Vrml2Build.h or Vrml2Protos.h function.
+ * A context of two references handed to free functions rather than a builder
+ * object whose members the actions call: the functions stay in the two
+ * files they belong to (nodes and values; PROTOs), each says by its
+ * parameters whether it needs state at all, and the PROTO expansions that
+ * run after the parse take the FileNodes alone.
+ *
+ * Timing: the scanner classifies each identifier against the top of the
+ * node stack when it is read, so a node must be open there before the token
+ * after its "{" is read, and closed before the token after its "}".
  * Bison performs a state's lone default reduction without reading a token:
  * the state after "{" holds nothing but the mid-rule action that opens the
  * node, and the state after "}" nothing but the rule that closes it. The
@@ -49,10 +59,12 @@
 %define parse.error simple
 %expect 6
 %param {Vrml2Scanner& scanner}
+%parse-param {Vrml2Context& context}
 
 %code requires {
 class TypeBase;
 class Vrml2Scanner;
+struct Vrml2Context;
 }
 
 %code {
@@ -76,7 +88,9 @@ int vrml2yylex(VRML2YYSTYPE* token, Vrml2Scanner& scanner) {
 }
 
 // "syntax error" or "memory exhausted" (the stack limit): the result tells.
-void vrml2yyerror(Vrml2Scanner& scanner, const char*) { Vrml2ParseStopped(scanner.Line()); }
+void vrml2yyerror(Vrml2Scanner& scanner, Vrml2Context& context, const char*) {
+  Vrml2ParseStopped(context, scanner.Line());
+}
 
 }  // namespace
 }
@@ -85,7 +99,7 @@ void vrml2yyerror(Vrml2Scanner& scanner, const char*) { Vrml2ParseStopped(scanne
   TypeBase* value;
 }
 
-%destructor { Vrml2Discard(Own($$)); } <value>
+%destructor { Vrml2Discard(context, Own($$)); } <value>
 
 %token TOK_END 0 "end of input"
 %token <value> TOK_INT32 258 "integer"
@@ -183,25 +197,25 @@ statements
   ;
 
 statement
-  : nodeStatement                         { if (!Vrml2AddToRoot(Own($1))) YYABORT; }
+  : nodeStatement                         { if (!Vrml2AddToRoot(context, Own($1))) YYABORT; }
   | protoStatement
   | routeStatement
   ;
 
 nodeStatement
   : node
-  | "DEF" Id node                         { $$ = OnStack(Vrml2DefineNode(Own($2), Own($3))); if (!$$) YYABORT; }
-  | "USE" Id                              { $$ = OnStack(Vrml2UseNode(Own($2), scanner.Line())); if (!$$) YYABORT; }
+  | "DEF" Id node                         { $$ = OnStack(Vrml2DefineNode(context, Own($2), Own($3))); if (!$$) YYABORT; }
+  | "USE" Id                              { $$ = OnStack(Vrml2UseNode(context, Own($2), scanner.Line())); if (!$$) YYABORT; }
   ;
 
-/* The mid-rule actions open the node on NodeStack; see Timing above. */
+/* The mid-rule actions open the node on the node stack; see Timing above. */
 node
-  : TOK_NODETYPE "{" <value>{ $$ = OnStack(Vrml2OpenNode($1, scanner.Line())); if (!$$) YYABORT; }
-      nodeBody "}"                        { $$ = OnStack(Vrml2CloseNode(Own($3), Own($1), scanner.Line())); if (!$$) YYABORT; }
-  | "Script" "{" <value>{ $$ = OnStack(Vrml2OpenScript(scanner.Line())); if (!$$) YYABORT; }
-      scriptBody "}"                      { $$ = OnStack(Vrml2CloseNode(Own($3), nullptr, scanner.Line())); if (!$$) YYABORT; }
-  | Id "{" <value>{ $$ = OnStack(Vrml2OpenUnsupportedNode($1, scanner.Line())); if (!$$) YYABORT; }
-      nodeBody "}"                        { $$ = OnStack(Vrml2CloseNode(Own($3), Own($1), scanner.Line())); if (!$$) YYABORT; }
+  : TOK_NODETYPE "{" <value>{ $$ = OnStack(Vrml2OpenNode(context, $1, scanner.Line())); if (!$$) YYABORT; }
+      nodeBody "}"                        { $$ = OnStack(Vrml2CloseNode(context, Own($3), Own($1), scanner.Line())); if (!$$) YYABORT; }
+  | "Script" "{" <value>{ $$ = OnStack(Vrml2OpenScript(context, scanner.Line())); if (!$$) YYABORT; }
+      scriptBody "}"                      { $$ = OnStack(Vrml2CloseNode(context, Own($3), nullptr, scanner.Line())); if (!$$) YYABORT; }
+  | Id "{" <value>{ $$ = OnStack(Vrml2OpenUnsupportedNode(context, $1, scanner.Line())); if (!$$) YYABORT; }
+      nodeBody "}"                        { $$ = OnStack(Vrml2CloseNode(context, Own($3), Own($1), scanner.Line())); if (!$$) YYABORT; }
   ;
 
 nodeBody
@@ -224,53 +238,53 @@ scriptBody
 scriptBodyElement
   : nodeBodyElement
   | restrictedInterfaceDeclaration
-  | "eventIn" fieldType Id "IS" Id        { Vrml2DropNames(Own($3), Own($5)); }
-  | "eventOut" fieldType Id "IS" Id       { Vrml2DropNames(Own($3), Own($5)); }
+  | "eventIn" fieldType Id "IS" Id        { Vrml2DropNames(context, Own($3), Own($5)); }
+  | "eventOut" fieldType Id "IS" Id       { Vrml2DropNames(context, Own($3), Own($5)); }
   ;
 
 typedField
-  : TOK_MFCOLOR_FIELD mfcolorValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFFLOAT_FIELD mffloatValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFINT32_FIELD mfint32Value        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFNODE_FIELD mfnodeValue          { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFROTATION_FIELD mfrotationValue  { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFSTRING_FIELD mfstringValue      { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFVEC2F_FIELD mfvec2fValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFVEC3F_FIELD mfvec3fValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFBOOL_FIELD sfboolValue          { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFCOLOR_FIELD sfcolorValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFFLOAT_FIELD number              { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFIMAGE_FIELD sfimageValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFINT32_FIELD sfint32Value        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFNODE_FIELD sfnodeValue          { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFROTATION_FIELD sfrotationValue  { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFSTRING_FIELD sfstringValue      { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFVEC2F_FIELD sfvec2fValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFVEC3F_FIELD sfvec3fValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | fieldName "IS" isTarget               { Vrml2BindField(Own($1), Own($3)); }
+  : TOK_MFCOLOR_FIELD mfcolorValue        { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_MFFLOAT_FIELD mffloatValue        { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_MFINT32_FIELD mfint32Value        { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_MFNODE_FIELD mfnodeValue          { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_MFROTATION_FIELD mfrotationValue  { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_MFSTRING_FIELD mfstringValue      { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_MFVEC2F_FIELD mfvec2fValue        { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_MFVEC3F_FIELD mfvec3fValue        { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_SFBOOL_FIELD sfboolValue          { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_SFCOLOR_FIELD sfcolorValue        { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_SFFLOAT_FIELD number              { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_SFIMAGE_FIELD sfimageValue        { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_SFINT32_FIELD sfint32Value        { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_SFNODE_FIELD sfnodeValue          { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_SFROTATION_FIELD sfrotationValue  { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_SFSTRING_FIELD sfstringValue      { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_SFVEC2F_FIELD sfvec2fValue        { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | TOK_SFVEC3F_FIELD sfvec3fValue        { if (!Vrml2StoreField(context, Own($1), Own($2))) YYABORT; }
+  | fieldName "IS" isTarget               { Vrml2BindField(context, Own($1), Own($3)); }
   ;
 
 /* The value of a field the node's type does not know: parsed, reported and
    dropped, each item as soon as it is complete. */
 untypedField
-  : Id plainValue                         { Vrml2EndUnsupportedField(Own($1), scanner.Line()); }
-  | Id "IS" isTarget                      { Vrml2EndUnknownBinding(Own($1), Own($3), scanner.Line()); }
+  : Id plainValue                         { Vrml2EndUnsupportedField(context, Own($1), scanner.Line()); }
+  | Id "IS" isTarget                      { Vrml2EndUnknownBinding(context, Own($1), Own($3), scanner.Line()); }
   ;
 
 fieldValue
   : plainValue
-  | "IS" isTarget                         { Vrml2Discard(Own($2)); }
+  | "IS" isTarget                         { Vrml2Discard(context, Own($2)); }
   ;
 
 plainValue
-  : anyValue                              { Vrml2Discard(Own($1)); }
+  : anyValue                              { Vrml2Discard(context, Own($1)); }
   | "[" "]"
   | "[" anyValues "]"
   ;
 
 anyValues
-  : anyValue                              { Vrml2Discard(Own($1)); }
-  | anyValues anyValue                    { Vrml2Discard(Own($2)); }
+  : anyValue                              { Vrml2Discard(context, Own($1)); }
+  | anyValues anyValue                    { Vrml2Discard(context, Own($2)); }
   ;
 
 anyValue
@@ -315,9 +329,9 @@ protoStatement
   ;
 
 proto
-  : "PROTO" Id <value>{ $$ = OnStack(Vrml2OpenProto($2)); if (!$$) YYABORT; }
+  : "PROTO" Id <value>{ $$ = OnStack(Vrml2OpenProto(context, $2)); if (!$$) YYABORT; }
       "[" interfaceDeclarations "]" "{" protoBody "}"
-                                          { if (!Vrml2CloseProto(Own($3), Own($2))) YYABORT; }
+                                          { if (!Vrml2CloseProto(context, Own($3), Own($2))) YYABORT; }
   ;
 
 interfaceDeclarations
@@ -326,8 +340,8 @@ interfaceDeclarations
   ;
 
 interfaceDeclaration
-  : "eventIn" fieldType Id                { Vrml2Discard(Own($3)); }
-  | "eventOut" fieldType Id               { Vrml2Discard(Own($3)); }
+  : "eventIn" fieldType Id                { Vrml2Discard(context, Own($3)); }
+  | "eventOut" fieldType Id               { Vrml2Discard(context, Own($3)); }
   | interfaceField typedDeclaration
   ;
 
@@ -338,46 +352,46 @@ interfaceField
 
 /* An interface field's default, in the syntax of its declared type. */
 typedDeclaration
-  : "MFColor" Id mfcolorValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFFloat" Id mffloatValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFInt32" Id mfint32Value             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFNode" Id mfnodeValue               { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFRotation" Id mfrotationValue       { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFString" Id mfstringValue           { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFTime" Id mffloatValue              { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFVec2f" Id mfvec2fValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFVec3f" Id mfvec3fValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFBool" Id sfboolValue               { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFColor" Id sfcolorValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFFloat" Id number                   { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFImage" Id sfimageValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFInt32" Id sfint32Value             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFNode" Id sfnodeValue               { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFRotation" Id sfrotationValue       { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFString" Id sfstringValue           { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFTime" Id number                    { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFVec2f" Id sfvec2fValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFVec3f" Id sfvec3fValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
+  : "MFColor" Id mfcolorValue             { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "MFFloat" Id mffloatValue             { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "MFInt32" Id mfint32Value             { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "MFNode" Id mfnodeValue               { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "MFRotation" Id mfrotationValue       { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "MFString" Id mfstringValue           { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "MFTime" Id mffloatValue              { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "MFVec2f" Id mfvec2fValue             { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "MFVec3f" Id mfvec3fValue             { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "SFBool" Id sfboolValue               { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "SFColor" Id sfcolorValue             { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "SFFloat" Id number                   { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "SFImage" Id sfimageValue             { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "SFInt32" Id sfint32Value             { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "SFNode" Id sfnodeValue               { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "SFRotation" Id sfrotationValue       { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "SFString" Id sfstringValue           { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "SFTime" Id number                    { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "SFVec2f" Id sfvec2fValue             { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
+  | "SFVec3f" Id sfvec3fValue             { if (!Vrml2DeclareField(context, Own($2), Own($3))) YYABORT; }
   ;
 
 restrictedInterfaceDeclaration
-  : "eventIn" fieldType Id                { Vrml2Discard(Own($3)); }
-  | "eventOut" fieldType Id               { Vrml2Discard(Own($3)); }
-  | "field" fieldType Id fieldValue       { Vrml2Discard(Own($3)); }
+  : "eventIn" fieldType Id                { Vrml2Discard(context, Own($3)); }
+  | "eventOut" fieldType Id               { Vrml2Discard(context, Own($3)); }
+  | "field" fieldType Id fieldValue       { Vrml2Discard(context, Own($3)); }
   ;
 
 /* Prototypes declared inside a body are known in that body only. */
 protoBody
   : %empty
-  | protoBody nodeStatement               { Vrml2AddBodyNode(Own($2)); }
+  | protoBody nodeStatement               { Vrml2AddBodyNode(context, Own($2)); }
   | protoBody routeStatement
   | protoBody protoStatement
   ;
 
 externproto
-  : "EXTERNPROTO" Id <value>{ $$ = OnStack(Vrml2OpenExternProto($2)); if (!$$) YYABORT; }
+  : "EXTERNPROTO" Id <value>{ $$ = OnStack(Vrml2OpenExternProto(context, $2)); if (!$$) YYABORT; }
       "[" externInterfaceDeclarations "]" mfstringValue
-                                          { if (!Vrml2CloseExternProto(Own($3), Own($2), Own($7))) YYABORT; }
+                                          { if (!Vrml2CloseExternProto(context, Own($3), Own($2), Own($7))) YYABORT; }
   ;
 
 externInterfaceDeclarations
@@ -386,9 +400,9 @@ externInterfaceDeclarations
   ;
 
 externInterfaceDeclaration
-  : "eventIn" fieldType Id                { Vrml2Discard(Own($3)); }
-  | "eventOut" fieldType Id               { Vrml2Discard(Own($3)); }
-  | interfaceField typedFieldType Id      { if (!Vrml2DeclareField(Own($3), Own($2))) YYABORT; }
+  : "eventIn" fieldType Id                { Vrml2Discard(context, Own($3)); }
+  | "eventOut" fieldType Id               { Vrml2Discard(context, Own($3)); }
+  | interfaceField typedFieldType Id      { if (!Vrml2DeclareField(context, Own($3), Own($2))) YYABORT; }
   ;
 
 /* A declared type as a value of its class, which is all an EXTERNPROTO
@@ -417,14 +431,14 @@ typedFieldType
   ;
 
 routeStatement
-  : "ROUTE" Id "." Id "TO" Id "." Id      { Vrml2DropRoute(Own($2), Own($4), Own($6), Own($8)); }
+  : "ROUTE" Id "." Id "TO" Id "." Id      { Vrml2DropRoute(context, Own($2), Own($4), Own($6), Own($8)); }
   ;
 
 /* Values. */
 
 number
   : TOK_FLOAT
-  | TOK_INT32                             { $$ = OnStack(Vrml2IntegerAsFloat(Own($1))); if (!$$) YYABORT; }
+  | TOK_INT32                             { $$ = OnStack(Vrml2IntegerAsFloat(context, Own($1))); if (!$$) YYABORT; }
   ;
 
 sfboolValue
@@ -445,19 +459,19 @@ sfnodeValue
   ;
 
 sfcolorValue
-  : number number number                  { $$ = OnStack(Vrml2Color(Own($1), Own($2), Own($3))); if (!$$) YYABORT; }
+  : number number number                  { $$ = OnStack(Vrml2Color(context, Own($1), Own($2), Own($3))); if (!$$) YYABORT; }
   ;
 
 sfvec2fValue
-  : number number                         { $$ = OnStack(Vrml2Vec2f(Own($1), Own($2))); if (!$$) YYABORT; }
+  : number number                         { $$ = OnStack(Vrml2Vec2f(context, Own($1), Own($2))); if (!$$) YYABORT; }
   ;
 
 sfvec3fValue
-  : number number number                  { $$ = OnStack(Vrml2Vec3f(Own($1), Own($2), Own($3))); if (!$$) YYABORT; }
+  : number number number                  { $$ = OnStack(Vrml2Vec3f(context, Own($1), Own($2), Own($3))); if (!$$) YYABORT; }
   ;
 
 sfrotationValue
-  : number number number number           { $$ = OnStack(Vrml2Rotation(Own($1), Own($2), Own($3), Own($4))); if (!$$) YYABORT; }
+  : number number number number           { $$ = OnStack(Vrml2Rotation(context, Own($1), Own($2), Own($3), Own($4))); if (!$$) YYABORT; }
   ;
 
 sfimageValue
@@ -465,8 +479,8 @@ sfimageValue
   ;
 
 imageNumbers
-  : TOK_INT32                             { $$ = OnStack(Vrml2FirstElement<SFInt32>(Own($1))); if (!$$) YYABORT; }
-  | imageNumbers TOK_INT32                { $$ = OnStack(Vrml2NextElement<SFInt32>(Own($1), Own($2))); if (!$$) YYABORT; }
+  : TOK_INT32                             { $$ = OnStack(Vrml2FirstElement<SFInt32>(context, Own($1))); if (!$$) YYABORT; }
+  | imageNumbers TOK_INT32                { $$ = OnStack(Vrml2NextElement<SFInt32>(context, Own($1), Own($2))); if (!$$) YYABORT; }
   ;
 
 /* Lists: one element without brackets, or any number of them in brackets.
@@ -477,104 +491,104 @@ imageNumbers
    elements, wherever they may begin. */
 
 mfcolorValue
-  : sfcolorValue                          { $$ = OnStack(Vrml2FirstElement<SFColor>(Own($1))); if (!$$) YYABORT; }
+  : sfcolorValue                          { $$ = OnStack(Vrml2FirstElement<SFColor>(context, Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFColor>()); if (!$$) YYABORT; }
   | "[" colorElements "]"                 { $$ = $2; }
   ;
 
 colorElements
-  : sfcolorValue                          { $$ = OnStack(Vrml2FirstElement<SFColor>(Own($1))); if (!$$) YYABORT; }
-  | colorElements number number number    { $$ = OnStack(Vrml2NextCombined<SFColor>(Own($1), Vrml2Color(Own($2), Own($3), Own($4)))); if (!$$) YYABORT; }
+  : sfcolorValue                          { $$ = OnStack(Vrml2FirstElement<SFColor>(context, Own($1))); if (!$$) YYABORT; }
+  | colorElements number number number    { $$ = OnStack(Vrml2NextCombined<SFColor>(context, Own($1), Vrml2Color(context, Own($2), Own($3), Own($4)))); if (!$$) YYABORT; }
   | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFColor>(scanner.TakeRun())); if (!$$) YYABORT; }
   | colorElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFColor>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mffloatValue
-  : number                                { $$ = OnStack(Vrml2FirstElement<SFFloat>(Own($1))); if (!$$) YYABORT; }
+  : number                                { $$ = OnStack(Vrml2FirstElement<SFFloat>(context, Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFFloat>()); if (!$$) YYABORT; }
   | "[" floatElements "]"                 { $$ = $2; }
   ;
 
 floatElements
-  : number                                { $$ = OnStack(Vrml2FirstElement<SFFloat>(Own($1))); if (!$$) YYABORT; }
-  | floatElements number                  { $$ = OnStack(Vrml2NextElement<SFFloat>(Own($1), Own($2))); if (!$$) YYABORT; }
+  : number                                { $$ = OnStack(Vrml2FirstElement<SFFloat>(context, Own($1))); if (!$$) YYABORT; }
+  | floatElements number                  { $$ = OnStack(Vrml2NextElement<SFFloat>(context, Own($1), Own($2))); if (!$$) YYABORT; }
   | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFFloat>(scanner.TakeRun())); if (!$$) YYABORT; }
   | floatElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFFloat>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfint32Value
-  : sfint32Value                          { $$ = OnStack(Vrml2FirstElement<SFInt32>(Own($1))); if (!$$) YYABORT; }
+  : sfint32Value                          { $$ = OnStack(Vrml2FirstElement<SFInt32>(context, Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFInt32>()); if (!$$) YYABORT; }
   | "[" int32Elements "]"                 { $$ = $2; }
   ;
 
 int32Elements
-  : sfint32Value                          { $$ = OnStack(Vrml2FirstElement<SFInt32>(Own($1))); if (!$$) YYABORT; }
-  | int32Elements TOK_INT32               { $$ = OnStack(Vrml2NextElement<SFInt32>(Own($1), Own($2))); if (!$$) YYABORT; }
+  : sfint32Value                          { $$ = OnStack(Vrml2FirstElement<SFInt32>(context, Own($1))); if (!$$) YYABORT; }
+  | int32Elements TOK_INT32               { $$ = OnStack(Vrml2NextElement<SFInt32>(context, Own($1), Own($2))); if (!$$) YYABORT; }
   | TOK_INT32_RUN                         { $$ = OnStack(Vrml2FirstRun<SFInt32>(scanner.TakeRun())); if (!$$) YYABORT; }
   | int32Elements TOK_INT32_RUN           { $$ = OnStack(Vrml2NextRun<SFInt32>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfrotationValue
-  : sfrotationValue                       { $$ = OnStack(Vrml2FirstElement<SFRotation>(Own($1))); if (!$$) YYABORT; }
+  : sfrotationValue                       { $$ = OnStack(Vrml2FirstElement<SFRotation>(context, Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFRotation>()); if (!$$) YYABORT; }
   | "[" rotationElements "]"              { $$ = $2; }
   ;
 
 rotationElements
-  : sfrotationValue                       { $$ = OnStack(Vrml2FirstElement<SFRotation>(Own($1))); if (!$$) YYABORT; }
+  : sfrotationValue                       { $$ = OnStack(Vrml2FirstElement<SFRotation>(context, Own($1))); if (!$$) YYABORT; }
   | rotationElements number number number number
-                                          { $$ = OnStack(Vrml2NextCombined<SFRotation>(Own($1), Vrml2Rotation(Own($2), Own($3), Own($4), Own($5)))); if (!$$) YYABORT; }
+                                          { $$ = OnStack(Vrml2NextCombined<SFRotation>(context, Own($1), Vrml2Rotation(context, Own($2), Own($3), Own($4), Own($5)))); if (!$$) YYABORT; }
   | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFRotation>(scanner.TakeRun())); if (!$$) YYABORT; }
   | rotationElements TOK_FLOAT_RUN        { $$ = OnStack(Vrml2NextRun<SFRotation>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfstringValue
-  : sfstringValue                         { $$ = OnStack(Vrml2FirstElement<SFString>(Own($1))); if (!$$) YYABORT; }
+  : sfstringValue                         { $$ = OnStack(Vrml2FirstElement<SFString>(context, Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFString>()); if (!$$) YYABORT; }
   | "[" stringElements "]"                { $$ = $2; }
   ;
 
 stringElements
-  : sfstringValue                         { $$ = OnStack(Vrml2FirstElement<SFString>(Own($1))); if (!$$) YYABORT; }
-  | stringElements TOK_STRING             { $$ = OnStack(Vrml2NextElement<SFString>(Own($1), Own($2))); if (!$$) YYABORT; }
+  : sfstringValue                         { $$ = OnStack(Vrml2FirstElement<SFString>(context, Own($1))); if (!$$) YYABORT; }
+  | stringElements TOK_STRING             { $$ = OnStack(Vrml2NextElement<SFString>(context, Own($1), Own($2))); if (!$$) YYABORT; }
   ;
 
 mfvec2fValue
-  : sfvec2fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec2f>(Own($1))); if (!$$) YYABORT; }
+  : sfvec2fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec2f>(context, Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFVec2f>()); if (!$$) YYABORT; }
   | "[" vec2fElements "]"                 { $$ = $2; }
   ;
 
 vec2fElements
-  : sfvec2fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec2f>(Own($1))); if (!$$) YYABORT; }
-  | vec2fElements number number           { $$ = OnStack(Vrml2NextCombined<SFVec2f>(Own($1), Vrml2Vec2f(Own($2), Own($3)))); if (!$$) YYABORT; }
+  : sfvec2fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec2f>(context, Own($1))); if (!$$) YYABORT; }
+  | vec2fElements number number           { $$ = OnStack(Vrml2NextCombined<SFVec2f>(context, Own($1), Vrml2Vec2f(context, Own($2), Own($3)))); if (!$$) YYABORT; }
   | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFVec2f>(scanner.TakeRun())); if (!$$) YYABORT; }
   | vec2fElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFVec2f>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfvec3fValue
-  : sfvec3fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec3f>(Own($1))); if (!$$) YYABORT; }
+  : sfvec3fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec3f>(context, Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFVec3f>()); if (!$$) YYABORT; }
   | "[" vec3fElements "]"                 { $$ = $2; }
   ;
 
 vec3fElements
-  : sfvec3fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec3f>(Own($1))); if (!$$) YYABORT; }
-  | vec3fElements number number number    { $$ = OnStack(Vrml2NextCombined<SFVec3f>(Own($1), Vrml2Vec3f(Own($2), Own($3), Own($4)))); if (!$$) YYABORT; }
+  : sfvec3fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec3f>(context, Own($1))); if (!$$) YYABORT; }
+  | vec3fElements number number number    { $$ = OnStack(Vrml2NextCombined<SFVec3f>(context, Own($1), Vrml2Vec3f(context, Own($2), Own($3), Own($4)))); if (!$$) YYABORT; }
   | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFVec3f>(scanner.TakeRun())); if (!$$) YYABORT; }
   | vec3fElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFVec3f>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfnodeValue
-  : nodeStatement                         { $$ = OnStack(Vrml2FirstNode(Own($1))); if (!$$) YYABORT; }
+  : nodeStatement                         { $$ = OnStack(Vrml2FirstNode(context, Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyNodeList()); if (!$$) YYABORT; }
   | "[" nodeElements "]"                  { $$ = $2; }
   ;
 
 nodeElements
-  : nodeStatement                         { $$ = OnStack(Vrml2FirstNode(Own($1))); if (!$$) YYABORT; }
-  | nodeElements nodeStatement            { $$ = OnStack(Vrml2NextNode(Own($1), Own($2))); if (!$$) YYABORT; }
+  : nodeStatement                         { $$ = OnStack(Vrml2FirstNode(context, Own($1))); if (!$$) YYABORT; }
+  | nodeElements nodeStatement            { $$ = OnStack(Vrml2NextNode(context, Own($1), Own($2))); if (!$$) YYABORT; }
   ;
 
 %%

@@ -4,11 +4,13 @@
 #include "Vrml2Reader.h"
 
 #include "ParseScope.h"
+#include "Vrml2Build.h"
 #include "Vrml2Grammar.h"
 #include "Vrml2Scanner.h"
 
-std::int32_t Vrml2Parse(Vrml2Scanner& scanner, SFNodeBase** root) {
+std::int32_t Vrml2Parse(Vrml2Scanner& scanner, ParseState& parse, FileNodes& nodes, SFNodeBase** root) {
   const ParseScope scope(root, ParseScope::Stacks::Nodes, scanner.Runtime());
   if (!scope.Ready()) return 1;
-  return scope.Result(vrml2yyparse(scanner));
+  Vrml2Context context{parse, nodes};
+  return scope.Result(vrml2yyparse(scanner, context));
 }

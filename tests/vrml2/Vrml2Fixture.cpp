@@ -5,7 +5,9 @@
 
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
+#include "FileNodes.h"
 #include "ParseStack.h"
+#include "ParseState.h"
 #include "PlacedNodeMap.h"
 #include "PrototypeTable.h"
 #include "TextFile.h"
@@ -38,7 +40,7 @@ ParseOutcome Vrml2Test::Parse(const std::string& text,
   ThreadPool pool(ReadThreadCount());
   Vrml2Scanner scanner(NodeStack());
   scanner.Restart(stream.get(), pool);
-  outcome.result = Vrml2Parse(scanner, &root);
+  outcome.result = Vrml2Parse(scanner, CurrentParse(), CurrentFileNodes(), &root);
   scanner.EndScan();
   EXPECT_EQ(NodeStack().Size(), 0u) << "the parse left nodes open";
   outcome.tree = root != nullptr ? DumpTree(root) : "";
