@@ -36,10 +36,14 @@ void DefScopeHandler::PopScope() {
 
 bool DefScopeHandler::DefineName(std::string_view name, SFNodeBase* value) {
   if (scopes_.empty() || name.empty()) {
-    DiscardValue(value);
+    DiscardValue(value, Discarded());
     return false;
   }
-  return scopes_.back()->AddField(name, value, 0);
+  return scopes_.back()->AddField(name, value, 0, Discarded());
+}
+
+DiscardedNodes& DefScopeHandler::Discarded() const {
+  return discarded_ != nullptr ? *discarded_ : CurrentDiscardedNodes();
 }
 
 bool DefScopeHandler::LookupName(std::string_view name, SFNodeBase*& out) const {

@@ -11,10 +11,15 @@
 
 #include "FieldCollection.h"
 
+class DiscardedNodes;
 class SFNodeBase;
 
 class DefScopeHandler {
 public:
+  // What it gives up goes to discarded, which must outlive it (FileNodes
+  // declares it first).
+  explicit DefScopeHandler(DiscardedNodes& discarded) : discarded_(&discarded) {}
+  // Gives up into the current file's DiscardedNodes.
   DefScopeHandler() = default;
   DefScopeHandler(const DefScopeHandler&) = delete;
   DefScopeHandler& operator=(const DefScopeHandler&) = delete;
@@ -36,6 +41,9 @@ public:
   std::size_t ScopeCount() const { return scopes_.size(); }
 
 private:
+  DiscardedNodes& Discarded() const;
+
+  DiscardedNodes* discarded_ = nullptr;  // null: the current file's
   std::vector<std::unique_ptr<FieldCollection>> scopes_;  // innermost last
 };
 

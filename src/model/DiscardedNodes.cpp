@@ -58,18 +58,18 @@ void DiscardedNodes::ClearAbove(std::size_t mark) {
   }
 }
 
-void DiscardValue(TypeBase* value) {
+void DiscardValue(TypeBase* value, DiscardedNodes& into) {
   if (value == nullptr) {
     return;
   }
   switch (value->GetValueClass()) {
     case ValueClass::SFNode:
-      CurrentDiscardedNodes().Keep(static_cast<SFNodeBase*>(value));
+      into.Keep(static_cast<SFNodeBase*>(value));
       return;
     case ValueClass::MFNode: {
       auto* list = static_cast<MFNode*>(value);
       for (MFNode::Element& node : list->TakeElements()) {
-        DiscardValue(node.release());
+        DiscardValue(node.release(), into);
       }
       delete list;
       return;
@@ -79,3 +79,5 @@ void DiscardValue(TypeBase* value) {
       return;
   }
 }
+
+void DiscardValue(TypeBase* value) { DiscardValue(value, CurrentDiscardedNodes()); }

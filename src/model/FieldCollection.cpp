@@ -139,6 +139,11 @@ void FieldCollection::IndexNewEntry() {
 }
 
 bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend) {
+  return AddField(name, value, alwaysAppend, CurrentDiscardedNodes());
+}
+
+bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend,
+                               DiscardedNodes& discarded) {
   if (alwaysAppend == 0) {
     const std::size_t index = Find(name);
     if (index != entries_.size()) {
@@ -146,7 +151,7 @@ bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int3
       TypeBase* old = entry.value.release();
       entry.value.reset(value);
       if (old != value) {
-        DiscardValue(old);
+        DiscardValue(old, discarded);
       }
       return true;
     }
@@ -159,7 +164,7 @@ bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int3
     entries_.emplace_back();
   } catch (const std::bad_alloc&) {
     delete own;
-    DiscardValue(value);
+    DiscardValue(value, discarded);
     return false;
   }
   entries_.back().name = shared != nullptr ? shared : own;

@@ -14,6 +14,7 @@
 #include "TypeBase.h"
 #include "ValueDestruction.h"
 
+class DiscardedNodes;
 class SFNode;
 class SFNodeBase;
 class SFNodeRef;
@@ -31,6 +32,8 @@ public:
   // nodes is handed to DiscardedNodes rather than destroyed, so that a DEF
   // binding made inside it stays valid until the read ends. False when
   // memory ran out; the value is then given up the same way.
+  bool AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend, DiscardedNodes& discarded);
+  // The same, giving up into the current file's DiscardedNodes.
   bool AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend);
 
   // 1 and the value of the first entry of that name when that value is not

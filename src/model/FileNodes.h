@@ -1,7 +1,10 @@
 // FileNodes: the node bookkeeping of one file's read: its DEF names, the
-// nodes placed in node lists, the nodes its grammar dropped, its PROTOs. The read driver
-// owns one per file (an inline file has its own) and empties it, in the
-// order the tree needs, when the file is done.
+// nodes placed in node lists, the nodes its grammar dropped, its PROTOs. The
+// read driver owns one per file (an inline file has its own), hands it to
+// what places or drops nodes (SFNodeBase::AddChild, AppendToList,
+// ParseScope), and empties it, in the order the tree needs, when the file is
+// done. Its DEF scope and PROTOs give up what they drop into its own
+// DiscardedNodes.
 #ifndef TESSARO_FILENODES_H
 #define TESSARO_FILENODES_H
 
@@ -15,9 +18,9 @@ struct FileNodes {
   // Declared first, destroyed last: destroying the others may drop nodes here.
   DiscardedNodes discarded;
   // Its declarations' default values may own nodes: destroyed before the above.
-  ProtoRegistry protos;
+  ProtoRegistry protos{discarded};
   PlacedNodeMap placed;
-  DefScopeHandler defScope;
+  DefScopeHandler defScope{discarded};
 };
 
 using FileNodesBinding = ScopedCurrent<FileNodes>;

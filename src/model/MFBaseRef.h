@@ -13,6 +13,8 @@
 #include "TypeBase.h"
 #include "ValueDestruction.h"
 
+class PlacedNodeMap;
+
 // What Add did with a node.
 enum class NodeAdd {
   Taken,          // appended and recorded as placed: the list owns it
@@ -29,10 +31,12 @@ public:
   MFBaseRef& operator=(const MFBaseRef&) = delete;
   ~MFBaseRef() override;  // destroys every element
 
-  // Appends node and records it in the PlacedNodeMap, unless the map holds
-  // it already (then the list is unchanged and the node stays with its first
-  // list). Reports nothing: a caller given NoMemory still holds the node,
-  // and gives it up and reports the lack of memory.
+  // Appends node and records it in placed, unless placed holds it already
+  // (then the list is unchanged and the node stays with its first list).
+  // Reports nothing: a caller given NoMemory still holds the node, and gives
+  // it up and reports the lack of memory.
+  [[nodiscard]] NodeAdd Add(T node, PlacedNodeMap& placed);
+  // The same with the current file's map.
   [[nodiscard]] NodeAdd Add(T node);
   std::uint32_t Count() const { return static_cast<std::uint32_t>(elements_.size()); }
   // Index below Count().

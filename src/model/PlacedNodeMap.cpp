@@ -3,17 +3,22 @@
 // Clear) share one; a node placed in an earlier read is not placed now.
 #include "PlacedNodeMap.h"
 
+#include <atomic>
+
 #include "FileNodes.h"
 #include "SFNodeBase.h"
 
 namespace {
 
-// Used under the read lock only, like the map itself.
+// Maps are made outside any read too (each file's, each test's), on any
+// thread: the counter is atomic, so that two maps never draw the same
+// generation, whoever holds the read lock. A map itself is one thread's.
 std::uint32_t NextGeneration() {
-  static std::uint32_t last = 0;
-  ++last;
-  if (last == 0) ++last;  // 0 marks a node never placed
-  return last;
+  static std::atomic<std::uint32_t> last{0};
+  std::uint32_t generation = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  // 0 marks a node never placed; after a wrap it is skipped.
+  while (generation == 0) generation = last.fetch_add(1, std::memory_order_relaxed) + 1;
+  return generation;
 }
 
 }  // namespace

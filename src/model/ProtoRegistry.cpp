@@ -22,18 +22,21 @@ ProtoDeclaration* DeclarationOf(const SFNodeBase* node) {
   return static_cast<ProtoDeclaration*>(node->GetExtension());
 }
 
+ProtoRegistry::ProtoRegistry(DiscardedNodes& discarded) : discarded_(&discarded) {}
+
 ProtoRegistry::ProtoRegistry() = default;
 
-// Declarations now outlive their parse: an idle registry's defaults go the
-// way Clear sends them, into DiscardedNodes, which outlives this.
+// Declarations now outlive their parse: the defaults go the way Clear sends
+// them, into DiscardedNodes, which outlives this.
 ProtoRegistry::~ProtoRegistry() { Clear(); }
 
 void ProtoRegistry::Clear() {
   // A default's nodes may be named by references in the tree (a body's USE
   // of a node declared in the interface): they go to DiscardedNodes.
+  DiscardedNodes& discarded = discarded_ != nullptr ? *discarded_ : CurrentDiscardedNodes();
   for (const auto& declaration : declarations_) {
     FieldCollection& fields = declaration->interface;
-    for (std::size_t i = 0; i < fields.Count(); ++i) DiscardValue(fields.TakeValue(i));
+    for (std::size_t i = 0; i < fields.Count(); ++i) DiscardValue(fields.TakeValue(i), discarded);
   }
   open_.clear();
   scopes_.clear();

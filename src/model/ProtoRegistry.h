@@ -25,6 +25,7 @@ struct ProtoBinding {
   std::string interface;
 };
 
+class DiscardedNodes;
 class ProtoRegistry;
 
 struct ProtoDeclaration {
@@ -89,6 +90,10 @@ public:
   static constexpr std::size_t kClonesPerStatedNode = 100;
   static constexpr std::size_t kMinCloneBudget = 100000;
 
+  // Default values that own nodes are given up into discarded, which must
+  // outlive the registry (FileNodes declares it first).
+  explicit ProtoRegistry(DiscardedNodes& discarded);
+  // Gives up into the current file's DiscardedNodes.
   ProtoRegistry();
   ProtoRegistry(const ProtoRegistry&) = delete;
   ProtoRegistry& operator=(const ProtoRegistry&) = delete;
@@ -102,7 +107,7 @@ public:
   const std::string& ReportName() const { return reportName_; }
 
   // Destroys every declaration and forgets the counts; default values that
-  // own nodes go to the current DiscardedNodes. Each parse starts with it,
+  // own nodes are given up (see the constructor). Each parse starts with it,
   // and the file's read ends with it.
   void Clear();
 
@@ -134,6 +139,7 @@ public:
 
 private:
   using Scope = std::unordered_map<std::string, ProtoDeclaration*>;
+  DiscardedNodes* discarded_ = nullptr;  // null: the current file's
   std::vector<std::unique_ptr<ProtoDeclaration>> declarations_;
   std::vector<Scope> scopes_;  // the file's, then one per open declaration
   std::vector<ProtoDeclaration*> open_;

@@ -3,10 +3,9 @@
 
 #include <new>
 
-#include "DiscardedNodes.h"
 #include "ErrorManager.h"
+#include "FileNodes.h"
 #include "MFBaseRef.h"
-#include "PlacedNodeMap.h"
 
 SFNode::SFNode(NodeTypeId type) : type_(type) {}
 
@@ -34,28 +33,28 @@ NodeTypeId SFNode::GetType() const {
   return type_;
 }
 
-void SFNode::AddChild(SFNodeBase* child) {
+void SFNode::AddChild(SFNodeBase* child, FileNodes& nodes) {
   if (child == nullptr) {
     return;
   }
   MFNode* children = nullptr;
   if (!fields_.GetField("children", children)) {
     MFNode* created = new (std::nothrow) MFNode;
-    if (created == nullptr || !fields_.AddField("children", created, 0) ||
+    if (created == nullptr || !fields_.AddField("children", created, 0, nodes.discarded) ||
         !fields_.GetField("children", children)) {
       // Out of memory: the child is not placed, so nobody else owns it
       // unless it was placed before. Said here, since callers cannot tell.
-      if (!CurrentPlacedNodes().Contains(child)) {
-        CurrentDiscardedNodes().Keep(child);
+      if (!nodes.placed.Contains(child)) {
+        nodes.discarded.Keep(child);
       }
       ReportOutOfMemory();
       return;
     }
   }
-  if (children->Add(child) == NodeAdd::NoMemory) {
+  if (children->Add(child, nodes.placed) == NodeAdd::NoMemory) {
     // Recorded as placed, so nothing else will take it: kept alive, as a
     // DEF name may refer to it.
-    CurrentDiscardedNodes().Keep(child);
+    nodes.discarded.Keep(child);
     ReportOutOfMemory();
   }
   child->SetParent(this);
@@ -69,8 +68,8 @@ SFNodeBase* SFNode::GetParent() const {
   return parent_;
 }
 
-bool SFNode::AddField(std::string_view name, TypeBase* value) {
-  return fields_.AddField(name, value, 0);
+bool SFNode::AddField(std::string_view name, TypeBase* value, DiscardedNodes& discarded) {
+  return fields_.AddField(name, value, 0, discarded);
 }
 
 FieldCollection* SFNode::GetFields() {

@@ -20,10 +20,12 @@ public:
   std::string GetName() const override;
   void SetType(NodeTypeId type) override;
   NodeTypeId GetType() const override;
-  void AddChild(SFNodeBase* child) override;
+  using SFNodeBase::AddChild;
+  void AddChild(SFNodeBase* child, FileNodes& nodes) override;
   void SetParent(SFNodeBase* parent) override;
   SFNodeBase* GetParent() const override;
-  bool AddField(std::string_view name, TypeBase* value) override;
+  using SFNodeBase::AddField;
+  bool AddField(std::string_view name, TypeBase* value, DiscardedNodes& discarded) override;
   FieldCollection* GetFields() override;
   void* GetExtension() const override;
 

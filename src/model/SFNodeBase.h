@@ -11,6 +11,9 @@
 #include "NodeTypeId.h"
 #include "TypeBase.h"
 
+class DiscardedNodes;
+struct FileNodes;
+
 class SFNodeBase : public TypeBase {
 public:
   // Deleting a node destroys everything it owns, iteratively (no recursion
@@ -22,15 +25,21 @@ public:
   virtual void SetType(NodeTypeId type) = 0;
   virtual NodeTypeId GetType() const = 0;
   // Appends child to the "children" field (creating it), unless the child is
-  // already placed in a node list during this read; then sets the child's
-  // parent in either case. Null is ignored. Out of memory the child is not
-  // placed and insufficient memory is reported.
-  virtual void AddChild(SFNodeBase* child) = 0;
+  // already placed in a node list of nodes (nodes.placed); then sets the
+  // child's parent in either case. Null is ignored. Out of memory the child
+  // is not placed, is kept by nodes.discarded, and insufficient memory is
+  // reported.
+  virtual void AddChild(SFNodeBase* child, FileNodes& nodes) = 0;
+  // The same in the current file's nodes.
+  void AddChild(SFNodeBase* child);
   virtual void SetParent(SFNodeBase* parent) = 0;
   virtual SFNodeBase* GetParent() const = 0;
   // Replace mode of FieldCollection::AddField; takes ownership of value in
-  // every case (false when it could not be stored and was given up).
-  virtual bool AddField(std::string_view name, TypeBase* value) = 0;
+  // every case (false when it could not be stored and was given up into
+  // discarded, as is a value it replaces).
+  virtual bool AddField(std::string_view name, TypeBase* value, DiscardedNodes& discarded) = 0;
+  // The same, giving up into the current file's DiscardedNodes.
+  bool AddField(std::string_view name, TypeBase* value);
   // Never null.
   virtual FieldCollection* GetFields() = 0;
   // Reserved for node kinds that carry data beyond fields; null for all.

@@ -1,8 +1,7 @@
 // SFNodeRef: forwarding to the target; the null reference is an empty node.
 #include "SFNodeRef.h"
 
-#include "DiscardedNodes.h"
-#include "PlacedNodeMap.h"
+#include "FileNodes.h"
 
 SFNodeRef::SFNodeRef(SFNodeBase* target) : target_(ResolveNode(target)) {}
 
@@ -26,11 +25,11 @@ NodeTypeId SFNodeRef::GetType() const {
   return target_ != nullptr ? target_->GetType() : NodeTypeId::Unsupported;
 }
 
-void SFNodeRef::AddChild(SFNodeBase* child) {
+void SFNodeRef::AddChild(SFNodeBase* child, FileNodes& nodes) {
   if (target_ != nullptr) {
-    target_->AddChild(child);
-  } else if (child != nullptr && !CurrentPlacedNodes().Contains(child)) {
-    CurrentDiscardedNodes().Keep(child);
+    target_->AddChild(child, nodes);
+  } else if (child != nullptr && !nodes.placed.Contains(child)) {
+    nodes.discarded.Keep(child);
   }
 }
 
@@ -44,11 +43,11 @@ SFNodeBase* SFNodeRef::GetParent() const {
   return target_ != nullptr ? target_->GetParent() : nullptr;
 }
 
-bool SFNodeRef::AddField(std::string_view name, TypeBase* value) {
+bool SFNodeRef::AddField(std::string_view name, TypeBase* value, DiscardedNodes& discarded) {
   if (target_ != nullptr) {
-    return target_->AddField(name, value);
+    return target_->AddField(name, value, discarded);
   }
-  DiscardValue(value);
+  DiscardValue(value, discarded);
   return false;
 }
 

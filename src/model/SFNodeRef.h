@@ -23,11 +23,13 @@ public:
   void SetType(NodeTypeId type) override;
   NodeTypeId GetType() const override;
   // Without a target the child is kept by DiscardedNodes until the read ends.
-  void AddChild(SFNodeBase* child) override;
+  using SFNodeBase::AddChild;
+  void AddChild(SFNodeBase* child, FileNodes& nodes) override;
   void SetParent(SFNodeBase* parent) override;
   SFNodeBase* GetParent() const override;
   // Without a target the value is given up (false).
-  bool AddField(std::string_view name, TypeBase* value) override;
+  using SFNodeBase::AddField;
+  bool AddField(std::string_view name, TypeBase* value, DiscardedNodes& discarded) override;
   // Without a target: one shared collection that is always empty.
   FieldCollection* GetFields() override;
   void* GetExtension() const override;

@@ -2,6 +2,7 @@
 #include "AppendToList.h"
 
 #include "ErrorManager.h"
+#include "FileNodes.h"
 
 // A missing list: the first element's list could not be allocated, a
 // further element's list was lost by the grammar.
@@ -25,18 +26,19 @@ void ReportUnappendedValue(bool lost) {
 
 namespace {
 
-Owned<MFNode> AppendNode(Owned<SFNodeBase> node, Owned<MFNode> list, bool firstElement) {
+Owned<MFNode> AppendNode(FileNodes& nodes, Owned<SFNodeBase> node, Owned<MFNode> list, bool firstElement) {
   if (node == nullptr) {
     ReportInternalError();
     return nullptr;
   }
+  SFNodeBase* const given = node.release();
   if (list == nullptr) {
+    DiscardValue(given, nodes.discarded);
     ReportMissingList(firstElement);
     return nullptr;
   }
-  SFNodeBase* const given = node.release();
-  if (list->Add(given) == NodeAdd::NoMemory) {
-    DiscardValue(given);
+  if (list->Add(given, nodes.placed) == NodeAdd::NoMemory) {
+    DiscardValue(given, nodes.discarded);
     ReportOutOfMemory();
   }
   // Taken, or owned by the list that placed it first.
@@ -45,10 +47,18 @@ Owned<MFNode> AppendNode(Owned<SFNodeBase> node, Owned<MFNode> list, bool firstE
 
 }  // namespace
 
+Owned<MFNode> AppendFirstToList(FileNodes& nodes, Owned<SFNodeBase> node, Owned<MFNode> list) {
+  return AppendNode(nodes, std::move(node), std::move(list), true);
+}
+
+Owned<MFNode> AppendToList(FileNodes& nodes, Owned<SFNodeBase> node, Owned<MFNode> list) {
+  return AppendNode(nodes, std::move(node), std::move(list), false);
+}
+
 Owned<MFNode> AppendFirstToList(Owned<SFNodeBase> node, Owned<MFNode> list) {
-  return AppendNode(std::move(node), std::move(list), true);
+  return AppendNode(CurrentFileNodes(), std::move(node), std::move(list), true);
 }
 
 Owned<MFNode> AppendToList(Owned<SFNodeBase> node, Owned<MFNode> list) {
-  return AppendNode(std::move(node), std::move(list), false);
+  return AppendNode(CurrentFileNodes(), std::move(node), std::move(list), false);
 }

@@ -18,16 +18,19 @@
 #include "OwnedValue.h"
 #include "ValuePool.h"
 
+struct FileNodes;
+
 // Reports for a failed append (out of line: the paths that need them are
 // rare).
 void ReportMissingList(bool firstElement);
 void ReportUnappendedValue(bool lost);
 
 // Values: a copy of value goes to the end of list, and value goes back to
-// its pool. Inline, as numbers pass through here by the million and the
-// handles then cost nothing.
+// its pool in pools. Inline, as numbers pass through here by the million and
+// the handles then cost nothing.
 template <class T>
-[[gnu::always_inline]] inline Owned<MFBaseValue<T>> AppendValueToList(Owned<T> value, Owned<MFBaseValue<T>> list,
+[[gnu::always_inline]] inline Owned<MFBaseValue<T>> AppendValueToList(ValuePools& pools, Owned<T> value,
+                                                                      Owned<MFBaseValue<T>> list,
                                                                       bool firstElement) {
   if (value == nullptr) {
     ReportUnappendedValue(false);
@@ -41,18 +44,31 @@ template <class T>
     ReportUnappendedValue(true);
     return nullptr;
   }
-  RecycleValue(value.release());
+  RecycleValue(pools, value.release());
   return list;
 }
 
 template <class T>
+[[gnu::always_inline]] inline Owned<MFBaseValue<T>> AppendFirstToList(ValuePools& pools, Owned<T> value,
+                                                                      Owned<MFBaseValue<T>> list) {
+  return AppendValueToList(pools, std::move(value), std::move(list), true);
+}
+
+template <class T>
+[[gnu::always_inline]] inline Owned<MFBaseValue<T>> AppendToList(ValuePools& pools, Owned<T> value,
+                                                                 Owned<MFBaseValue<T>> list) {
+  return AppendValueToList(pools, std::move(value), std::move(list), false);
+}
+
+// The same with the current parse's pools.
+template <class T>
 [[gnu::always_inline]] inline Owned<MFBaseValue<T>> AppendFirstToList(Owned<T> value, Owned<MFBaseValue<T>> list) {
-  return AppendValueToList(std::move(value), std::move(list), true);
+  return AppendValueToList(CurrentValuePools(), std::move(value), std::move(list), true);
 }
 
 template <class T>
 [[gnu::always_inline]] inline Owned<MFBaseValue<T>> AppendToList(Owned<T> value, Owned<MFBaseValue<T>> list) {
-  return AppendValueToList(std::move(value), std::move(list), false);
+  return AppendValueToList(CurrentValuePools(), std::move(value), std::move(list), false);
 }
 
 // Runs (NumberRuns.h): the elements an element class makes of a run's
@@ -150,10 +166,14 @@ Owned<MFBaseValue<T>> AppendRunToList(const NumberRun& run, Owned<MFBaseValue<T>
   }
 }
 
-// Nodes: the node itself goes into list (MFBaseRef::Add). A node already
-// placed in a list during this read is not appended and stays with that
-// list; a node the list has no room for is given up (DiscardedNodes) with
-// the report of exhausted memory, and the list goes on.
+// Nodes: the node itself goes into list (MFBaseRef::Add with nodes.placed).
+// A node already placed in a list of nodes is not appended and stays with
+// that list; a node the list has no room for, or that has no list, is given
+// up into nodes.discarded, the first with the report of exhausted memory,
+// and the list goes on.
+Owned<MFNode> AppendFirstToList(FileNodes& nodes, Owned<SFNodeBase> node, Owned<MFNode> list);
+Owned<MFNode> AppendToList(FileNodes& nodes, Owned<SFNodeBase> node, Owned<MFNode> list);
+// The same in the current file's nodes.
 Owned<MFNode> AppendFirstToList(Owned<SFNodeBase> node, Owned<MFNode> list);
 Owned<MFNode> AppendToList(Owned<SFNodeBase> node, Owned<MFNode> list);
 

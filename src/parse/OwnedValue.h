@@ -3,8 +3,9 @@
 // pointers (a bison %union), so a grammar action turns $n into a handle with
 // Own as it hands it on, and puts a returned handle back with OnStack.
 // A handle dropped without being stored gives its value up the way of
-// DiscardValue: nodes, and the nodes of a node list, stay alive in
-// DiscardedNodes until the read ends (a DEF name may still refer to them);
+// DiscardValue: nodes, and the nodes of a node list, stay alive in the
+// DiscardedNodes the handle names (Own(slot, discarded); without one, the
+// current file's) until the read ends (a DEF name may still refer to them);
 // any other value is destroyed.
 #ifndef TESSARO_OWNEDVALUE_H
 #define TESSARO_OWNEDVALUE_H
@@ -16,6 +17,9 @@
 #include "TypeBase.h"
 
 struct DiscardOnDrop {
+  DiscardOnDrop() = default;
+  explicit DiscardOnDrop(DiscardedNodes& into) : discarded(&into) {}
+
   // A handle whose static class is a leaf value (a number, a string, a value
   // list) deletes it at once: such a value owns no node, and DiscardValue
   // would come to the same after two class tests.
@@ -24,11 +28,18 @@ struct DiscardOnDrop {
     constexpr ValueClass kind = ValueClassOf<T>::value;
     if constexpr (kind == ValueClass::TypeBase || kind == ValueClass::Other || kind == ValueClass::MFNode ||
                   kind == ValueClass::SFNode || kind == ValueClass::SFNodeRef) {
-      DiscardValue(value);
+      if (discarded != nullptr) {
+        DiscardValue(value, *discarded);
+      } else {
+        DiscardValue(value);
+      }
     } else {
       delete value;
     }
   }
+
+  // Where a dropped node goes; null: the current file's DiscardedNodes.
+  DiscardedNodes* discarded = nullptr;
 };
 
 template <class T>
@@ -39,6 +50,19 @@ using Owned = std::unique_ptr<T, DiscardOnDrop>;
 template <class T>
 Owned<T> Own(T*& slot) {
   return Owned<T>(std::exchange(slot, nullptr));
+}
+
+// The same for a handle that gives up into discarded. A handle moved into
+// another keeps its DiscardedNodes.
+template <class T>
+Owned<T> Own(T*& slot, DiscardedNodes& discarded) {
+  return Owned<T>(std::exchange(slot, nullptr), DiscardOnDrop(discarded));
+}
+
+// A handle of value that gives up into discarded.
+template <class T>
+Owned<T> OwnedIn(T* value, DiscardedNodes& discarded) {
+  return Owned<T>(value, DiscardOnDrop(discarded));
 }
 
 // Puts a value the builder gave back onto the parser's stack.

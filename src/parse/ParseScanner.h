@@ -18,23 +18,28 @@ class ParseStack;
 class TextFile;
 class ThreadPool;
 class TypeBase;
+struct ParseState;
 
 class ParseScanner {
 public:
   // What a scanner keeps; a language's state derives from it and holds the
   // runtime.
   struct State {
-    // Identifiers are classified against the top of openNodes, the parse's
-    // node stack, which must outlive the scanner.
-    State(FlexScanner& flex, NumberRuns::IntegerValue integerValue, const ParseStack& openNodes)
-        : runtime(flex), runs(integerValue), nodes(openNodes) {}
+    // The scanner of parse, which must outlive it: identifiers are
+    // classified against the top of its node stack, numbers come from its
+    // pools.
+    State(FlexScanner& flex, NumberRuns::IntegerValue integerValue, ParseState& parse);
+    // Classifies against openNodes, which must outlive the scanner; the
+    // parse is the current one.
+    State(FlexScanner& flex, NumberRuns::IntegerValue integerValue, const ParseStack& openNodes);
     virtual ~State() = default;
     State(const State&) = delete;
     State& operator=(const State&) = delete;
 
     FlexScanner& runtime;  // the derived state's
     NumberRuns runs;
-    const ParseStack& nodes;
+    ParseState& parse;
+    const ParseStack& nodes;  // parse.nodeStack unless given apart
     std::int32_t line = 1;
     TypeBase* tokenValue = nullptr;
   };
@@ -61,6 +66,8 @@ public:
   NumberRun TakeRun();
   // The line being read, from 1.
   std::int32_t Line() const { return state_->line; }
+  // The parse the scanner works for (its node stack, pools and stop line).
+  ParseState& Parse() const { return state_->parse; }
   // True once the scanner ran out of memory since its restart; it then gives
   // end of input until it is restarted, and the parse counts as stopped.
   bool Failed() const;

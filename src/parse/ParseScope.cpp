@@ -11,30 +11,29 @@
 #include "ParseState.h"
 #include "SFNode.h"
 
-namespace {
-
-// What a parse leaves behind, whatever its outcome: the bindings go, the
-// nodes they named stay with the tree or with DiscardedNodes.
-void ForgetParse() {
-  CurrentParse().Reset();
-  CurrentFileNodes().defScope.ResetScopes();
-}
-
-}  // namespace
-
-ParseScope::ParseScope(SFNodeBase** root, Stacks stacks, FlexScanner& scanner) : scanner_(scanner) {
-  ForgetParse();
-  CurrentParse().outOfMemoryEventsAtStart = TheErrorManager().OutOfMemoryEvents();
-  CurrentFileNodes().protos.Clear();
+ParseScope::ParseScope(ParseState& parse, FileNodes& nodes, SFNodeBase** root, Stacks stacks,
+                       FlexScanner& scanner)
+    : parse_(parse), nodes_(nodes), scanner_(scanner) {
+  Forget();
+  parse_.outOfMemoryEventsAtStart = TheErrorManager().OutOfMemoryEvents();
+  nodes_.protos.Clear();
   ready_ = Begin(root, stacks);
 }
 
+ParseScope::ParseScope(SFNodeBase** root, Stacks stacks, FlexScanner& scanner)
+    : ParseScope(CurrentParse(), CurrentFileNodes(), root, stacks, scanner) {}
+
 ParseScope::~ParseScope() {
-  ForgetParse();
+  Forget();
   // The declarations stay until the file's read ends: EXTERNPROTO instances
   // are expanded after the parse, and other files' may copy from them.
-  CurrentFileNodes().protos.EndParse();
+  nodes_.protos.EndParse();
   scanner_.EndParse();
+}
+
+void ParseScope::Forget() {
+  parse_.Reset();
+  nodes_.defScope.ResetScopes();
 }
 
 bool ParseScope::Begin(SFNodeBase** root, Stacks stacks) {
@@ -48,19 +47,17 @@ bool ParseScope::Begin(SFNodeBase** root, Stacks stacks) {
     ReportOutOfMemory();
     return false;
   }
-  ParseState& parse = CurrentParse();
   const bool groups = stacks == Stacks::NodesAndGroups;
-  if (!parse.nodeStack.Push(tree) || (groups && !parse.groupStack.Push(tree)) ||
-      !CurrentFileNodes().defScope.PushScope()) {
+  if (!parse_.nodeStack.Push(tree) || (groups && !parse_.groupStack.Push(tree)) || !nodes_.defScope.PushScope()) {
     ReportOutOfMemory();
     return false;
   }
-  parse.root = tree;
+  parse_.root = tree;
   return true;
 }
 
 std::int32_t ParseScope::Result(std::int32_t grammarResult) const {
-  const ParseState& parse = CurrentParse();
+  const ParseState& parse = parse_;
   const bool memoryRanOut = TheErrorManager().OutOfMemoryEvents() != parse.outOfMemoryEventsAtStart;
   if (parse.stopLine.has_value() && !memoryRanOut) {
     const MessageId message = grammarResult == 2 ? kMsgNestedTooDeeply : kMsgInvalidVrml;
@@ -73,7 +70,9 @@ std::int32_t ParseScope::Result(std::int32_t grammarResult) const {
   return grammarResult == 0 && scanner_.Failed() ? 1 : grammarResult;
 }
 
-void NoteGrammarStop(std::int32_t line) { CurrentParse().stopLine = line; }
+void NoteGrammarStop(ParseState& parse, std::int32_t line) { parse.stopLine = line; }
+
+void NoteGrammarStop(std::int32_t line) { NoteGrammarStop(CurrentParse(), line); }
 
 void* AllocateParserStack(std::size_t bytes) {
   void* block = std::malloc(bytes);

@@ -11,13 +11,18 @@
 
 class FlexScanner;
 class SFNodeBase;
+struct FileNodes;
+struct ParseState;
 
 class ParseScope {
 public:
   enum class Stacks { Nodes, NodesAndGroups };
 
+  // The parse of parse and nodes, the file's, which must outlive the scope.
   // *root receives the new root Group, null when it could not be allocated.
   // A failure to begin is reported; Ready() then says false.
+  ParseScope(ParseState& parse, FileNodes& nodes, SFNodeBase** root, Stacks stacks, FlexScanner& scanner);
+  // The same with the current file's parse state and nodes.
   ParseScope(SFNodeBase** root, Stacks stacks, FlexScanner& scanner);
   ~ParseScope();
   ParseScope(const ParseScope&) = delete;
@@ -33,13 +38,21 @@ public:
 
 private:
   bool Begin(SFNodeBase** root, Stacks stacks);
+  // What a parse leaves behind, whatever its outcome: the bindings go, the
+  // nodes they named stay with the tree or with DiscardedNodes.
+  void Forget();
 
+  ParseState& parse_;
+  FileNodes& nodes_;
   FlexScanner& scanner_;
   bool ready_ = false;
 };
 
 // The grammars' yyerror: the parse stops at line, at a syntax error or
-// because its nesting filled the parser's stacks (bison's result 2).
+// because its nesting filled the parser's stacks (bison's result 2). Kept
+// in parse.stopLine, which ParseScope::Result reports.
+void NoteGrammarStop(ParseState& parse, std::int32_t line);
+// The same in the current parse.
 void NoteGrammarStop(std::int32_t line);
 
 // The grammars' stack allocation (YYMALLOC): malloc that reports when

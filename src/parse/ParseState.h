@@ -1,8 +1,10 @@
 // ParseState: what the parse of one file works with besides its tree: the
 // node and group stacks, the root Group the grammar adds to, and the value
-// pools. The read driver owns one per file and makes it current
-// (ParseBinding); NodeStack(), GroupStack() and CurrentValuePool() reach
-// the current one.
+// pools. The read driver owns one per file and hands it to the scanner
+// (ParseScanner::State) and to ParseScope; the grammar reaches it through
+// its scanner. Until every caller does, it is also made current
+// (ParseBinding), which NodeStack(), GroupStack() and CurrentValuePool()
+// reach.
 #ifndef TESSARO_PARSESTATE_H
 #define TESSARO_PARSESTATE_H
 

@@ -76,16 +76,16 @@ int ScanText(std::int32_t line, int token, TypeBase*& value, Set set) {
 
 // Numbers and booleans come from the value pool: one per token adds up.
 template <class Value>
-int ScanLiteral(const char* text, std::size_t length, std::int32_t line, int token,
+int ScanLiteral(ValuePools& pools, const char* text, std::size_t length, std::int32_t line, int token,
                 MessageId rejected, TypeBase*& value) {
   value = nullptr;
-  Value* literal = AcquireValue(Value());
+  Value* literal = AcquireValue(pools, Value());
   if (literal == nullptr) {
     ReportOutOfMemory();
     return 0;
   }
   if (!literal->SetFromText(text, length)) {
-    RecycleValue(literal);
+    RecycleValue(pools, literal);
     ReportRejected(line, rejected);
     return 0;
   }
@@ -103,8 +103,8 @@ constexpr RejectedNumber kIntegerMessages{kMsgBadInteger, kMsgIntegerOutOfRange}
 constexpr RejectedNumber kFloatMessages{kMsgBadFloat, kMsgFloatOutOfRange};
 
 template <class Value>
-int ScanNumber(const char* text, std::size_t length, std::int32_t line, int token, const RejectedNumber& messages,
-               TypeBase*& value) {
+int ScanNumber(ValuePools& pools, const char* text, std::size_t length, std::int32_t line, int token,
+               const RejectedNumber& messages, TypeBase*& value) {
   value = nullptr;
   decltype(Value().Get()) number{};
   const NumberStatus status = Value::FromText(text, length, number);
@@ -112,7 +112,7 @@ int ScanNumber(const char* text, std::size_t length, std::int32_t line, int toke
     ReportRejected(line, status == NumberStatus::OutOfRange ? messages.outOfRange : messages.malformed);
     return 0;
   }
-  Value* literal = AcquireValue(Value(number));
+  Value* literal = AcquireValue(pools, Value(number));
   if (literal == nullptr) {
     ReportOutOfMemory();
     return 0;
@@ -123,27 +123,43 @@ int ScanNumber(const char* text, std::size_t length, std::int32_t line, int toke
 
 }  // namespace
 
-int ScanInt32Token(const char* text, std::size_t length, std::int32_t line, int token,
+int ScanInt32Token(ValuePools& pools, const char* text, std::size_t length, std::int32_t line, int token,
                    TypeBase*& value) {
   SkipPlus(text, length);
-  return ScanNumber<SFInt32>(text, length, line, token, kIntegerMessages, value);
+  return ScanNumber<SFInt32>(pools, text, length, line, token, kIntegerMessages, value);
 }
 
-int ScanLongToken(const char* text, std::size_t length, std::int32_t line, int token,
+int ScanLongToken(ValuePools& pools, const char* text, std::size_t length, std::int32_t line, int token,
                   TypeBase*& value) {
   SkipPlus(text, length);
-  return ScanNumber<SFLong>(text, length, line, token, kIntegerMessages, value);
+  return ScanNumber<SFLong>(pools, text, length, line, token, kIntegerMessages, value);
 }
 
-int ScanFloatToken(const char* text, std::size_t length, std::int32_t line, int token,
+int ScanFloatToken(ValuePools& pools, const char* text, std::size_t length, std::int32_t line, int token,
                    TypeBase*& value) {
   SkipPlus(text, length);
-  return ScanNumber<SFFloat>(text, length, line, token, kFloatMessages, value);
+  return ScanNumber<SFFloat>(pools, text, length, line, token, kFloatMessages, value);
 }
 
-int ScanBoolToken(const char* text, std::size_t length, std::int32_t line, int token,
+int ScanBoolToken(ValuePools& pools, const char* text, std::size_t length, std::int32_t line, int token,
                   TypeBase*& value) {
-  return ScanLiteral<SFBool>(text, length, line, token, kMsgBadBoolean, value);
+  return ScanLiteral<SFBool>(pools, text, length, line, token, kMsgBadBoolean, value);
+}
+
+int ScanInt32Token(const char* text, std::size_t length, std::int32_t line, int token, TypeBase*& value) {
+  return ScanInt32Token(CurrentValuePools(), text, length, line, token, value);
+}
+
+int ScanLongToken(const char* text, std::size_t length, std::int32_t line, int token, TypeBase*& value) {
+  return ScanLongToken(CurrentValuePools(), text, length, line, token, value);
+}
+
+int ScanFloatToken(const char* text, std::size_t length, std::int32_t line, int token, TypeBase*& value) {
+  return ScanFloatToken(CurrentValuePools(), text, length, line, token, value);
+}
+
+int ScanBoolToken(const char* text, std::size_t length, std::int32_t line, int token, TypeBase*& value) {
+  return ScanBoolToken(CurrentValuePools(), text, length, line, token, value);
 }
 
 int ScanStringToken(const char* text, std::size_t length, std::int32_t& line, int token,

@@ -13,10 +13,21 @@
 class IdentifierClassifier;
 class SFNodeBase;
 class TypeBase;
+class ValuePools;
 
 // On success value receives the new object and the caller owns it; on
 // failure value is null. A number's leading plus sign means nothing: the
-// value is that of the text without it, whatever the class.
+// value is that of the text without it, whatever the class. Numbers and
+// booleans come from pools, the parse's (ParseState::pools).
+int ScanInt32Token(ValuePools& pools, const char* text, std::size_t length, std::int32_t line, int token,
+                   TypeBase*& value);  // SFInt32 (VRML 2)
+int ScanLongToken(ValuePools& pools, const char* text, std::size_t length, std::int32_t line, int token,
+                  TypeBase*& value);  // SFLong (VRML 1)
+int ScanFloatToken(ValuePools& pools, const char* text, std::size_t length, std::int32_t line, int token,
+                   TypeBase*& value);
+int ScanBoolToken(ValuePools& pools, const char* text, std::size_t length, std::int32_t line, int token,
+                  TypeBase*& value);
+// The same from the current parse's pools.
 int ScanInt32Token(const char* text, std::size_t length, std::int32_t line, int token,
                    TypeBase*& value);  // SFInt32 (VRML 2)
 int ScanLongToken(const char* text, std::size_t length, std::int32_t line, int token,

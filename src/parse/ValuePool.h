@@ -73,6 +73,18 @@ private:
       pools_;
 };
 
+// An object of pools' pool for T holding value, or null when memory ran out.
+template <class T>
+T* AcquireValue(ValuePools& pools, const T& value) {
+  return pools.Get<T>().Acquire(value);
+}
+
+// Takes object back into pools' pool for T (null is ignored).
+template <class T>
+void RecycleValue(ValuePools& pools, T* object) {
+  pools.Get<T>().Recycle(object);
+}
+
 // The pools of the parse in progress (ParseState.cpp).
 ValuePools& CurrentValuePools();
 
