@@ -67,7 +67,7 @@ namespace {
 // scanner's numbers go back before the tree is built.
 template <class Scanner, class ParseFunction>
 void ParseWith(FileRead& read, TextFile& file, SFNodeBase** root, ParseFunction parse) {
-  Scanner scanner(read.Parse().nodeStack);
+  Scanner scanner(read.Parse());
   struct Ended {
     Scanner& scanner;
     ~Ended() { scanner.EndScan(); }
@@ -80,7 +80,7 @@ void Parse(FileRead& read, TextFile& file, VrmlVersion version, SFNodeBase** roo
   switch (version) {
     case VrmlVersion::Vrml2:
       return ParseWith<Vrml2Scanner>(read, file, root, [&read](Vrml2Scanner& scanner, SFNodeBase** tree) {
-        return Vrml2Parse(scanner, read.Parse(), read.Nodes(), tree);
+        return Vrml2Parse(scanner, read.Nodes(), tree);
       });
     case VrmlVersion::Vrml1: return ParseWith<Vrml1Scanner>(read, file, root, Vrml1Parse);
   }

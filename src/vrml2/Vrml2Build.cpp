@@ -29,11 +29,13 @@ void ReportUnsupportedNode(const std::string& typeName, std::int32_t line) {
 const std::string& TextOf(const TypeBase* value) { return Vrml2TextOf(value); }
 
 // A node value (an SFNode or SFNodeRef), else null; anything else is dropped.
+// The handle gives up where value's would.
 Owned<SFNodeBase> NodeOf(Owned<TypeBase> value) {
   if (value == nullptr) return nullptr;
   const ValueClass kind = value->GetValueClass();
   if (kind == ValueClass::SFNode || kind == ValueClass::SFNodeRef) {
-    return Owned<SFNodeBase>(static_cast<SFNodeBase*>(value.release()));
+    const DiscardOnDrop drop = value.get_deleter();
+    return Owned<SFNodeBase>(static_cast<SFNodeBase*>(value.release()), drop);
   }
   return nullptr;
 }
@@ -44,9 +46,9 @@ Owned<SFNodeBase> NodeOf(Owned<TypeBase> value) {
 }
 
 template <class Value>
-Owned<TypeBase> Combined(Value* value) {
+Owned<TypeBase> Combined(Vrml2Context& context, Value* value) {
   if (value == nullptr) ReportOutOfMemory();
-  return Owned<TypeBase>(value);
+  return context.Hold<TypeBase>(value);
 }
 
 // An unsupported node's placeholder, reported when it is written inside a
@@ -69,7 +71,7 @@ Owned<TypeBase> OpenPlaceholder(Vrml2Context& context, const std::string& typeNa
     delete node;
     return nullptr;
   }
-  return Owned<TypeBase>(node);
+  return context.Hold<TypeBase>(node);
 }
 
 // Pops node, which must be the innermost open node.
@@ -103,7 +105,7 @@ Owned<TypeBase> OpenInstance(Vrml2Context& context, ProtoDeclaration& declaratio
     delete node;
     return nullptr;
   }
-  return Owned<TypeBase>(node);
+  return context.Hold<TypeBase>(node);
 }
 
 }  // namespace
@@ -114,9 +116,11 @@ const std::string& Vrml2TextOf(const TypeBase* value) {
   return static_cast<const SFString*>(value)->GetText();
 }
 
-void Vrml2ParseStopped(Vrml2Context& context, std::int32_t line) { context.parse.stopLine = line; }
+void Vrml2ParseStopped(Vrml2Context& context, std::int32_t line) { NoteGrammarStop(context.parse, line); }
 
-void Vrml2Discard(Vrml2Context&, Owned<TypeBase> value) { value.reset(); }
+void Vrml2Discard(Vrml2Context& context, Owned<TypeBase> value) {
+  DiscardValue(value.release(), context.nodes.discarded);
+}
 
 void Vrml2DropNames(Vrml2Context& context, Owned<TypeBase> first, Owned<TypeBase> second) {
   Vrml2Discard(context, std::move(first));
@@ -144,7 +148,7 @@ bool Vrml2AddToRoot(Vrml2Context& context, Owned<TypeBase> value) {
     ReportInternalError();
     return false;
   }
-  root->AddChild(node.release());
+  root->AddChild(node.release(), context.nodes);
   return true;
 }
 
@@ -172,16 +176,16 @@ Owned<TypeBase> Vrml2UseNode(Vrml2Context& context, Owned<TypeBase> name, std::i
   if (!context.nodes.defScope.LookupName(TextOf(name.get()), bound)) {
     // Read on as if NULL stood there: the file loses this instance, not its rest.
     AddLineReport(ReportKind::Syntax, line, LoadFormattedMessage(kMsgUndefinedUse, TextOf(name.get())));
-    return Vrml2NullNode();
+    return Vrml2NullNode(context);
   }
-  name.reset();
-  Owned<TypeBase> reference(new (std::nothrow) SFNodeRef(bound));
+  Vrml2Discard(context, std::move(name));
+  Owned<TypeBase> reference = context.Hold<TypeBase>(new (std::nothrow) SFNodeRef(bound));
   if (reference == nullptr) ReportInternalError();
   return reference;
 }
 
-Owned<TypeBase> Vrml2NullNode() {
-  return Combined(new (std::nothrow) SFNode(NodeTypeId::Null));
+Owned<TypeBase> Vrml2NullNode(Vrml2Context& context) {
+  return Combined(context, new (std::nothrow) SFNode(NodeTypeId::Null));
 }
 
 Owned<TypeBase> Vrml2OpenNode(Vrml2Context& context, const TypeBase* typeName, std::int32_t line) {
@@ -196,7 +200,7 @@ Owned<TypeBase> Vrml2OpenNode(Vrml2Context& context, const TypeBase* typeName, s
     delete node;
     return nullptr;
   }
-  return Owned<TypeBase>(node);
+  return context.Hold<TypeBase>(node);
 }
 
 Owned<TypeBase> Vrml2OpenScript(Vrml2Context& context, std::int32_t line) {
@@ -238,7 +242,7 @@ bool Vrml2StoreField(Vrml2Context& context, Owned<TypeBase> name, Owned<TypeBase
     ReportInternalError();
     return false;
   }
-  const bool stored = node->AddField(text, value.release());
+  const bool stored = node->AddField(text, value.release(), context.nodes.discarded);
   Vrml2Discard(context, std::move(name));
   if (!stored) ReportOutOfMemory();
   return stored;
@@ -275,26 +279,29 @@ Owned<TypeBase> Vrml2IntegerAsFloat(Vrml2Context& context, Owned<TypeBase> integ
   }
   const std::int32_t number = typed->Get();
   ValuePools& pools = context.parse.pools;
-  pools.Get<SFInt32>().Recycle(typed.release());
-  return Combined(pools.Get<SFFloat>().Acquire(SFFloat(static_cast<float>(number))));
+  RecycleValue(pools, typed.release());
+  return Combined(context, AcquireValue(pools, SFFloat(static_cast<float>(number))));
 }
 
-Owned<TypeBase> Vrml2Color(Vrml2Context&, Owned<TypeBase> red, Owned<TypeBase> green, Owned<TypeBase> blue) {
-  return CombineNumbers<SFColor>(Number(std::move(red)), Number(std::move(green)), Number(std::move(blue)));
+Owned<TypeBase> Vrml2Color(Vrml2Context& context, Owned<TypeBase> red, Owned<TypeBase> green,
+                           Owned<TypeBase> blue) {
+  return CombineNumbers<SFColor>(context.parse.pools, Number(std::move(red)), Number(std::move(green)),
+                                 Number(std::move(blue)));
 }
 
-Owned<TypeBase> Vrml2Vec2f(Vrml2Context&, Owned<TypeBase> x, Owned<TypeBase> y) {
-  return CombineNumbers<SFVec2f>(Number(std::move(x)), Number(std::move(y)));
+Owned<TypeBase> Vrml2Vec2f(Vrml2Context& context, Owned<TypeBase> x, Owned<TypeBase> y) {
+  return CombineNumbers<SFVec2f>(context.parse.pools, Number(std::move(x)), Number(std::move(y)));
 }
 
-Owned<TypeBase> Vrml2Vec3f(Vrml2Context&, Owned<TypeBase> x, Owned<TypeBase> y, Owned<TypeBase> z) {
-  return CombineNumbers<SFVec3f>(Number(std::move(x)), Number(std::move(y)), Number(std::move(z)));
+Owned<TypeBase> Vrml2Vec3f(Vrml2Context& context, Owned<TypeBase> x, Owned<TypeBase> y, Owned<TypeBase> z) {
+  return CombineNumbers<SFVec3f>(context.parse.pools, Number(std::move(x)), Number(std::move(y)),
+                                 Number(std::move(z)));
 }
 
-Owned<TypeBase> Vrml2Rotation(Vrml2Context&, Owned<TypeBase> x, Owned<TypeBase> y, Owned<TypeBase> z,
+Owned<TypeBase> Vrml2Rotation(Vrml2Context& context, Owned<TypeBase> x, Owned<TypeBase> y, Owned<TypeBase> z,
                               Owned<TypeBase> angle) {
-  return CombineNumbers<SFRotation>(Number(std::move(x)), Number(std::move(y)), Number(std::move(z)),
-                                    Number(std::move(angle)));
+  return CombineNumbers<SFRotation>(context.parse.pools, Number(std::move(x)), Number(std::move(y)),
+                                    Number(std::move(z)), Number(std::move(angle)));
 }
 
 Owned<TypeBase> Vrml2Image(Owned<TypeBase> integers, std::int32_t line) {
@@ -306,16 +313,16 @@ Owned<TypeBase> Vrml2Image(Owned<TypeBase> integers, std::int32_t line) {
   return MakeImage(*numbers, line);
 }
 
-Owned<TypeBase> Vrml2EmptyNodeList() {
-  return Combined(new (std::nothrow) MFNode());
+Owned<TypeBase> Vrml2EmptyNodeList(Vrml2Context& context) {
+  return Combined(context, new (std::nothrow) MFNode());
 }
 
-Owned<TypeBase> Vrml2FirstNode(Vrml2Context&, Owned<TypeBase> value) {
+Owned<TypeBase> Vrml2FirstNode(Vrml2Context& context, Owned<TypeBase> value) {
   Owned<SFNodeBase> node = NodeOf(std::move(value));
-  Owned<MFNode> list(new (std::nothrow) MFNode());
-  return AppendFirstToList(std::move(node), std::move(list));
+  Owned<MFNode> list = context.Hold(new (std::nothrow) MFNode());
+  return AppendFirstToList(context.nodes, std::move(node), std::move(list));
 }
 
-Owned<TypeBase> Vrml2NextNode(Vrml2Context&, Owned<TypeBase> list, Owned<TypeBase> value) {
-  return AppendToList(NodeOf(std::move(value)), Vrml2ValueAs<MFNode>(std::move(list)));
+Owned<TypeBase> Vrml2NextNode(Vrml2Context& context, Owned<TypeBase> list, Owned<TypeBase> value) {
+  return AppendToList(context.nodes, NodeOf(std::move(value)), Vrml2ValueAs<MFNode>(std::move(list)));
 }

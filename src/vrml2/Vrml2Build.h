@@ -18,15 +18,15 @@
 
 #include "AppendToList.h"
 #include "ErrorManager.h"
+#include "FileNodes.h"
 #include "MFBaseRef.h"
 #include "MFBaseValue.h"
 #include "NumberRuns.h"
 #include "OwnedValue.h"
+#include "ParseState.h"
 #include "SFNode.h"
 
 class TypeBase;
-struct FileNodes;
-struct ParseState;
 
 // What one parse builds with: the parse's node stack, root, pools and stop
 // line, and the file's DEF names, placed and dropped nodes and PROTOs.
@@ -34,6 +34,18 @@ struct ParseState;
 struct Vrml2Context {
   ParseState& parse;
   FileNodes& nodes;
+
+  // A parser stack slot's value as a handle (the slot is left null) that,
+  // dropped, gives its nodes up into the file's DiscardedNodes.
+  template <class T>
+  Owned<T> Own(T*& slot) {
+    return ::Own(slot, nodes.discarded);
+  }
+  // A new value's handle, the same way.
+  template <class T>
+  Owned<T> Hold(T* value) {
+    return OwnedIn(value, nodes.discarded);
+  }
 };
 
 // The grammar's error handler, for a syntax error or a parse too deep for
@@ -61,7 +73,7 @@ Owned<TypeBase> Vrml2DefineNode(Vrml2Context& context, Owned<TypeBase> name, Own
 // "USE" name: a new reference to the bound node.
 Owned<TypeBase> Vrml2UseNode(Vrml2Context& context, Owned<TypeBase> name, std::int32_t line);
 // "NULL".
-Owned<TypeBase> Vrml2NullNode();
+Owned<TypeBase> Vrml2NullNode(Vrml2Context& context);
 
 // Opening "{": the new node, pushed on the node stack.
 Owned<TypeBase> Vrml2OpenNode(Vrml2Context& context, const TypeBase* typeName, std::int32_t line);
@@ -108,15 +120,19 @@ Owned<TypeBase> Vrml2Rotation(Vrml2Context& context, Owned<TypeBase> x, Owned<Ty
 Owned<TypeBase> Vrml2Image(Owned<TypeBase> integers, std::int32_t line);
 
 // Node lists.
-Owned<TypeBase> Vrml2EmptyNodeList();
+Owned<TypeBase> Vrml2EmptyNodeList(Vrml2Context& context);
 Owned<TypeBase> Vrml2FirstNode(Vrml2Context& context, Owned<TypeBase> node);
 Owned<TypeBase> Vrml2NextNode(Vrml2Context& context, Owned<TypeBase> list, Owned<TypeBase> node);
 
 // The value of the exact class T, or null: a value of any other class is a
-// grammar fault, dropped (the caller reports).
+// grammar fault, dropped (the caller reports). The handle gives up where
+// value's would.
 template <class T>
 [[gnu::always_inline]] inline Owned<T> Vrml2ValueAs(Owned<TypeBase> value) {
-  if (value != nullptr && IsExactly<T>(*value)) return Owned<T>(static_cast<T*>(value.release()));
+  if (value != nullptr && IsExactly<T>(*value)) {
+    const DiscardOnDrop drop = value.get_deleter();
+    return Owned<T>(static_cast<T*>(value.release()), drop);
+  }
   return nullptr;
 }
 
@@ -131,15 +147,16 @@ Owned<TypeBase> Vrml2EmptyList() {
 }
 
 template <class T>
-[[gnu::always_inline]] inline Owned<TypeBase> Vrml2FirstElement(Vrml2Context&, Owned<TypeBase> value) {
+[[gnu::always_inline]] inline Owned<TypeBase> Vrml2FirstElement(Vrml2Context& context, Owned<TypeBase> value) {
   Owned<MFBaseValue<T>> list(new (std::nothrow) MFBaseValue<T>());
-  return AppendFirstToList(Vrml2ValueAs<T>(std::move(value)), std::move(list));
+  return AppendFirstToList(context.parse.pools, Vrml2ValueAs<T>(std::move(value)), std::move(list));
 }
 
 template <class T>
-[[gnu::always_inline]] inline Owned<TypeBase> Vrml2NextElement(Vrml2Context&, Owned<TypeBase> list,
+[[gnu::always_inline]] inline Owned<TypeBase> Vrml2NextElement(Vrml2Context& context, Owned<TypeBase> list,
                                                                 Owned<TypeBase> value) {
-  return AppendToList(Vrml2ValueAs<T>(std::move(value)), Vrml2ValueAs<MFBaseValue<T>>(std::move(list)));
+  return AppendToList(context.parse.pools, Vrml2ValueAs<T>(std::move(value)),
+                      Vrml2ValueAs<MFBaseValue<T>>(std::move(list)));
 }
 
 // The same for an element just combined from its numbers; a null element

@@ -68,9 +68,9 @@ void ReportNotExpanded(ProtoDeclaration& declaration, std::int32_t line) {
 
 // Gives up every field value of node; node values stay alive for the DEF
 // names that may point into them.
-void DropFields(FileNodes&, SFNodeBase& node) {
+void DropFields(FileNodes& nodes, SFNodeBase& node) {
   FieldCollection& fields = *node.GetFields();
-  for (std::size_t i = 0; i < fields.Count(); ++i) DiscardValue(fields.TakeValue(i));
+  for (std::size_t i = 0; i < fields.Count(); ++i) DiscardValue(fields.TakeValue(i), nodes.discarded);
   fields.Clear();
 }
 
@@ -93,7 +93,7 @@ public:
     FieldCollection& fields = *instance_.GetFields();
     for (std::size_t i = 0; i < fields.Count(); ++i) {
       Given& slot = given_[fields.GetName(i)];  // made before the value leaves the field
-      slot.value.reset(fields.TakeValue(i));
+      slot.value = OwnedIn(fields.TakeValue(i), nodes_.discarded);
     }
     fields.Clear();
     if (enclosing_ == nullptr) return;
@@ -138,7 +138,7 @@ private:
       return nullptr;
     }
     // Held until complete: memory running out part-way drops it whole.
-    Owned<SFNode> copy;
+    Owned<SFNode> copy = OwnedIn<SFNode>(nullptr, nodes_.discarded);
     if (DeclarationOf(&source) != nullptr) {
       const auto& waiting = static_cast<const ProtoInstanceNode&>(source);
       copy.reset(new ProtoInstanceNode(waiting.Declaration(), waiting.Line(), waiting.ReportsUnresolved()));
@@ -190,8 +190,8 @@ private:
     }
   }
 
-  static void Store(SFNodeBase& node, const std::string& name, TypeBase* value) {
-    if (value != nullptr && !node.AddField(name, value)) throw std::bad_alloc();
+  void Store(SFNodeBase& node, const std::string& name, TypeBase* value) {
+    if (value != nullptr && !node.AddField(name, value, nodes_.discarded)) throw std::bad_alloc();
   }
 
   // Values that hold no node are shared (ValueCopy.h); nodes are copied.
@@ -205,12 +205,12 @@ private:
   }
 
   TypeBase* CopyList(const MFNode& list, int depth) {
-    Owned<MFNode> copy(new MFNode());
+    Owned<MFNode> copy = OwnedIn(new MFNode(), nodes_.discarded);
     for (std::uint32_t i = 0; i < list.Count() && !stopped_; ++i) {
       TypeBase* element = CopyValue(*list[i], depth);
       if (element == nullptr) continue;
       auto* node = static_cast<SFNodeBase*>(element);
-      if (copy->Add(node) != NodeAdd::Taken) DiscardValue(node);
+      if (copy->Add(node, nodes_.placed) != NodeAdd::Taken) DiscardValue(node, nodes_.discarded);
     }
     return copy.release();
   }
@@ -269,14 +269,14 @@ bool Vrml2DeclareField(Vrml2Context& context, Owned<TypeBase> name, Owned<TypeBa
     ReportInternalError();
     return false;
   }
-  if (!declaration->interface.AddField(text, value.release(), 0)) {
+  if (!declaration->interface.AddField(text, value.release(), 0, context.nodes.discarded)) {
     ReportOutOfMemory();
     return false;
   }
   return true;
 }
 
-Owned<TypeBase> Vrml2FieldTypeValue(int typeToken) {
+Owned<TypeBase> Vrml2FieldTypeValue(Vrml2Context& context, int typeToken) {
   TypeBase* value = nullptr;
   switch (typeToken) {
     case TOK_MFCOLOR: value = new (std::nothrow) MFColor(); break;
@@ -299,7 +299,7 @@ Owned<TypeBase> Vrml2FieldTypeValue(int typeToken) {
     default: value = new (std::nothrow) SFVec3f(); break;
   }
   if (value == nullptr) ReportOutOfMemory();
-  return Owned<TypeBase>(value);
+  return context.Hold(value);
 }
 
 void Vrml2AddBodyNode(Vrml2Context& context, Owned<TypeBase> node) {
@@ -312,7 +312,7 @@ void Vrml2AddBodyNode(Vrml2Context& context, Owned<TypeBase> node) {
       ReportOutOfMemory();
     }
   }
-  DiscardValue(value);
+  DiscardValue(value, context.nodes.discarded);
 }
 
 void Vrml2BindField(Vrml2Context& context, Owned<TypeBase> field, Owned<TypeBase> interface) {

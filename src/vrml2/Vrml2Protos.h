@@ -30,7 +30,7 @@ bool Vrml2CloseExternProto(Vrml2Context& context, Owned<TypeBase> placeholder, O
 bool Vrml2DeclareField(Vrml2Context& context, Owned<TypeBase> name, Owned<TypeBase> value);
 // A default value of the class a field type keyword names; null and
 // reported when out of memory.
-Owned<TypeBase> Vrml2FieldTypeValue(int typeToken);
+Owned<TypeBase> Vrml2FieldTypeValue(Vrml2Context& context, int typeToken);
 // A node statement of the body being read.
 void Vrml2AddBodyNode(Vrml2Context& context, Owned<TypeBase> node);
 // `field IS interface` in the innermost open node of a body; outside a

@@ -3,12 +3,9 @@
 
 #include <memory>
 
-#include "DiscardedNodes.h"
 #include "ErrorManager.h"
 #include "FileNodes.h"
-#include "ParseStack.h"
 #include "ParseState.h"
-#include "PlacedNodeMap.h"
 #include "PrototypeTable.h"
 #include "TextFile.h"
 #include "Vrml2Reader.h"
@@ -24,8 +21,6 @@ void Vrml2Test::SetUp() {
 
 void Vrml2Test::TearDown() {
   ClearPrototypes();
-  CurrentPlacedNodes().Clear();
-  CurrentDiscardedNodes().Clear();
   TheErrorManager().ClearReports();
 }
 
@@ -36,20 +31,23 @@ ParseOutcome Vrml2Test::Parse(const std::string& text,
   std::unique_ptr<TextFile> stream = TextFile::Open(file.Path().c_str());
   EXPECT_TRUE(stream);
   if (!stream) return outcome;
+  // The file's state, as the read driver keeps it for each file.
+  FileNodes nodes;
+  ParseState parse;
   SFNodeBase* root = nullptr;
   ThreadPool pool(ReadThreadCount());
-  Vrml2Scanner scanner(NodeStack());
+  Vrml2Scanner scanner(parse);
   scanner.Restart(stream.get(), pool);
-  outcome.result = Vrml2Parse(scanner, CurrentParse(), CurrentFileNodes(), &root);
+  outcome.result = Vrml2Parse(scanner, nodes, &root);
   scanner.EndScan();
-  EXPECT_EQ(NodeStack().Size(), 0u) << "the parse left nodes open";
+  EXPECT_EQ(parse.nodeStack.Size(), 0u) << "the parse left nodes open";
   outcome.tree = root != nullptr ? DumpTree(root) : "";
   if (inspect) inspect(root);
   // As the read driver disposes of a parse.
-  CurrentPlacedNodes().Clear();
+  nodes.placed.Clear();
   delete root;
-  CurrentPlacedNodes().Clear();
-  CurrentDiscardedNodes().Clear();
+  nodes.placed.Clear();
+  nodes.discarded.Clear();
   outcome.reports = TakeReports();
   return outcome;
 }
