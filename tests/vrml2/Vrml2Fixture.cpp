@@ -26,13 +26,20 @@ void Vrml2Test::TearDown() {
 
 ParseOutcome Vrml2Test::Parse(const std::string& text,
                               const std::function<void(SFNodeBase*)>& inspect) {
+  // The file's bookkeeping, as the read driver keeps it for each file.
+  FileNodes nodes;
+  ParseOutcome outcome = Parse(nodes, text, inspect);
+  nodes.discarded.Clear();
+  return outcome;
+}
+
+ParseOutcome Vrml2Test::Parse(FileNodes& nodes, const std::string& text,
+                              const std::function<void(SFNodeBase*)>& inspect) {
   ParseOutcome outcome;
   TempFile file(text);
   std::unique_ptr<TextFile> stream = TextFile::Open(file.Path().c_str());
   EXPECT_TRUE(stream);
   if (!stream) return outcome;
-  // The file's state, as the read driver keeps it for each file.
-  FileNodes nodes;
   ParseState parse;
   SFNodeBase* root = nullptr;
   ThreadPool pool(ReadThreadCount());
@@ -47,7 +54,6 @@ ParseOutcome Vrml2Test::Parse(const std::string& text,
   nodes.placed.Clear();
   delete root;
   nodes.placed.Clear();
-  nodes.discarded.Clear();
   outcome.reports = TakeReports();
   return outcome;
 }

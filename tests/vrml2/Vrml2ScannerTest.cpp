@@ -223,6 +223,17 @@ TEST_F(Vrml2Scanning, EveryPrototypeFieldScansAsVrml2FieldTokenSays) {
   }
 }
 
+// Identifiers are classified against the scanner's own parse: a node open in
+// another parse's stack is no node of this one.
+TEST_F(Vrml2Scanning, ClassifiesAgainstItsOwnParseOnly) {
+  ParseState other;
+  SFNode transform(NodeTypeId::Transform);
+  ASSERT_TRUE(other.nodeStack.Push(&transform));
+  EXPECT_EQ(Scan("translation"), "ID(translation)");
+  EXPECT_EQ(Scan("translation", NodeTypeId::Transform), "SFVec3f_FIELD(translation)");
+  other.nodeStack.Clear();
+}
+
 TEST_F(Vrml2Scanning, FieldNameIsAFieldTokenWhereverItStands) {
   EXPECT_EQ(Scan("DEF translation USE translation", NodeTypeId::Transform),
             "DEF SFVec3f_FIELD(translation) USE SFVec3f_FIELD(translation)");
