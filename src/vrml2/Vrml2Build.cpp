@@ -29,14 +29,10 @@ void ReportUnsupportedNode(const std::string& typeName, std::int32_t line) {
 const std::string& TextOf(const TypeBase* value) { return Vrml2TextOf(value); }
 
 // A node value (an SFNode or SFNodeRef), else null; anything else is dropped.
-// The handle gives up where value's would.
 Owned<SFNodeBase> NodeOf(Owned<TypeBase> value) {
   if (value == nullptr) return nullptr;
   const ValueClass kind = value->GetValueClass();
-  if (kind == ValueClass::SFNode || kind == ValueClass::SFNodeRef) {
-    const DiscardOnDrop drop = value.get_deleter();
-    return Owned<SFNodeBase>(static_cast<SFNodeBase*>(value.release()), drop);
-  }
+  if (kind == ValueClass::SFNode || kind == ValueClass::SFNodeRef) return Vrml2HandleAs<SFNodeBase>(std::move(value));
   return nullptr;
 }
 

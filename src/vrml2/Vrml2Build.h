@@ -124,15 +124,18 @@ Owned<TypeBase> Vrml2EmptyNodeList(Vrml2Context& context);
 Owned<TypeBase> Vrml2FirstNode(Vrml2Context& context, Owned<TypeBase> node);
 Owned<TypeBase> Vrml2NextNode(Vrml2Context& context, Owned<TypeBase> list, Owned<TypeBase> node);
 
+// value, which is a T, as a handle of T that gives up where value's would.
+template <class T>
+[[gnu::always_inline]] inline Owned<T> Vrml2HandleAs(Owned<TypeBase> value) {
+  const DiscardOnDrop drop = value.get_deleter();
+  return Owned<T>(static_cast<T*>(value.release()), drop);
+}
+
 // The value of the exact class T, or null: a value of any other class is a
-// grammar fault, dropped (the caller reports). The handle gives up where
-// value's would.
+// grammar fault, dropped (the caller reports).
 template <class T>
 [[gnu::always_inline]] inline Owned<T> Vrml2ValueAs(Owned<TypeBase> value) {
-  if (value != nullptr && IsExactly<T>(*value)) {
-    const DiscardOnDrop drop = value.get_deleter();
-    return Owned<T>(static_cast<T*>(value.release()), drop);
-  }
+  if (value != nullptr && IsExactly<T>(*value)) return Vrml2HandleAs<T>(std::move(value));
   return nullptr;
 }
 

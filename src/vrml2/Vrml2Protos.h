@@ -13,7 +13,6 @@
 class SFNodeBase;
 class TypeBase;
 struct FileNodes;
-struct ProtoDeclaration;
 struct Vrml2Context;
 
 // "PROTO" name / "EXTERNPROTO" name: the declaration opens (its body gets
