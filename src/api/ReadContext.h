@@ -81,8 +81,7 @@ class ReadContext;
 using ReadBinding = ScopedCurrent<ReadContext>;
 
 // Current from construction to destruction. What the read drops outside any
-// file (values of the prototype tables it fills) is kept in its own
-// bookkeeping and destroyed with it.
+// file is kept in its own bookkeeping and destroyed with it.
 class ReadContext {
 public:
   // The read's passes go over up to threads threads (ThreadPool); the idle

@@ -232,18 +232,14 @@ void ReadRecognisedFile(const std::string& path, VrmlVersion version, TQ3GroupOb
     ReadLimits limits;
     context.limits = &limits;
     ReadChain::Entry mainFile(context.chain, path);
-    // The tables serve the whole read, inline files included.
-    const bool filled = version == VrmlVersion::Vrml1 ? FillVrml1Prototypes() : FillVrml2Prototypes();
-    // Defaults missing would change the scene; the read goes on, and says so.
-    if (!filled) ReportOutOfMemory();
+    // Built by the first read; without memory for it this one ends here.
+    Prototypes();
     SetReadMode(version);
     ReadAndBuild(path, version, displayGroup, lightGroup);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   }
   context.limits = nullptr;  // ended with the block
-  // Before the tables go: the trees were parsed against them.
   context.ForgetInlineFiles();
-  ClearPrototypes();
   KeepLastView(std::move(context.view));
 }

@@ -16,8 +16,8 @@
 void SetReadMode(ReadMode mode);
 ReadMode GetReadMode();
 
-// Fills the prototype tables of version, reads the file with ReadAndBuild,
-// then leaves the read mode idle and the tables empty. path opens the file
+// Reads the file of version with ReadAndBuild (the prototype table built
+// first, on the first read), then leaves the read mode idle. path opens the file
 // (from the host's current directory when it is relative) and names it in
 // reports.
 void ReadRecognisedFile(const std::string& path, VrmlVersion version, TQ3GroupObject displayGroup,

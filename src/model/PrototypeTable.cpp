@@ -1,88 +1,125 @@
-// The prototype table and its two fillings. Each filling allocates every
-// default anew and appends it; ORDER: the fields of a type are added in the
-// order below, which is the order FieldCollection lookups and dumps see.
+// The prototype table and its one building. Every default is allocated with
+// allocations that throw, so that a table is never half built; ORDER: the
+// fields of a type are added in the order below, which is the order
+// FieldCollection lookups and dumps see.
 #include "PrototypeTable.h"
 
+#include <cstdint>
+#include <initializer_list>
+#include <memory>
 #include <new>
 
 #include "FieldValues.h"
 #include "MFBaseRef.h"
+#include "MemoryBudget.h"
 #include "SFNode.h"
+#include "ValueDestruction.h"
 
 namespace {
 
-FieldCollection* Table() {
-  static FieldCollection table[kNodeTypeCount];
-  return table;
-}
+using Default = std::unique_ptr<TypeBase, ValueDestroyer>;
 
-// Both constructors and list fillings run out of memory quietly: the field
-// is then added as null, or as a shorter list.
 template <class T, class... Args>
-TypeBase* New(Args... args) {
-  return new (std::nothrow) T(args...);
+Default New(Args... args) {
+  return Default(new T(args...));
 }
 
-TypeBase* NewNode(NodeTypeId type) {
-  return new (std::nothrow) SFNode(type);
+Default NewNode(NodeTypeId type) {
+  return Default(new SFNode(type));
 }
 
 template <class T>
-TypeBase* NewList(std::initializer_list<T> elements) {
-  auto* list = new (std::nothrow) MFBaseValue<T>;
-  if (list != nullptr) {
-    for (const T& element : elements) {
-      list->Add(element);
-    }
+Default NewList(std::initializer_list<T> elements) {
+  auto list = std::make_unique<MFBaseValue<T>>();
+  for (const T& element : elements) {
+    if (!list->Add(element)) throw std::bad_alloc();
   }
-  return list;
+  return Default(list.release());
 }
 
 template <class T>
-TypeBase* NewEmptyList() {
-  return new (std::nothrow) MFBaseValue<T>;
+Default NewEmptyList() {
+  return New<MFBaseValue<T>>();
 }
 
-TypeBase* NewChildren() {
-  return new (std::nothrow) MFNode;
+Default NewChildren() {
+  return New<MFNode>();
 }
 
-// Cleared when a default could not be made or stored during a fill.
-bool filledCompletely = true;
-
-void Add(NodeTypeId type, const char* name, TypeBase* value) {
-  if (!Table()[static_cast<std::size_t>(type)].AddField(name, value, 1) || value == nullptr) filledCompletely = false;
-}
-
-TypeBase* True() {
+Default True() {
   return New<SFBool>(1);
 }
 
-TypeBase* False() {
+Default False() {
   return New<SFBool>(0);
 }
 
-TypeBase* NewSFFloat(float value) {
+Default NewSFFloat(float value) {
   return New<SFFloat>(value);
 }
 
-TypeBase* NewSFVec3f(float x, float y, float z) {
+Default NewSFVec3f(float x, float y, float z) {
   return New<SFVec3f>(x, y, z);
 }
 
-TypeBase* NewSFColor(float r, float g, float b) {
+Default NewSFColor(float r, float g, float b) {
   return New<SFColor>(r, g, b);
 }
 
-TypeBase* NewSFRotation(float x, float y, float z, float angle) {
+Default NewSFRotation(float x, float y, float z, float angle) {
   return New<SFRotation>(x, y, z, angle);
 }
 
-TypeBase* NewSFVec2f(float x, float y) {
+Default NewSFVec2f(float x, float y) {
   return New<SFVec2f>(x, y);
 }
 
-void FillGroups() {
+// Fills the collections of one table, a group of node types at a time.
+class Builder {
+public:
+  explicit Builder(FieldCollection* types) : types_(types) {}
+
+  void Build() {
+    Groups();
+    Primitives();
+    Lights();
+    Shapes();
+    Information();
+    View();
+    Geometry();
+    Textures();
+    SelectiveGroups();
+    GeneratedGeometry();
+    Text();
+  }
+
+private:
+  void Add(NodeTypeId type, const char* name, Default value);
+  void Groups();
+  void Primitives();
+  void Lights();
+  void Shapes();
+  void Information();
+  void View();
+  void Geometry();
+  void Textures();
+  void SelectiveGroups();
+  void GeneratedGeometry();
+  void Text();
+
+  FieldCollection* types_;
+};
+
+// The entry is appended empty, then given its value in replace mode, which
+// allocates nothing: a failed append has no default to give up (AddField
+// would hand a node to the discarded nodes of whatever file is being read).
+void Builder::Add(NodeTypeId type, const char* name, Default value) {
+  FieldCollection& fields = types_[static_cast<std::size_t>(type)];
+  if (!fields.AddField(name, nullptr, 1)) throw std::bad_alloc();
+  fields.AddField(name, value.release(), 0);
+}
+
+void Builder::Groups() {
   Add(NodeTypeId::Transform, "children", NewChildren());
   Add(NodeTypeId::Transform, "translation", NewSFVec3f(0, 0, 0));
   Add(NodeTypeId::Transform, "rotation", NewSFRotation(0, 0, 1, 0));
@@ -102,7 +139,7 @@ void FillGroups() {
   Add(NodeTypeId::Group, "children", NewChildren());
 }
 
-void FillPrimitives() {
+void Builder::Primitives() {
   Add(NodeTypeId::Cone, "bottomRadius", NewSFFloat(1));
   Add(NodeTypeId::Cone, "height", NewSFFloat(2));
   Add(NodeTypeId::Cone, "side", True());
@@ -119,11 +156,9 @@ void FillPrimitives() {
   Add(NodeTypeId::Cylinder, "bottom", True());
 }
 
-// lightZ: the z of the default "location" of point and spot lights, the one
-// default in which the versions differ.
-void FillLights(float lightZ) {
+void Builder::Lights() {
   Add(NodeTypeId::PointLight, "on", True());
-  Add(NodeTypeId::PointLight, "location", NewSFVec3f(0, 0, lightZ));
+  Add(NodeTypeId::PointLight, "location", NewSFVec3f(0, 0, 0));
   Add(NodeTypeId::PointLight, "radius", NewSFFloat(100));
   Add(NodeTypeId::PointLight, "intensity", NewSFFloat(1));
   Add(NodeTypeId::PointLight, "ambientIntensity", NewSFFloat(0));
@@ -137,7 +172,7 @@ void FillLights(float lightZ) {
   Add(NodeTypeId::DirectionalLight, "direction", NewSFVec3f(0, 0, -1));
 
   Add(NodeTypeId::SpotLight, "on", True());
-  Add(NodeTypeId::SpotLight, "location", NewSFVec3f(0, 0, lightZ));
+  Add(NodeTypeId::SpotLight, "location", NewSFVec3f(0, 0, 0));
   Add(NodeTypeId::SpotLight, "direction", NewSFVec3f(0, 0, -1));
   Add(NodeTypeId::SpotLight, "radius", NewSFFloat(100));
   Add(NodeTypeId::SpotLight, "intensity", NewSFFloat(1));
@@ -148,7 +183,7 @@ void FillLights(float lightZ) {
   Add(NodeTypeId::SpotLight, "cutOffAngle", NewSFFloat(0.785398f));
 }
 
-void FillShapes() {
+void Builder::Shapes() {
   Add(NodeTypeId::Shape, "appearance", NewNode(NodeTypeId::Appearance));
   Add(NodeTypeId::Shape, "geometry", NewNode(NodeTypeId::Unsupported));
 
@@ -164,7 +199,7 @@ void FillShapes() {
   Add(NodeTypeId::Material, "specularColor", NewSFColor(0, 0, 0));
 }
 
-void FillInformation() {
+void Builder::Information() {
   Add(NodeTypeId::NavigationInfo, "type", NewList<SFString>({SFString("WALK")}));
   Add(NodeTypeId::NavigationInfo, "speed", NewSFFloat(1));
   Add(NodeTypeId::NavigationInfo, "avatarSize", NewList<SFFloat>({SFFloat(0.25f), SFFloat(1.6f), SFFloat(0.75f)}));
@@ -176,7 +211,7 @@ void FillInformation() {
 }
 
 // The viewpoints of both versions and the background.
-void FillView() {
+void Builder::View() {
   Add(NodeTypeId::Viewpoint, "fieldOfView", NewSFFloat(0.785398f));
   Add(NodeTypeId::Viewpoint, "jump", True());
   Add(NodeTypeId::Viewpoint, "orientation", NewSFRotation(0, 0, 1, 0));
@@ -205,7 +240,7 @@ void FillView() {
   Add(NodeTypeId::OrthographicCamera, "height", NewSFFloat(2));
 }
 
-void FillGeometry() {
+void Builder::Geometry() {
   Add(NodeTypeId::Coordinate, "point", NewEmptyList<SFVec3f>());
 
   Add(NodeTypeId::Color, "color", NewEmptyList<SFColor>());
@@ -247,7 +282,7 @@ void FillGeometry() {
   Add(NodeTypeId::Inline, "bboxSize", NewSFVec3f(-1, -1, -1));
 }
 
-void FillTextures() {
+void Builder::Textures() {
   Add(NodeTypeId::ImageTexture, "url", NewEmptyList<SFString>());
   Add(NodeTypeId::ImageTexture, "repeatS", True());
   Add(NodeTypeId::ImageTexture, "repeatT", True());
@@ -275,7 +310,7 @@ void FillTextures() {
 // Grouping nodes whose children are built, all or one of them. Switch and
 // LOD also take "children", the name later versions of the language give
 // their lists.
-void FillSelectiveGroups() {
+void Builder::SelectiveGroups() {
   Add(NodeTypeId::Switch, "choice", NewChildren());
   Add(NodeTypeId::Switch, "whichChoice", New<SFInt32>(-1));
   Add(NodeTypeId::Switch, "children", NewChildren());
@@ -299,7 +334,7 @@ void FillSelectiveGroups() {
 }
 
 // Geometry that is built as a face set made from its fields.
-void FillGeneratedGeometry() {
+void Builder::GeneratedGeometry() {
   Add(NodeTypeId::ElevationGrid, "color", NewNode(NodeTypeId::Null));
   Add(NodeTypeId::ElevationGrid, "normal", NewNode(NodeTypeId::Null));
   Add(NodeTypeId::ElevationGrid, "texCoord", NewNode(NodeTypeId::Null));
@@ -327,7 +362,7 @@ void FillGeneratedGeometry() {
   Add(NodeTypeId::Extrusion, "spine", NewList<SFVec3f>({SFVec3f(0, 0, 0), SFVec3f(0, 1, 0)}));
 }
 
-void FillText() {
+void Builder::Text() {
   Add(NodeTypeId::Text, "string", NewEmptyList<SFString>());
   Add(NodeTypeId::Text, "fontStyle", NewNode(NodeTypeId::Null));
   Add(NodeTypeId::Text, "length", NewEmptyList<SFFloat>());
@@ -344,42 +379,28 @@ void FillText() {
   Add(NodeTypeId::FontStyle, "topToBottom", True());
 }
 
-bool Fill(float lightZ) {
-  filledCompletely = true;
-  FillGroups();
-  FillPrimitives();
-  FillLights(lightZ);
-  FillShapes();
-  FillInformation();
-  FillView();
-  FillGeometry();
-  FillTextures();
-  FillSelectiveGroups();
-  FillGeneratedGeometry();
-  FillText();
-  return filledCompletely;
-}
-
 }  // namespace
 
-bool FillVrml1Prototypes() {
-  return Fill(1.0f);
-}
+PrototypeTable::PrototypeTable() { Builder(types_).Build(); }
 
-bool FillVrml2Prototypes() {
-  return Fill(0.0f);
-}
-
-void ClearPrototypes() {
-  for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
-    Table()[id].Clear();
-  }
-}
-
-FieldCollection* GetPrototype(NodeTypeId id) {
+const FieldCollection* PrototypeTable::Find(NodeTypeId id) const {
   const auto index = static_cast<std::int32_t>(id);
   if (index < 0 || index >= kNodeTypeCount) {
     return nullptr;
   }
-  return &Table()[index];
+  return &types_[index];
+}
+
+const PrototypeTable& Prototypes() {
+  static const PrototypeTable* const table = [] {
+    // Its blocks live as long as the process: whichever read or test builds
+    // it must not count them as its own.
+    const UnchargedScope uncharged;
+    return new PrototypeTable;
+  }();
+  return *table;
+}
+
+const FieldCollection* GetPrototype(NodeTypeId id) {
+  return Prototypes().Find(id);
 }

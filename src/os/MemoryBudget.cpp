@@ -27,9 +27,13 @@ thread_local ThreadBatch batch;
 // The budget whose read the calling thread works for (ChargedThread).
 thread_local MemoryBudget* readThreadOf = nullptr;
 
+// Open UnchargedScopes of the calling thread.
+thread_local int unchargedScopes = 0;
+
 }  // namespace
 
 bool MemoryBudget::ChargesCallingThread() const noexcept {
+  if (unchargedScopes != 0) return false;
   return !reading_.load(std::memory_order_relaxed) || readThreadOf == this;
 }
 
@@ -139,6 +143,10 @@ ChargedThread::ChargedThread(MemoryBudget* budget) noexcept : previous_(readThre
 ChargedThread::~ChargedThread() { readThreadOf = previous_; }
 
 MemoryBudget* ChargedThread::Current() noexcept { return readThreadOf; }
+
+UnchargedScope::UnchargedScope() noexcept { ++unchargedScopes; }
+
+UnchargedScope::~UnchargedScope() { --unchargedScopes; }
 
 void* AllocateChargedNoThrow(std::size_t size) noexcept {
   if (size > static_cast<std::size_t>(-1) - sizeof(ChargedHeader)) return nullptr;

@@ -23,7 +23,8 @@ public:
   static constexpr std::uint64_t kNone = UINT64_MAX;
 
   // Whether blocks the calling thread allocates are charged: outside a read
-  // every thread's are, during a read only those of the read's own threads.
+  // every thread's are, during a read only those of the read's own threads;
+  // never inside an UnchargedScope.
   // The allocators (AllocateCharged, the layer's memory hook) ask before
   // they charge, and a block not charged is never discharged.
   bool ChargesCallingThread() const noexcept;
@@ -113,6 +114,22 @@ public:
   ~BatchedHostCharges();
   BatchedHostCharges(const BatchedHostCharges&) = delete;
   BatchedHostCharges& operator=(const BatchedHostCharges&) = delete;
+};
+
+// While it lives, nothing the constructing thread allocates is charged, in
+// a read or outside one: for blocks that live as long as the process (the
+// prototype table, built by whichever caller comes first). No read may count
+// them as its own, and since they never come back, a count charged with them
+// would never return to where it was before them. A thread-local scope,
+// because the blocks are made deep inside the model's own allocations
+// (values, their lists), which cannot be told at each call, and
+// ChargedThread(nullptr) would spare them only during a read. They nest.
+class UnchargedScope {
+public:
+  UnchargedScope() noexcept;
+  ~UnchargedScope();
+  UnchargedScope(const UnchargedScope&) = delete;
+  UnchargedScope& operator=(const UnchargedScope&) = delete;
 };
 
 // A block of the reader's own charged to the budget (when it charges the

@@ -14,7 +14,7 @@ class Vrml1Scanner;
 // could not be allocated), also when the parse stopped: everything placed
 // before the stop stays in it. Returns 0 when the whole file was accepted,
 // 1 when the parse stopped (syntax error, internal error, no memory), 2 when
-// the parser's stack overflowed. Needs the VRML 1 prototypes filled.
+// the parser's stack overflowed.
 std::int32_t Vrml1Parse(Vrml1Scanner& scanner, SFNodeBase** root);
 
 #endif

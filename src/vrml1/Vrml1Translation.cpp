@@ -565,6 +565,13 @@ SFNodeBase* CreateVrml1Node(std::string_view typeName) {
 namespace {
 
 SFNodeBase* BeginOwnNode(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
+  const NodeTypeId type = node->GetType();
+  if (type == NodeTypeId::PointLight || type == NodeTypeId::SpotLight) {
+    // VRML 1's default location, where the prototype holds VRML 2's; given
+    // at the opening brace, so that a light the parse stops inside has it
+    // too, and replaced by a location the file gives.
+    return Store(node, "location", new (std::nothrow) SFVec3f(0, 0, 1)) ? node : nullptr;
+  }
   if (typeName == "TransformSeparator") {
     // The transforms inside are closed at its end; properties stay set.
     return Store(node, kVrml1TransformOnlyField, new (std::nothrow) SFBool(1)) ? node : nullptr;

@@ -24,9 +24,9 @@ class Vrml2IdentifierTable final : public IdentifierClassifier {
 public:
   Vrml2IdentifierTable();
 
-  // Reads the prototype tables and the node type names again; the scanner
-  // does so whenever it is restarted, since the prototypes are filled per
-  // read. May throw std::bad_alloc (the table is then empty).
+  // Reads the prototype table and the node type names again; the scanner
+  // does so whenever it is restarted. May throw std::bad_alloc (the table
+  // is then empty).
   void Rebuild();
 
   // One look-up per identifier, in the order of the base class.

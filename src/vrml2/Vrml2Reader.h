@@ -1,7 +1,6 @@
 // Reading a VRML 2.0 file into a node tree: restart a Vrml2Scanner on the
-// open file, then parse. Filling the prototype tables before, and destroying
-// the tree, emptying the PlacedNodeMap and DiscardedNodes after, are the
-// read driver's.
+// open file, then parse. Destroying the tree, emptying the PlacedNodeMap
+// and DiscardedNodes after, are the read driver's.
 #ifndef TESSARO_VRML2READER_H
 #define TESSARO_VRML2READER_H
 

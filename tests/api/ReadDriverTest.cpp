@@ -24,7 +24,6 @@
 #include "HostGroups.h"
 #include "ParseStack.h"
 #include "PlacedNodeMap.h"
-#include "PrototypeTable.h"
 #include "ReadChain.h"
 #include "ScratchDir.h"
 #include "VrmlDetection.h"
@@ -173,7 +172,7 @@ TEST_F(Driver, FileGoneBeforeTheDriverOpensItIsReported) {
 }
 
 // Whatever a read met, the next one starts from nothing: no mode, no
-// prototypes, no placed, open or dropped nodes, no open guarded section.
+// placed, open or dropped nodes, no open guarded section.
 TEST_F(Driver, EveryReadLeavesNoReadingStateBehind) {
   ScratchDir dir;
   const std::vector<std::string> files = {
@@ -185,10 +184,6 @@ TEST_F(Driver, EveryReadLeavesNoReadingStateBehind) {
   for (const std::string& file : files) {
     Read(file);
     EXPECT_EQ(GetReadMode(), std::nullopt) << file;
-    for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
-      const FieldCollection* prototype = GetPrototype(static_cast<NodeTypeId>(id));
-      EXPECT_TRUE(prototype == nullptr || prototype->IsEmpty()) << file << " type " << id;
-    }
     EXPECT_EQ(CurrentPlacedNodes().Size(), 0u) << file;
     EXPECT_EQ(CurrentDiscardedNodes().Count(), 0u) << file;
     EXPECT_EQ(NodeStack().Size(), 0u) << file;

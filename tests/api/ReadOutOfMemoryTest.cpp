@@ -22,7 +22,6 @@
 #include "HostGroups.h"
 #include "MessageIds.h"
 #include "PlacedNodeMap.h"
-#include "PrototypeTable.h"
 #include "ReadDriver.h"
 #include "SceneDump.h"
 #include "ScratchDir.h"
@@ -115,9 +114,6 @@ protected:
     EXPECT_EQ(Q3Debug_CountLiveObjects(), liveBefore_);
     EXPECT_EQ(std::filesystem::current_path(), dir_.Path());
     EXPECT_EQ(GetReadMode(), std::nullopt);
-    for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
-      EXPECT_TRUE(GetPrototype(static_cast<NodeTypeId>(id))->IsEmpty()) << "type " << id;
-    }
     EXPECT_EQ(CurrentPlacedNodes().Size(), 0u);
     EXPECT_EQ(CurrentDiscardedNodes().Count(), 0u);
     return result;

@@ -3,58 +3,100 @@
 // leaking (the sanitizer build checks the leaks).
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "DefScopeHandler.h"
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
 #include "FailingAllocator.h"
 #include "FieldValues.h"
+#include "MemoryBudget.h"
 #include "MFBaseRef.h"
 #include "ParseStack.h"
 #include "PlacedNodeMap.h"
 #include "PrototypeTable.h"
 #include "SFNode.h"
 #include "SFNodeRef.h"
+#include "TreeDump.h"
 
 namespace {
 
 class OutOfMemoryTest : public testing::Test {
 protected:
   void TearDown() override {
-    ClearPrototypes();
     CurrentDefScope().ResetScopes();
     CurrentPlacedNodes().Clear();
     CurrentDiscardedNodes().Clear();
   }
 };
 
-TEST_F(OutOfMemoryTest, PrototypeFillingFailsAtEveryAllocation) {
-  bool sawNullDefault = false;
+// Each collection of a table as text.
+std::vector<std::string> Dump(const PrototypeTable& table) {
+  std::vector<std::string> types;
+  for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
+    types.push_back(DumpFields(*table.Find(static_cast<NodeTypeId>(id))));
+  }
+  return types;
+}
+
+// A table is whole or absent: a build that runs out of memory at any
+// allocation throws, leaving nothing behind (the sanitizer build checks), and
+// the next one is whole.
+TEST_F(OutOfMemoryTest, PrototypeTableIsWholeOrAbsent) {
+  const std::vector<std::string> whole = Dump(Prototypes());
+  long failures = 0;
   for (long position = 0;; ++position) {
-    bool hit = false;
+    bool built = false;
     {
       const failing_allocator::Arming armed(position);
-      FillVrml2Prototypes();
-      hit = failing_allocator::Failed();
-    }
-    for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
-      FieldCollection* prototype = GetPrototype(static_cast<NodeTypeId>(id));
-      for (std::size_t i = 0; i < prototype->Count(); ++i) {
-        TypeBase* value = nullptr;
-        if (prototype->GetValue(i) == nullptr) {
-          sawNullDefault = true;
-          EXPECT_EQ(0, prototype->FindField(prototype->GetName(i), value));
-        }
+      try {
+        const PrototypeTable table;
+        built = true;
+        EXPECT_FALSE(failing_allocator::Failed()) << position;
+        EXPECT_EQ(Dump(table), whole);
+      } catch (const std::bad_alloc&) {
+        EXPECT_TRUE(failing_allocator::Failed()) << position;
+        ++failures;
       }
     }
-    ClearPrototypes();
-    if (!hit) {
-      break;  // the filling needed fewer allocations than position
+    if (built) break;
+  }
+  EXPECT_GT(failures, 200);  // every default and every entry
+}
+
+#if GTEST_HAS_DEATH_TEST
+// In a process of its own, where the process's table is not built yet: first
+// uses that run out of memory leave no table, the next builds it whole, and
+// none of its blocks is charged to the budget.
+[[noreturn]] void UseTheTableWhileMemoryRunsOut() {
+  const std::uint64_t inUse = TheMemoryBudget().InUse();
+  long failures = 0;
+  for (long position = 0;; ++position) {
+    const failing_allocator::Arming armed(position);
+    try {
+      Prototypes();
+      break;
+    } catch (const std::bad_alloc&) {
+      ++failures;
     }
   }
-  EXPECT_TRUE(sawNullDefault);
+  const bool charged = TheMemoryBudget().InUse() != inUse;
+  const bool whole = Dump(Prototypes()) == Dump(PrototypeTable());
+  std::fprintf(stderr, "%ld failed uses, then %s, %s\n", failures, whole ? "whole" : "not whole",
+               charged ? "charged" : "not charged");
+  std::exit(0);
 }
+
+TEST(PrototypeTableDeathTest, FirstUsesWithoutMemoryLeaveNoTable) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");  // a new process, not a fork of this one
+  EXPECT_EXIT(UseTheTableWhileMemoryRunsOut(), testing::ExitedWithCode(0),
+              "[1-9][0-9][0-9]+ failed uses, then whole, not charged");
+}
+#endif
 
 TEST_F(OutOfMemoryTest, PushScopeFailsAndDefinitionsThenFail) {
   DefScopeHandler& handler = CurrentDefScope();

@@ -66,19 +66,23 @@ TEST(MemoryBudgetTest, BatchedChargesNearTheCapCutAtTheSameBlock) {
 }
 
 // A block of the read's own threads counts against the read's limit and is
-// refused past it; a host thread's block, during the read, is neither.
+// refused past it; a host thread's block, during the read, is neither, and
+// nor is any block made in an uncharged scope.
 TEST(MemoryBudgetTest, DuringAReadOnlyTheReadsOwnThreadsAreCharged) {
   struct Case {
     const char* name;
     bool reading;     // with an allowance of 1000 bytes
     bool readThread;  // the thread is one of the read's
+    bool uncharged;   // in an UnchargedScope
     bool charged;
     bool allocated;
   } const cases[] = {
-      {"outside a read", false, false, true, true},
-      {"a read thread outside a read", false, true, true, true},
-      {"a read thread during the read", true, true, true, false},
-      {"a host thread during the read", true, false, false, true},
+      {"outside a read", false, false, false, true, true},
+      {"a read thread outside a read", false, true, false, true, true},
+      {"a read thread during the read", true, true, false, true, false},
+      {"a host thread during the read", true, false, false, false, true},
+      {"an uncharged scope outside a read", false, false, true, false, true},
+      {"an uncharged scope of a read thread during the read", true, true, true, false, true},
   };
   MemoryBudget& budget = TheMemoryBudget();
   for (const Case& c : cases) {
@@ -86,6 +90,8 @@ TEST(MemoryBudgetTest, DuringAReadOnlyTheReadsOwnThreadsAreCharged) {
     std::thread([&] {
       std::optional<ChargedThread> member;
       if (c.readThread) member.emplace(&budget);
+      std::optional<UnchargedScope> uncharged;
+      if (c.uncharged) uncharged.emplace();
       EXPECT_EQ(budget.ChargesCallingThread(), c.charged) << c.name;
       const std::uint64_t before = budget.InUse();
       void* block = AllocateChargedNoThrow(4000);

@@ -1,4 +1,4 @@
-// The fixture of the scene tests: VRML 2 prototypes filled, node trees built
+// The fixture of the scene tests: node trees built
 // by hand, traversed into a host's two groups, and at the end of every test
 // proof that no QuickDraw 3D object outlived it and every guarded section
 // closed. The dump of the groups is the tool's (SceneDump.h).
@@ -130,7 +130,6 @@ std::string CaseName(const ::testing::TestParamInfo<Case>& param) {
 class SceneTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    FillVrml2Prototypes();
     TheErrorManager().ClearReports();
     guardAtStart_ = SceneGuard_Depth();
     liveAtStart_ = Q3Debug_CountLiveObjects();
@@ -145,7 +144,6 @@ protected:
     Q3Object_Dispose(lights_);
     EXPECT_EQ(Q3Debug_CountLiveObjects(), liveAtStart_) << "QuickDraw 3D objects leaked";
     EXPECT_EQ(SceneGuard_Depth(), guardAtStart_) << "a guarded section was left open";
-    ClearPrototypes();
     TheErrorManager().ClearReports();
   }
 

@@ -89,12 +89,16 @@ public:
       if (collecting_) targets_.insert(target);
       return "USE" + Label(target) + "(" + TypeName(node->GetType()) + ")";
     }
-    std::string text = TypeName(node->GetType()) + Label(node) + "{";
-    FieldCollection* fields = node->GetFields();
-    for (std::size_t i = 0; i < fields->Count(); ++i) {
-      text += (i ? " " : "") + fields->GetName(i) + "=" + Value(fields->GetValue(i));
+    std::string text = TypeName(node->GetType()) + Label(node) + "{";  // labelled before its fields
+    return text + Fields(*node->GetFields()) + "}";
+  }
+
+  std::string Fields(const FieldCollection& fields) {
+    std::string text;
+    for (std::size_t i = 0; i < fields.Count(); ++i) {
+      text += (i ? " " : "") + fields.GetName(i) + "=" + Value(fields.GetValue(i));
     }
-    return text + "}";
+    return text;
   }
 
   std::string Value(TypeBase* value) {
@@ -147,6 +151,8 @@ private:
 std::string DumpValue(TypeBase* value) { return Dumper(false).Value(value); }
 
 std::string DumpTree(SFNodeBase* node) { return Dumper(false).Node(node); }
+
+std::string DumpFields(const FieldCollection& fields) { return Dumper(false).Fields(fields); }
 
 std::string DumpTreeWithTargets(SFNodeBase* node) {
   Dumper dumper(true);

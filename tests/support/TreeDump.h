@@ -9,11 +9,14 @@
 
 #include <string>
 
+class FieldCollection;
 class SFNodeBase;
 class TypeBase;
 
 std::string DumpTree(SFNodeBase* node);
 std::string DumpValue(TypeBase* value);
+// What a node's braces hold: each field as name=value, in order.
+std::string DumpFields(const FieldCollection& fields);
 
 // The same, and a reference's target named: each node that a USE refers to
 // is labelled by the order of its first mention, Box#1{..} and USE#1(Box),

@@ -23,12 +23,10 @@ void PrintTo(const Vrml1Case& c, std::ostream* out) { *out << c.name; }
 
 void Vrml1Fixture::SetUp() {
   TheErrorManager().ClearReports();
-  FillVrml1Prototypes();
 }
 
 void Vrml1Fixture::TearDown() {
   DestroyTree();
-  ClearPrototypes();
   TheErrorManager().ClearReports();
 }
 

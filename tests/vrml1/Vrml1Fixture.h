@@ -1,5 +1,5 @@
 // What the VRML 1 tests share: a fixture that parses text from a file as the
-// read driver does (prototypes filled, scanner restarted, Vrml1Parse) and
+// read driver does (scanner restarted, Vrml1Parse) and
 // cleans up as the driver does, the outcome of a parse as text for case
 // tables, and helpers that walk the translated tree.
 #ifndef TESSARO_TESTS_VRML1FIXTURE_H

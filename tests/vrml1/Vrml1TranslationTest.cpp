@@ -139,12 +139,12 @@ const Vrml1Case kCases[] = {
     {"SpotLightDropsItsDropOffRate",
      "SpotLight { dropOffRate 0.5 cutOffAngle 0.3 on FALSE location 1 2 3 }",
      0,
-     "Group{children=[SpotLight{cutOffAngle=Float(0.3) on=Bool(FALSE) location=Vec3f(1 2 3)}]}",
+     "Group{children=[SpotLight{location=Vec3f(1 2 3) cutOffAngle=Float(0.3) on=Bool(FALSE)}]}",
      ""},
     {"PointLightOnAsANumber",
      "PointLight { on 0 intensity 0.5 color 1 0 0 }",
      0,
-     "Group{children=[PointLight{on=Bool(FALSE) intensity=Float(0.5) color=Color(1 0 0)}]}",
+     "Group{children=[PointLight{location=Vec3f(0 0 1) on=Bool(FALSE) intensity=Float(0.5) color=Color(1 0 0)}]}",
      ""},
     {"DirectionalLightOnAsANumber",
      "DirectionalLight { on 2 direction 0 -1 0 }",
@@ -281,7 +281,7 @@ std::vector<float> CoordinatesOf(SFNodeBase* shape) {
   return Points(OwnField<MFBaseValue<SFVec3f>>(coordinate, "point"));
 }
 
-// Not written in the file: the host falls back on the prototype's VRML 1 default.
+// Not written in the file: VRML 1's default, which the translation gives.
 TEST_F(Vrml1Translation, ALightWithoutALocationHasTheVrml1Default) {
   EXPECT_EQ(Parse("PointLight { on 0 }"), 0);
   EXPECT_EQ(Components(FieldOrDefault<SFVec3f>(ChildAt(Root(), 0), "location")), (std::vector<float>{0, 0, 1}));

@@ -6,7 +6,7 @@
 #include "ErrorManager.h"
 #include "FileNodes.h"
 #include "ParseState.h"
-#include "PrototypeTable.h"
+#include "SFNodeBase.h"
 #include "TextFile.h"
 #include "Vrml2Reader.h"
 #include "Vrml2Scanner.h"
@@ -16,11 +16,9 @@ std::string Vrml2File(const std::string& body) { return "#VRML V2.0 utf8\n" + bo
 
 void Vrml2Test::SetUp() {
   TheErrorManager().ClearReports();
-  FillVrml2Prototypes();
 }
 
 void Vrml2Test::TearDown() {
-  ClearPrototypes();
   TheErrorManager().ClearReports();
 }
 

@@ -1,4 +1,4 @@
-// Reading VRML 2 text the way the read driver does (prototypes filled, the
+// Reading VRML 2 text the way the read driver does (the
 // scanner restarted on a file, the tree and the kept nodes destroyed after),
 // with the tree written out as one line of text (TreeDump.h) so that cases
 // compare it.
