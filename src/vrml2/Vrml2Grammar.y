@@ -8,12 +8,12 @@
  *   an action hands each value of its rule over at once with
  *   context.Own($n), which leaves the slot null, to a Vrml2Build.h function
  *   whose parameter is an Owned<T> (OwnedValue.h) that, dropped, gives its
- *   nodes up into the file's DiscardedNodes; a function that only reads a value takes a
- *   const pointer. A value a function makes comes back as an Owned<T> and
- *   goes onto the stack with OnStack. So the compiler checks every hand-over,
- *   and actions never destroy, loop or word a message. A Vrml2Build function
- *   that answers false or null has reported, and the action stops the parse
- *   with YYABORT (result 1).
+ *   nodes up into the file's DiscardedNodes; a function that only reads a
+ *   value takes a const pointer. A value a function makes comes back as an
+ *   Owned<T> and goes onto the stack with OnStack. So the compiler checks
+ *   every hand-over, and actions never destroy, loop or word a message. A
+ *   Vrml2Build function that answers false or null has reported, and the
+ *   action stops the parse with YYABORT (result 1).
  * - Mid-rule actions only read the values before them; the rule's final
  *   action takes them all. So an abort anywhere finds each value owned
  *   exactly once: by a handle, or by the stack, which %destructor empties
