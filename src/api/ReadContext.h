@@ -3,8 +3,7 @@
 // parsed so far, and (FileRead) the part each file of the read has to
 // itself, main file and inline files alike. Lower layers reach their part of
 // the current file through one accessor each (CurrentFileNodes,
-// CurrentParse, CurrentVrml1Parse), which a FileRead::Binding binds for its
-// lifetime.
+// CurrentParse), which a FileRead::Binding binds for its lifetime.
 #ifndef TESSARO_READCONTEXT_H
 #define TESSARO_READCONTEXT_H
 
@@ -47,13 +46,12 @@ public:
   class Binding {
   public:
     explicit Binding(FileRead& read)
-        : file_(read.reportName), nodes_(read.nodes_), parse_(read.parse_), vrml1_(read.vrml1_) {}
+        : file_(read.reportName), nodes_(read.nodes_), parse_(read.parse_) {}
 
   private:
     ReportFileBinding file_;
     FileNodesBinding nodes_;
     ParseBinding parse_;
-    Vrml1ParseBinding vrml1_;
   };
 
   // The EXTERNPROTO files whose bodies the tree copied (ExternProtoFiles.h):
@@ -70,6 +68,7 @@ public:
   // The stacks the file's grammar and scanner work on.
   ParseState& Parse() { return parse_; }
   FileNodes& Nodes() { return nodes_; }
+  Vrml1ParseState& Vrml1() { return vrml1_; }
 
 private:
   FileNodes nodes_;

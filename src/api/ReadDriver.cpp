@@ -82,7 +82,10 @@ void Parse(FileRead& read, TextFile& file, VrmlVersion version, SFNodeBase** roo
       return ParseWith<Vrml2Scanner>(read, file, root, [&read](Vrml2Scanner& scanner, SFNodeBase** tree) {
         return Vrml2Parse(scanner, read.Nodes(), tree);
       });
-    case VrmlVersion::Vrml1: return ParseWith<Vrml1Scanner>(read, file, root, Vrml1Parse);
+    case VrmlVersion::Vrml1:
+      return ParseWith<Vrml1Scanner>(read, file, root, [&read](Vrml1Scanner& scanner, SFNodeBase** tree) {
+        return Vrml1Parse(scanner, read.Nodes(), read.Vrml1(), tree);
+      });
   }
 }
 

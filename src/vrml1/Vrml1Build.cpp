@@ -16,6 +16,7 @@
 #include "DefScopeHandler.h"
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
+#include "FileNodes.h"
 #include "ImageValue.h"
 #include "NodeTypeId.h"
 #include "ParseScope.h"
@@ -36,12 +37,6 @@
 
 namespace {
 
-// The name of an unknown field whose report waits for the token after its
-// value; null when none waits.
-std::unique_ptr<SFString>& WaitingField() { return CurrentVrml1Parse().waitingField; }
-
-std::vector<std::pair<const SFNodeBase*, std::string>>& OpenTypes() { return CurrentVrml1Parse().openTypes; }
-
 const std::string& Text(const SFString* name) {
   static const std::string empty;
   return name != nullptr ? name->GetText() : empty;
@@ -49,36 +44,34 @@ const std::string& Text(const SFString* name) {
 
 // A VRML 1 integer as another value class.
 template <class Converted>
-Owned<Converted> Convert(Owned<SFLong> number) {
+Owned<Converted> Convert(Vrml1ParseContext& context, Owned<SFLong> number) {
   if (number == nullptr) {
     ReportInternalError();
     return nullptr;
   }
-  Owned<Converted> converted(AcquireValue(Converted(number->Get())));
-  RecycleValue(number.release());
+  Owned<Converted> converted(AcquireValue(context.parse.pools, Converted(number->Get())));
+  RecycleValue(context.parse.pools, number.release());
   if (converted == nullptr) ReportOutOfMemory();
   return converted;
 }
 
-// Places the node that opened into the group on top of GroupStack; false
-// (reported, node given up) when there is none or no memory.
-bool Place(SFNodeBase* placed) {
-  SFNodeBase* parent = GroupStack().Top();
+// Places the node that opened into the group on top of the group stack;
+// false (reported, node given up) when there is none or no memory.
+bool Place(Vrml1ParseContext& context, SFNodeBase* placed) {
+  SFNodeBase* parent = context.parse.groupStack.Top();
   if (parent == nullptr) {
     delete placed;
     ReportInternalError();
     return false;
   }
-  parent->AddChild(placed);
+  parent->AddChild(placed, context.nodes);
   // AddChild hands a node it could not store to DiscardedNodes.
-  if (!CurrentPlacedNodes().Contains(placed)) {
+  if (!context.nodes.placed.Contains(placed)) {
     ReportOutOfMemory();
     return false;
   }
   return true;
 }
-
-Vrml1SourceRecorder& Sources() { return CurrentVrml1Parse().sources; }
 
 // A step of the recording of DEF'd nodes; false (reported) when memory ran
 // out, which stops the parse as for any node that cannot be made.
@@ -110,7 +103,7 @@ Vrml1Statement Vrml1Statement::Owning(SFNodeBase* node) {
 Vrml1Statement::Vrml1Statement(Vrml1StatementSlot slot) {
   if (slot.held != nullptr) {
     held_.reset(slot.held);
-    held_.get_deleter().bound = slot.bound;
+    held_.get_deleter().keeper = slot.keeper;
   } else {
     placed_ = slot.node;
   }
@@ -119,8 +112,8 @@ Vrml1Statement::Vrml1Statement(Vrml1StatementSlot slot) {
 // Nothing refers to any other dropped node (a reference, or an unknown
 // node, which owns neither fields nor children).
 void Vrml1DroppedNode::operator()(SFNodeBase* node) const {
-  if (bound) {
-    CurrentDiscardedNodes().Keep(node);
+  if (keeper != nullptr) {
+    keeper->Keep(node);
   } else {
     delete node;
   }
@@ -129,46 +122,46 @@ void Vrml1DroppedNode::operator()(SFNodeBase* node) const {
 SFNodeBase* Vrml1Statement::Release() {
   SFNodeBase* node = Node();
   held_.release();
-  held_.get_deleter().bound = false;
+  held_.get_deleter().keeper = nullptr;
   placed_ = nullptr;
   return node;
 }
 
 Vrml1StatementSlot Vrml1Statement::ToSlot() {
-  const Vrml1StatementSlot slot = {Node(), held_.get(), held_.get_deleter().bound};
+  const Vrml1StatementSlot slot = {Node(), held_.get(), held_.get_deleter().keeper};
   Release();
   return slot;
 }
 
 Vrml1Statement Own(Vrml1StatementSlot& slot) {
-  return Vrml1Statement(std::exchange(slot, Vrml1StatementSlot{nullptr, nullptr, false}));
+  return Vrml1Statement(std::exchange(slot, Vrml1StatementSlot{nullptr, nullptr, nullptr}));
 }
 
 Vrml1StatementSlot OnStack(Vrml1Statement statement) { return statement.ToSlot(); }
 
-bool Vrml1OpenTranslated(std::string_view type) {
-  SFNodeBase* node = CreateVrml1Node(type);
+bool Vrml1OpenTranslated(Vrml1ParseContext& context, std::string_view type) {
+  SFNodeBase* node = CreateVrml1Node(context.nodes.discarded, type);
   if (node == nullptr) {
     ReportOutOfMemory();
     return false;
   }
-  SFNodeBase* placed = BeginVrml1Node(type, node, CurrentVrml1StateStack());
+  SFNodeBase* placed = BeginVrml1Node(context, type, node);
   if (placed == nullptr) {
     delete node;  // BeginVrml1Node reported why
     return false;
   }
   // Placed before it is pushed, so that no stack ever holds a node given up.
-  if (!Place(placed)) return false;
-  if (IsVrml1GroupingType(type) && !GroupStack().Push(placed)) {
+  if (!Place(context, placed)) return false;
+  if (IsVrml1GroupingType(type) && !context.parse.groupStack.Push(placed)) {
     ReportOutOfMemory();
     return false;
   }
-  if (!NodeStack().Push(node)) {
+  if (!context.parse.nodeStack.Push(node)) {
     ReportOutOfMemory();
     return false;
   }
   try {
-    OpenTypes().emplace_back(node, type);
+    context.vrml1.openTypes.emplace_back(node, type);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
     return false;
@@ -176,43 +169,45 @@ bool Vrml1OpenTranslated(std::string_view type) {
   return true;
 }
 
-Vrml1Statement Vrml1CloseTranslated(std::string_view type) {
-  SFNodeBase* node = NodeStack().Top();
-  EndVrml1Node(type, node, CurrentVrml1StateStack());
-  if (node == nullptr || !NodeStack().Pop()) {
+Vrml1Statement Vrml1CloseTranslated(Vrml1ParseContext& context, std::string_view type) {
+  SFNodeBase* node = context.parse.nodeStack.Top();
+  EndVrml1Node(context, type, node);
+  if (node == nullptr || !context.parse.nodeStack.Pop()) {
     ReportInternalError();
     return {};
   }
-  if (!OpenTypes().empty() && OpenTypes().back().first == node) OpenTypes().pop_back();
+  auto& open = context.vrml1.openTypes;
+  if (!open.empty() && open.back().first == node) open.pop_back();
   return Vrml1Statement::Placed(node);
 }
 
-bool Vrml1OpenKnownNode(const SFString* typeName) {
-  return Record([&] { Sources().OpenNode(true, Text(typeName)); }) && Vrml1OpenTranslated(Text(typeName));
+bool Vrml1OpenKnownNode(Vrml1ParseContext& context, const SFString* typeName) {
+  return Record([&] { context.vrml1.sources.OpenNode(true, Text(typeName)); }) &&
+         Vrml1OpenTranslated(context, Text(typeName));
 }
 
-Vrml1Statement Vrml1CloseKnownNode(Owned<SFString> typeName) {
+Vrml1Statement Vrml1CloseKnownNode(Vrml1ParseContext& context, Owned<SFString> typeName) {
   // The closing translation runs first: the recording shares what it kept.
-  SFNodeBase* node = NodeStack().Top();
-  Vrml1Statement closed = Vrml1CloseTranslated(Text(typeName.get()));
+  SFNodeBase* node = context.parse.nodeStack.Top();
+  Vrml1Statement closed = Vrml1CloseTranslated(context, Text(typeName.get()));
   typeName.reset();
-  if (closed.Node() == nullptr || !Record([&] { Sources().CloseNode(node); })) return {};
+  if (closed.Node() == nullptr || !Record([&] { context.vrml1.sources.CloseNode(node); })) return {};
   return closed;
 }
 
-Vrml1Statement Vrml1OpenUnknownNode(const SFString* typeName, std::int32_t line) {
-  if (!Record([] { Sources().OpenNode(false, {}); })) return {};
+Vrml1Statement Vrml1OpenUnknownNode(Vrml1ParseContext& context, const SFString* typeName, std::int32_t line) {
+  if (!Record([&] { context.vrml1.sources.OpenNode(false, {}); })) return {};
   SFNode* node = new (std::nothrow) SFNode(NodeTypeId::Unsupported);
   if (node == nullptr) {
     ReportOutOfMemory();
     return {};
   }
   // Once per node: not inside an unknown node, a camera or an Info node.
-  SFNodeBase* enclosing = NodeStack().Top();
+  SFNodeBase* enclosing = context.parse.nodeStack.Top();
   if (enclosing != nullptr && enclosing->GetType() != NodeTypeId::Unsupported) {
     AddLineReport(ReportKind::UnsupportedNode, line, Text(typeName));
   }
-  if (!NodeStack().Push(node)) {
+  if (!context.parse.nodeStack.Push(node)) {
     delete node;
     ReportOutOfMemory();
     return {};
@@ -220,20 +215,21 @@ Vrml1Statement Vrml1OpenUnknownNode(const SFString* typeName, std::int32_t line)
   return Vrml1Statement::Owning(node);
 }
 
-Vrml1Statement Vrml1CloseUnknownNode(Owned<SFString> typeName, Vrml1Statement opened) {
+Vrml1Statement Vrml1CloseUnknownNode(Vrml1ParseContext& context, Owned<SFString> typeName, Vrml1Statement opened) {
   typeName.reset();
-  if (NodeStack().Top() != opened.Node() || !NodeStack().Pop()) {
+  ParseStack& open = context.parse.nodeStack;
+  if (open.Top() != opened.Node() || !open.Pop()) {
     Vrml1DropStatement(std::move(opened));
     ReportInternalError();
     return {};
   }
-  if (!Record([&] { Sources().CloseNode(opened.Node()); })) return {};
+  if (!Record([&] { context.vrml1.sources.CloseNode(opened.Node()); })) return {};
   return opened;
 }
 
-void Vrml1BeginDefinition() { Sources().BeginDefinition(); }
+void Vrml1BeginDefinition(Vrml1ParseContext& context) { context.vrml1.sources.BeginDefinition(); }
 
-Vrml1Statement Vrml1Define(Owned<SFString> name, Vrml1Statement statement) {
+Vrml1Statement Vrml1Define(Vrml1ParseContext& context, Owned<SFString> name, Vrml1Statement statement) {
   if (name == nullptr || statement.Node() == nullptr) {
     name.reset();
     Vrml1DropStatement(std::move(statement));
@@ -247,27 +243,27 @@ Vrml1Statement Vrml1Define(Owned<SFString> name, Vrml1Statement statement) {
     ReportOutOfMemory();
     return {};
   }
-  const bool bound = CurrentDefScope().DefineName(name->GetText(), binding);
+  const bool bound = context.nodes.defScope.DefineName(name->GetText(), binding);
   if (!bound) {
     name.reset();
     Vrml1DropStatement(std::move(statement));
     ReportInternalError();
     return {};
   }
-  const bool recorded = Record([&] { Sources().Bind(name->GetText()); });
+  const bool recorded = Record([&] { context.vrml1.sources.Bind(name->GetText()); });
   name.reset();
   if (!recorded) return {};
-  statement.Bind();
+  statement.Bind(context.nodes.discarded);
   return statement;
 }
 
-Vrml1Statement Vrml1Use(Owned<SFString> name, std::int32_t line) {
+Vrml1Statement Vrml1Use(Vrml1ParseContext& context, Owned<SFString> name, std::int32_t line) {
   SFNodeBase* bound = nullptr;
   if (name == nullptr) {
     ReportInternalError();
     return {};
   }
-  if (!CurrentDefScope().LookupName(name->GetText(), bound)) {
+  if (!context.nodes.defScope.LookupName(name->GetText(), bound)) {
     // Read on with a node that places nothing: the file loses this instance, not its rest.
     AddLineReport(ReportKind::Syntax, line, LoadFormattedMessage(kMsgUndefinedUse, name->GetText()));
     bound = new (std::nothrow) SFNode(NodeTypeId::Null);
@@ -275,21 +271,22 @@ Vrml1Statement Vrml1Use(Owned<SFString> name, std::int32_t line) {
     return bound != nullptr ? Vrml1Statement::Owning(bound) : Vrml1Statement();
   }
   const Vrml1SourceNode* source = nullptr;
-  const bool recorded = Record([&] { Sources().Use(source = Sources().Find(name->GetText())); });
+  Vrml1SourceRecorder& sources = context.vrml1.sources;
+  const bool recorded = Record([&] { sources.Use(source = sources.Find(name->GetText())); });
   name.reset();
   if (!recorded) return {};
-  return Vrml1Replay(source, line);
+  return Vrml1Replay(context, source, line);
 }
 
-bool Vrml1PlaceStatement(Vrml1Statement statement) {
-  SFNodeBase* root = CurrentParse().root;
+bool Vrml1PlaceStatement(Vrml1ParseContext& context, Vrml1Statement statement) {
+  SFNodeBase* root = context.parse.root;
   if (root == nullptr) {
     Vrml1DropStatement(std::move(statement));
     ReportInternalError();
     return false;
   }
   SFNodeBase* node = statement.Node();
-  if (node == nullptr || CurrentPlacedNodes().Contains(node)) {
+  if (node == nullptr || context.nodes.placed.Contains(node)) {
     statement.Release();  // already placed: its list owns it
     return true;
   }
@@ -305,8 +302,8 @@ bool Vrml1PlaceStatement(Vrml1Statement statement) {
       return false;
     }
   }
-  root->AddChild(node);
-  if (!CurrentPlacedNodes().Contains(node)) {
+  root->AddChild(node, context.nodes);
+  if (!context.nodes.placed.Contains(node)) {
     ReportOutOfMemory();
     return false;
   }
@@ -320,15 +317,16 @@ namespace {
 
 // The VRML 1 type name an open translated node was written with, as
 // reports give it.
-std::string ReportedTypeName(const SFNodeBase* node) {
-  const auto& open = OpenTypes();
+std::string ReportedTypeName(const Vrml1ParseContext& context, const SFNodeBase* node) {
+  const auto& open = context.vrml1.openTypes;
   const auto found = std::find_if(open.rbegin(), open.rend(), [&](const auto& entry) { return entry.first == node; });
   return found != open.rend() ? found->second : std::string();
 }
 
 // Reports each word of an enum or bit-mask value that the field does not
 // have; false when the value, an enum's word, is to be ignored.
-bool HasKnownWords(SFNodeBase* node, const std::string& name, const TypeBase& value, std::int32_t line) {
+bool HasKnownWords(const Vrml1ParseContext& context, SFNodeBase* node, const std::string& name, const TypeBase& value,
+                   std::int32_t line) {
   const Vrml1Field* field = FindVrml1Field(node, name);
   if (field == nullptr || field->words == nullptr) return true;
   bool known = true;
@@ -336,7 +334,8 @@ bool HasKnownWords(SFNodeBase* node, const std::string& name, const TypeBase& va
     if (IsVrml1FieldWord(*field, word.GetText())) return;
     known = false;
     try {
-      const std::string text = FormatText(LoadMessage(kMsgUnknownWord), {word.GetText(), name, ReportedTypeName(node)});
+      const std::string text =
+          FormatText(LoadMessage(kMsgUnknownWord), {word.GetText(), name, ReportedTypeName(context, node)});
       AddLineReport(ReportKind::Syntax, line, text);
     } catch (const std::bad_alloc&) {
       ReportOutOfMemory();
@@ -355,8 +354,10 @@ bool HasKnownWords(SFNodeBase* node, const std::string& name, const TypeBase& va
 
 }  // namespace
 
-bool Vrml1SetField(Owned<SFString> name, Owned<TypeBase> value, std::int32_t line) {
-  SFNodeBase* node = NodeStack().Top();
+bool Vrml1SetField(Vrml1ParseContext& context, Owned<SFString> name, Owned<TypeBase> written, std::int32_t line) {
+  // A value given up here goes where the file's other dropped values go.
+  Owned<TypeBase> value = OwnedIn(written.release(), context.nodes.discarded);
+  SFNodeBase* node = context.parse.nodeStack.Top();
   if (node == nullptr || name == nullptr || value == nullptr) {
     name.reset();
     value.reset();
@@ -364,25 +365,27 @@ bool Vrml1SetField(Owned<SFString> name, Owned<TypeBase> value, std::int32_t lin
     return false;
   }
   const std::string& field = name->GetText();
-  if (!HasKnownWords(node, field, *value, line)) return true;
+  if (!HasKnownWords(context, node, field, *value, line)) return true;
   const TypeBase* given = value.get();
-  if (!Record([&] { Sources().FieldBefore(node, field, given); })) return false;
-  SetVrml1Field(node, field, value.release());
-  return Record([&] { Sources().FieldAfter(node, field, given); });
+  Vrml1SourceRecorder& sources = context.vrml1.sources;
+  if (!Record([&] { sources.FieldBefore(node, field, given); })) return false;
+  SetVrml1Field(context, node, field, value.release());
+  return Record([&] { sources.FieldAfter(node, field, given); });
 }
 
-Owned<MFBaseValue<SFString>> Vrml1StartMask(Owned<SFString> word) {
+Owned<MFBaseValue<SFString>> Vrml1StartMask(Vrml1ParseContext& context, Owned<SFString> word) {
   Owned<MFBaseValue<SFString>> words(new (std::nothrow) MFBaseValue<SFString>());
   if (words == nullptr) {
     ReportOutOfMemory();
     return nullptr;
   }
-  return Vrml1AppendMask(std::move(words), std::move(word));
+  return Vrml1AppendMask(context, std::move(words), std::move(word));
 }
 
-Owned<MFBaseValue<SFString>> Vrml1AppendMask(Owned<MFBaseValue<SFString>> words, Owned<SFString> word) {
+Owned<MFBaseValue<SFString>> Vrml1AppendMask(Vrml1ParseContext& context, Owned<MFBaseValue<SFString>> words,
+                                             Owned<SFString> word) {
   if (words == nullptr || word == nullptr || word->GetText().find('|') == std::string::npos) {
-    return AppendToList(std::move(word), std::move(words));
+    return AppendToList(context.parse.pools, std::move(word), std::move(words));
   }
   try {
     std::string_view rest = word->GetText();
@@ -398,62 +401,71 @@ Owned<MFBaseValue<SFString>> Vrml1AppendMask(Owned<MFBaseValue<SFString>> words,
   return words;
 }
 
-void Vrml1SetTranslatedField(std::string_view name, TypeBase* value) {
-  SFNodeBase* node = NodeStack().Top();
+void Vrml1SetTranslatedField(Vrml1ParseContext& context, std::string_view name, TypeBase* value) {
+  SFNodeBase* node = context.parse.nodeStack.Top();
   if (node == nullptr) {
     DestroyValue(value);
     ReportInternalError();
     return;
   }
-  SetVrml1Field(node, name, value);
+  SetVrml1Field(context, node, name, value);
 }
 
-void Vrml1UnknownField(Owned<SFString> name, bool nextTokenRead, std::int32_t line) {
+void Vrml1UnknownField(Vrml1ParseContext& context, Owned<SFString> name, bool nextTokenRead, std::int32_t line) {
   std::unique_ptr<SFString> owned(name.release());
-  SFNodeBase* node = NodeStack().Top();
+  SFNodeBase* node = context.parse.nodeStack.Top();
   if (node == nullptr || node->GetType() == NodeTypeId::Unsupported) return;
-  Vrml1ReportWaitingField(line);
+  Vrml1ReportWaitingField(context, line);
   if (nextTokenRead || owned == nullptr) {
-    AddLineReport(ReportKind::UnsupportedField, line, ReportedTypeName(node), Text(owned.get()));
+    AddLineReport(ReportKind::UnsupportedField, line, ReportedTypeName(context, node), Text(owned.get()));
   } else {
-    WaitingField() = std::move(owned);
+    context.vrml1.waitingField = std::move(owned);
   }
 }
 
-void Vrml1ReportWaitingField(std::int32_t line) {
-  if (WaitingField() == nullptr) return;
-  const std::unique_ptr<SFString> field = std::move(WaitingField());
+void Vrml1ReportWaitingField(Vrml1ParseContext& context, std::int32_t line) {
+  if (context.vrml1.waitingField == nullptr) return;
+  const std::unique_ptr<SFString> field = std::move(context.vrml1.waitingField);
   // The node is still open: the next token has been read, nothing reduced with it.
-  AddLineReport(ReportKind::UnsupportedField, line, ReportedTypeName(NodeStack().Top()), field->GetText());
+  const std::string type = ReportedTypeName(context, context.parse.nodeStack.Top());
+  AddLineReport(ReportKind::UnsupportedField, line, type, field->GetText());
 }
 
-Owned<SFFloat> Vrml1LongToFloat(Owned<SFLong> number) { return Convert<SFFloat>(std::move(number)); }
-
-Owned<SFInt32> Vrml1LongToInt32(Owned<SFLong> number) { return Convert<SFInt32>(std::move(number)); }
-
-Owned<SFBool> Vrml1LongToBool(Owned<SFLong> number) { return Convert<SFBool>(std::move(number)); }
-
-Owned<SFColor> Vrml1MakeColor(Owned<SFFloat> r, Owned<SFFloat> g, Owned<SFFloat> b) {
-  return CombineNumbers<SFColor>(std::move(r), std::move(g), std::move(b));
+Owned<SFFloat> Vrml1LongToFloat(Vrml1ParseContext& context, Owned<SFLong> number) {
+  return Convert<SFFloat>(context, std::move(number));
 }
 
-Owned<SFVec2f> Vrml1MakeVec2f(Owned<SFFloat> x, Owned<SFFloat> y) {
-  return CombineNumbers<SFVec2f>(std::move(x), std::move(y));
+Owned<SFInt32> Vrml1LongToInt32(Vrml1ParseContext& context, Owned<SFLong> number) {
+  return Convert<SFInt32>(context, std::move(number));
 }
 
-Owned<SFVec3f> Vrml1MakeVec3f(Owned<SFFloat> x, Owned<SFFloat> y, Owned<SFFloat> z) {
-  return CombineNumbers<SFVec3f>(std::move(x), std::move(y), std::move(z));
+Owned<SFBool> Vrml1LongToBool(Vrml1ParseContext& context, Owned<SFLong> number) {
+  return Convert<SFBool>(context, std::move(number));
 }
 
-Owned<SFRotation> Vrml1MakeRotation(Owned<SFFloat> x, Owned<SFFloat> y, Owned<SFFloat> z, Owned<SFFloat> angle) {
-  return CombineNumbers<SFRotation>(std::move(x), std::move(y), std::move(z), std::move(angle));
+Owned<SFColor> Vrml1MakeColor(Vrml1ParseContext& context, Owned<SFFloat> r, Owned<SFFloat> g, Owned<SFFloat> b) {
+  return CombineNumbers<SFColor>(context.parse.pools, std::move(r), std::move(g), std::move(b));
 }
 
-Owned<MFFloat> Vrml1MakeMatrixRow(Owned<SFFloat> a, Owned<SFFloat> b, Owned<SFFloat> c, Owned<SFFloat> d) {
-  Owned<MFFloat> row = Vrml1StartList(std::move(a));
+Owned<SFVec2f> Vrml1MakeVec2f(Vrml1ParseContext& context, Owned<SFFloat> x, Owned<SFFloat> y) {
+  return CombineNumbers<SFVec2f>(context.parse.pools, std::move(x), std::move(y));
+}
+
+Owned<SFVec3f> Vrml1MakeVec3f(Vrml1ParseContext& context, Owned<SFFloat> x, Owned<SFFloat> y, Owned<SFFloat> z) {
+  return CombineNumbers<SFVec3f>(context.parse.pools, std::move(x), std::move(y), std::move(z));
+}
+
+Owned<SFRotation> Vrml1MakeRotation(Vrml1ParseContext& context, Owned<SFFloat> x, Owned<SFFloat> y, Owned<SFFloat> z,
+                                    Owned<SFFloat> angle) {
+  return CombineNumbers<SFRotation>(context.parse.pools, std::move(x), std::move(y), std::move(z), std::move(angle));
+}
+
+Owned<MFFloat> Vrml1MakeMatrixRow(Vrml1ParseContext& context, Owned<SFFloat> a, Owned<SFFloat> b, Owned<SFFloat> c,
+                                  Owned<SFFloat> d) {
+  Owned<MFFloat> row = Vrml1StartList(context, std::move(a));
   // Once the row has failed (and was reported), the rest is only dropped.
   for (Owned<SFFloat>* next : {&b, &c, &d}) {
-    if (row != nullptr) row = Vrml1AppendList(std::move(row), std::move(*next));
+    if (row != nullptr) row = Vrml1AppendList(context, std::move(row), std::move(*next));
   }
   return row;
 }
@@ -479,4 +491,4 @@ Owned<SFImage> Vrml1MakeImage(Owned<MFInt32> numbers, std::int32_t line) {
   return MakeImage(numbers != nullptr ? *numbers : kNoNumbers, line);
 }
 
-void Vrml1ParseStopped(std::int32_t line) { NoteGrammarStop(line); }
+void Vrml1ParseStopped(Vrml1ParseContext& context, std::int32_t line) { NoteGrammarStop(context.parse, line); }

@@ -30,10 +30,19 @@
  *   line; the report, chosen by the result, is made when the grammar has
  *   returned (ParseScope::Result).
  *
- * Timing: the scanner classifies a field name against the top of NodeStack,
- * and nodes are placed into the top of GroupStack. A node is opened by the
- * mid-rule action right after its "{" and closed by the rule's action right
- * after its "}". The states after "{" and after "}" hold one reduction and
+ * State: the parser and its lexer get the file's Vrml1ParseContext (%param):
+ * its node and group stacks, root, value pools, DEF names, placed and
+ * dropped nodes and VRML 1 state, all owned by Vrml1Parse's caller. A plain
+ * context handed to free functions rather than a builder object: the
+ * replay of a USE (Vrml1Replay.cpp) and the tests call the same functions
+ * with the same context, and each action stays one call with one argument
+ * more. The lexer needs it for the unknown-field report that waits for the
+ * next token.
+ *
+ * Timing: the scanner classifies a field name against the top of the node
+ * stack, and nodes are placed into the top of the group stack. A node is
+ * opened by the mid-rule action right after its "{" and closed by the rule's
+ * action right after its "}". The states after "{" and after "}" hold one reduction and
  * nothing else, so bison reduces them without reading the next token: the
  * word after a brace is read with the stacks already changed. An unknown
  * field is reported with the line of the token after its value; where the
@@ -50,7 +59,7 @@
 %define api.pure full
 %define api.token.prefix {Y1_}
 %expect 0
-%param {Vrml1Scanner& scanner}
+%param {Vrml1Scanner& scanner} {Vrml1ParseContext& context}
 
 %code requires {
 #include "Vrml1Build.h"
@@ -68,9 +77,11 @@ class Vrml1Scanner;
 #define YYFREE std::free
 
 namespace {
-int vrml1yylex(VRML1YYSTYPE* value, Vrml1Scanner& scanner);
+int vrml1yylex(VRML1YYSTYPE* value, Vrml1Scanner& scanner, Vrml1ParseContext& context);
 // "syntax error" or "memory exhausted" (the stack limit): the result tells.
-void vrml1yyerror(Vrml1Scanner& scanner, const char*) { Vrml1ParseStopped(scanner.Line()); }
+void vrml1yyerror(Vrml1Scanner& scanner, Vrml1ParseContext& context, const char*) {
+  Vrml1ParseStopped(context, scanner.Line());
+}
 }  // namespace
 
 // In an action: whether the parser has read the token after the rule. It
@@ -184,19 +195,19 @@ file          : %empty
               | file statement
               ;
 
-statement     : nodeStatement                         { if (!Vrml1PlaceStatement(Own($1))) YYABORT; }
+statement     : nodeStatement                         { if (!Vrml1PlaceStatement(context, Own($1))) YYABORT; }
               ;
 
 nodeStatement : node                                  { $$ = $1; }
-              | "DEF" name                            { Vrml1BeginDefinition(); }
-                node                                  { if (!($$ = OnStack(Vrml1Define(Own($2), Own($4)))).node) YYABORT; }
-              | "USE" name                            { if (!($$ = OnStack(Vrml1Use(Own($2), scanner.Line()))).node) YYABORT; }
+              | "DEF" name                            { Vrml1BeginDefinition(context); }
+                node                                  { if (!($$ = OnStack(Vrml1Define(context, Own($2), Own($4)))).node) YYABORT; }
+              | "USE" name                            { if (!($$ = OnStack(Vrml1Use(context, Own($2), scanner.Line()))).node) YYABORT; }
               ;
 
-node          : TOK_V1_NODETYPE "{"                   { if (!Vrml1OpenKnownNode($1)) YYABORT; }
-                nodeEnd                               { if (!($$ = OnStack(Vrml1CloseKnownNode(Own($1)))).node) YYABORT; }
-              | name "{"                   <statement>{ if (!($$ = OnStack(Vrml1OpenUnknownNode($1, scanner.Line()))).node) YYABORT; }
-                nodeEnd                               { if (!($$ = OnStack(Vrml1CloseUnknownNode(Own($1), Own($3)))).node) YYABORT; }
+node          : TOK_V1_NODETYPE "{"                   { if (!Vrml1OpenKnownNode(context, $1)) YYABORT; }
+                nodeEnd                               { if (!($$ = OnStack(Vrml1CloseKnownNode(context, Own($1)))).node) YYABORT; }
+              | name "{"                   <statement>{ if (!($$ = OnStack(Vrml1OpenUnknownNode(context, $1, scanner.Line()))).node) YYABORT; }
+                nodeEnd                               { if (!($$ = OnStack(Vrml1CloseUnknownNode(context, Own($1), Own($3)))).node) YYABORT; }
               ;
 
 nodeEnd       : "}"
@@ -264,31 +275,31 @@ typeName      : "string"                              { Vrml1Drop(Own($1)); }
               | "node type"                           { Vrml1Drop(Own($1)); }
               ;
 
-knownField    : TOK_V1_SFBOOL_FIELD sfBool            { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_SFCOLOR_FIELD sfColor          { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_MFCOLOR_FIELD mfColor          { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_SFENUM_FIELD name              { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_SFFLOAT_FIELD sfFloat          { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_MFFLOAT_FIELD mfFloat          { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_SFIMAGE_FIELD sfImage          { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_SFLONG_FIELD sfLong            { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_MFLONG_FIELD mfLong            { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_SFMATRIX_FIELD sfMatrix        { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_SFROTATION_FIELD sfRotation    { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_SFSTRING_FIELD sfString        { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_MFSTRING_FIELD mfString        { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_SFVEC2F_FIELD sfVec2f          { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_MFVEC2F_FIELD mfVec2f          { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_SFVEC3F_FIELD sfVec3f          { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_MFVEC3F_FIELD mfVec3f          { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
-              | TOK_V1_SFBITMASK_FIELD bitMask        { if (!Vrml1SetField(Own($1), Own($2), scanner.Line())) YYABORT; }
+knownField    : TOK_V1_SFBOOL_FIELD sfBool            { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_SFCOLOR_FIELD sfColor          { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_MFCOLOR_FIELD mfColor          { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_SFENUM_FIELD name              { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_SFFLOAT_FIELD sfFloat          { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_MFFLOAT_FIELD mfFloat          { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_SFIMAGE_FIELD sfImage          { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_SFLONG_FIELD sfLong            { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_MFLONG_FIELD mfLong            { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_SFMATRIX_FIELD sfMatrix        { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_SFROTATION_FIELD sfRotation    { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_SFSTRING_FIELD sfString        { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_MFSTRING_FIELD mfString        { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_SFVEC2F_FIELD sfVec2f          { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_MFVEC2F_FIELD mfVec2f          { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_SFVEC3F_FIELD sfVec3f          { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_MFVEC3F_FIELD mfVec3f          { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
+              | TOK_V1_SFBITMASK_FIELD bitMask        { if (!Vrml1SetField(context, Own($1), Own($2), scanner.Line())) YYABORT; }
               ;
 
 /* A field the node does not know: any value, parsed and dropped. Up to four
  * numbers in a row outside brackets (the next token shows where they end),
  * any values inside brackets, no nested brackets. A braced body here is read
  * like any body, against the innermost open node. */
-unknownField  : name anyValue                         { Vrml1UnknownField(Own($1), NEXT_TOKEN_READ, scanner.Line()); }
+unknownField  : name anyValue                         { Vrml1UnknownField(context, Own($1), NEXT_TOKEN_READ, scanner.Line()); }
               ;
 
 anyValue      : anyItem
@@ -323,85 +334,85 @@ name          : "identifier"                          { $$ = $1; }
 
 /* Values, by the field type that chose them. */
 sfFloat       : "float"                               { $$ = $1; }
-              | "integer"                             { if (!($$ = OnStack(Vrml1LongToFloat(Own($1))))) YYABORT; }
+              | "integer"                             { if (!($$ = OnStack(Vrml1LongToFloat(context, Own($1))))) YYABORT; }
               ;
 
-sfLong        : "integer"                             { if (!($$ = OnStack(Vrml1LongToInt32(Own($1))))) YYABORT; }
+sfLong        : "integer"                             { if (!($$ = OnStack(Vrml1LongToInt32(context, Own($1))))) YYABORT; }
               ;
 
 sfBool        : "boolean"                             { $$ = $1; }
-              | "integer"                             { if (!($$ = OnStack(Vrml1LongToBool(Own($1))))) YYABORT; }
+              | "integer"                             { if (!($$ = OnStack(Vrml1LongToBool(context, Own($1))))) YYABORT; }
               ;
 
-sfColor       : sfFloat sfFloat sfFloat               { if (!($$ = OnStack(Vrml1MakeColor(Own($1), Own($2), Own($3))))) YYABORT; }
+sfColor       : sfFloat sfFloat sfFloat               { if (!($$ = OnStack(Vrml1MakeColor(context, Own($1), Own($2), Own($3))))) YYABORT; }
               ;
 
-sfVec2f       : sfFloat sfFloat                       { if (!($$ = OnStack(Vrml1MakeVec2f(Own($1), Own($2))))) YYABORT; }
+sfVec2f       : sfFloat sfFloat                       { if (!($$ = OnStack(Vrml1MakeVec2f(context, Own($1), Own($2))))) YYABORT; }
               ;
 
-sfVec3f       : sfFloat sfFloat sfFloat               { if (!($$ = OnStack(Vrml1MakeVec3f(Own($1), Own($2), Own($3))))) YYABORT; }
+sfVec3f       : sfFloat sfFloat sfFloat               { if (!($$ = OnStack(Vrml1MakeVec3f(context, Own($1), Own($2), Own($3))))) YYABORT; }
               ;
 
-sfRotation    : sfFloat sfFloat sfFloat sfFloat       { if (!($$ = OnStack(Vrml1MakeRotation(Own($1), Own($2), Own($3), Own($4))))) YYABORT; }
+sfRotation    : sfFloat sfFloat sfFloat sfFloat       { if (!($$ = OnStack(Vrml1MakeRotation(context, Own($1), Own($2), Own($3), Own($4))))) YYABORT; }
               ;
 
 sfMatrix      : matrixRow matrixRow matrixRow matrixRow
                                                       { if (!($$ = OnStack(Vrml1JoinMatrixRows(Own($1), Own($2), Own($3), Own($4))))) YYABORT; }
               ;
 
-matrixRow     : sfFloat sfFloat sfFloat sfFloat       { if (!($$ = OnStack(Vrml1MakeMatrixRow(Own($1), Own($2), Own($3), Own($4))))) YYABORT; }
+matrixRow     : sfFloat sfFloat sfFloat sfFloat       { if (!($$ = OnStack(Vrml1MakeMatrixRow(context, Own($1), Own($2), Own($3), Own($4))))) YYABORT; }
               ;
 
 sfImage       : imageNumbers                          { if (!($$ = OnStack(Vrml1MakeImage(Own($1), scanner.Line())))) YYABORT; }
               ;
 
-imageNumbers  : sfLong                                { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
-              | imageNumbers sfLong                   { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+imageNumbers  : sfLong                                { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
+              | imageNumbers sfLong                   { if (!($$ = OnStack(Vrml1AppendList(context, Own($1), Own($2))))) YYABORT; }
               ;
 
 /* A bit mask: one word, or words between parentheses separated by bars. A
    bar between two words without blanks is part of one name for the scanner;
    the mask splits it. */
-bitMask       : name                                  { if (!($$ = OnStack(Vrml1StartMask(Own($1))))) YYABORT; }
+bitMask       : name                                  { if (!($$ = OnStack(Vrml1StartMask(context, Own($1))))) YYABORT; }
               | "(" ")"                               { if (!($$ = OnStack(Vrml1EmptyList<SFString>()))) YYABORT; }
               | "(" bitWords ")"                      { $$ = $2; }
               ;
 
-bitWords      : name                                  { if (!($$ = OnStack(Vrml1StartMask(Own($1))))) YYABORT; }
-              | bitWords "|" name                     { if (!($$ = OnStack(Vrml1AppendMask(Own($1), Own($3))))) YYABORT; }
+bitWords      : name                                  { if (!($$ = OnStack(Vrml1StartMask(context, Own($1))))) YYABORT; }
+              | bitWords "|" name                     { if (!($$ = OnStack(Vrml1AppendMask(context, Own($1), Own($3))))) YYABORT; }
               ;
 
 /* Multiple values: one value without brackets, or a bracketed list. A run
    of numbers stands for a whole number of elements. */
-mfColor       : sfColor                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
+mfColor       : sfColor                               { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
               | "[" "]"                               { if (!($$ = OnStack(Vrml1EmptyList<SFColor>()))) YYABORT; }
               | "[" colors "]"                        { $$ = $2; }
               ;
 
-colors        : sfColor                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
-              | colors sfColor                        { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+colors        : sfColor                               { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
+              | colors sfColor                        { if (!($$ = OnStack(Vrml1AppendList(context, Own($1), Own($2))))) YYABORT; }
               | TOK_V1_FLOAT_RUN                      { if (!($$ = OnStack(Vrml1StartRun<SFColor>(scanner.TakeRun())))) YYABORT; }
               | colors TOK_V1_FLOAT_RUN               { if (!($$ = OnStack(Vrml1AppendRun(Own($1), scanner.TakeRun())))) YYABORT; }
               ;
 
-mfFloat       : sfFloat                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
+mfFloat       : sfFloat                               { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
               | "[" "]"                               { if (!($$ = OnStack(Vrml1EmptyList<SFFloat>()))) YYABORT; }
               | "[" floats "]"                        { $$ = $2; }
               ;
 
-floats        : sfFloat                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
-              | floats sfFloat                        { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+floats        : sfFloat                               { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
+              | floats sfFloat                        { if (!($$ = OnStack(Vrml1AppendList(context, Own($1), Own($2))))) YYABORT; }
               | TOK_V1_FLOAT_RUN                      { if (!($$ = OnStack(Vrml1StartRun<SFFloat>(scanner.TakeRun())))) YYABORT; }
               | floats TOK_V1_FLOAT_RUN               { if (!($$ = OnStack(Vrml1AppendRun(Own($1), scanner.TakeRun())))) YYABORT; }
               ;
 
-mfLong        : sfLong                                { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
+mfLong        : sfLong                                { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
               | "[" "]"                               { if (!($$ = OnStack(Vrml1EmptyList<SFInt32>()))) YYABORT; }
               | "[" longs "]"                         { $$ = $2; }
               ;
 
-longs         : sfLong                                { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
-              | longs sfLong                          { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+longs         : sfLong                                { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
+              | longs sfLong                          { if (!($$ = OnStack(Vrml1AppendList(context, Own($1), Own($2))))) YYABORT; }
               | TOK_V1_INT32_RUN                      { if (!($$ = OnStack(Vrml1StartRun<SFInt32>(scanner.TakeRun())))) YYABORT; }
               | longs TOK_V1_INT32_RUN                { if (!($$ = OnStack(Vrml1AppendRun(Own($1), scanner.TakeRun())))) YYABORT; }
               ;
@@ -412,33 +423,33 @@ sfString      : "string"                              { $$ = $1; }
               | name                                  { $$ = $1; }
               ;
 
-mfString      : sfString                              { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
+mfString      : sfString                              { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
               | "[" "]"                               { if (!($$ = OnStack(Vrml1EmptyList<SFString>()))) YYABORT; }
               | "[" strings "]"                       { $$ = $2; }
               ;
 
-strings       : sfString                              { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
-              | strings sfString                      { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+strings       : sfString                              { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
+              | strings sfString                      { if (!($$ = OnStack(Vrml1AppendList(context, Own($1), Own($2))))) YYABORT; }
               ;
 
-mfVec2f       : sfVec2f                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
+mfVec2f       : sfVec2f                               { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
               | "[" "]"                               { if (!($$ = OnStack(Vrml1EmptyList<SFVec2f>()))) YYABORT; }
               | "[" vec2s "]"                         { $$ = $2; }
               ;
 
-vec2s         : sfVec2f                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
-              | vec2s sfVec2f                         { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+vec2s         : sfVec2f                               { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
+              | vec2s sfVec2f                         { if (!($$ = OnStack(Vrml1AppendList(context, Own($1), Own($2))))) YYABORT; }
               | TOK_V1_FLOAT_RUN                      { if (!($$ = OnStack(Vrml1StartRun<SFVec2f>(scanner.TakeRun())))) YYABORT; }
               | vec2s TOK_V1_FLOAT_RUN                { if (!($$ = OnStack(Vrml1AppendRun(Own($1), scanner.TakeRun())))) YYABORT; }
               ;
 
-mfVec3f       : sfVec3f                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
+mfVec3f       : sfVec3f                               { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
               | "[" "]"                               { if (!($$ = OnStack(Vrml1EmptyList<SFVec3f>()))) YYABORT; }
               | "[" vec3s "]"                         { $$ = $2; }
               ;
 
-vec3s         : sfVec3f                               { if (!($$ = OnStack(Vrml1StartList(Own($1))))) YYABORT; }
-              | vec3s sfVec3f                         { if (!($$ = OnStack(Vrml1AppendList(Own($1), Own($2))))) YYABORT; }
+vec3s         : sfVec3f                               { if (!($$ = OnStack(Vrml1StartList(context, Own($1))))) YYABORT; }
+              | vec3s sfVec3f                         { if (!($$ = OnStack(Vrml1AppendList(context, Own($1), Own($2))))) YYABORT; }
               | TOK_V1_FLOAT_RUN                      { if (!($$ = OnStack(Vrml1StartRun<SFVec3f>(scanner.TakeRun())))) YYABORT; }
               | vec3s TOK_V1_FLOAT_RUN                { if (!($$ = OnStack(Vrml1AppendRun(Own($1), scanner.TakeRun())))) YYABORT; }
               ;
@@ -515,9 +526,9 @@ static_assert(TokensAgree(), "Vrml1Tokens.h and the %token numbers differ");
 namespace {
 
 // Hands the token's value object over to the parser.
-int vrml1yylex(VRML1YYSTYPE* value, Vrml1Scanner& scanner) {
+int vrml1yylex(VRML1YYSTYPE* value, Vrml1Scanner& scanner, Vrml1ParseContext& context) {
   const int token = scanner.NextToken();
-  Vrml1ReportWaitingField(scanner.Line());
+  Vrml1ReportWaitingField(context, scanner.Line());
   TypeBase* object = scanner.TakeTokenValue();
   switch (token) {
     case TOK_INT32:

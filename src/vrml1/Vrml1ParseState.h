@@ -1,8 +1,8 @@
 // Vrml1ParseState: what only a VRML 1 parse keeps: the property state stack,
 // the unknown field whose report waits for the token after its value, and the
-// recorded source of the nodes DEF names, which USE builds again.
-// The read driver owns one per file and makes it current
-// (Vrml1ParseBinding); CurrentVrml1StateStack() reaches the current one.
+// recorded source of the nodes DEF names, which USE builds again. The read
+// driver owns one per file; Vrml1ParseContext names it beside the file's
+// other state for the grammar's actions.
 #ifndef TESSARO_VRML1PARSESTATE_H
 #define TESSARO_VRML1PARSESTATE_H
 
@@ -12,11 +12,12 @@
 #include <vector>
 
 #include "SFString.h"
-#include "ScopedCurrent.h"
 #include "Vrml1SourceTree.h"
 #include "Vrml1StateStack.h"
 
 class SFNodeBase;
+struct FileNodes;
+struct ParseState;
 
 struct Vrml1ParseState {
   Vrml1StateStack stateStack;
@@ -29,9 +30,13 @@ struct Vrml1ParseState {
   std::vector<std::pair<const SFNodeBase*, std::string>> openTypes;
 };
 
-using Vrml1ParseBinding = ScopedCurrent<Vrml1ParseState>;
-
-// The VRML 1 state of the file being read.
-inline Vrml1ParseState& CurrentVrml1Parse() { return Vrml1ParseBinding::Get(); }
+// Everything one VRML 1 parse works on, all of it one file's: its stacks,
+// root and value pools; its DEF names and placed and dropped nodes; its
+// VRML 1 state. The parse's caller owns the three; this only names them.
+struct Vrml1ParseContext {
+  ParseState& parse;
+  FileNodes& nodes;
+  Vrml1ParseState& vrml1;
+};
 
 #endif

@@ -5,12 +5,13 @@
 
 #include "ErrorManager.h"
 #include "ParseScope.h"
+#include "ParseState.h"
 #include "Vrml1Build.h"
 #include "Vrml1ParseState.h"
 #include "Vrml1Scanner.h"
 #include "Vrml1StateStack.h"
 
-int vrml1yyparse(Vrml1Scanner& scanner);
+int vrml1yyparse(Vrml1Scanner& scanner, Vrml1ParseContext& context);
 
 namespace {
 
@@ -18,22 +19,25 @@ namespace {
 // grammar leaves by exception.
 struct WaitingFieldReport {
   const Vrml1Scanner& scanner;
-  ~WaitingFieldReport() { Vrml1ReportWaitingField(scanner.Line()); }
+  Vrml1ParseContext& context;
+  ~WaitingFieldReport() { Vrml1ReportWaitingField(context, scanner.Line()); }
 };
 
 }  // namespace
 
-std::int32_t Vrml1Parse(Vrml1Scanner& scanner, SFNodeBase** root) {
-  const ParseScope scope(root, ParseScope::Stacks::NodesAndGroups, scanner.Runtime());
+std::int32_t Vrml1Parse(Vrml1Scanner& scanner, FileNodes& nodes, Vrml1ParseState& vrml1, SFNodeBase** root) {
+  ParseState& parse = scanner.Parse();
+  const ParseScope scope(parse, nodes, root, ParseScope::Stacks::NodesAndGroups, scanner.Runtime());
   if (!scope.Ready()) return 1;
   // The state is not reset after the parse: the file's state goes with the
   // file's read, and nothing after a finished parse may cost it its tree.
-  if (!CurrentVrml1StateStack().Reset()) {
+  if (!vrml1.stateStack.Reset()) {
     ReportOutOfMemory();
     return 1;
   }
-  CurrentVrml1Parse().sources.Reset();
-  CurrentVrml1Parse().openTypes.clear();
-  const WaitingFieldReport waiting{scanner};
-  return scope.Result(vrml1yyparse(scanner));
+  vrml1.sources.Reset();
+  vrml1.openTypes.clear();
+  Vrml1ParseContext context{parse, nodes, vrml1};
+  const WaitingFieldReport waiting{scanner, context};
+  return scope.Result(vrml1yyparse(scanner, context));
 }

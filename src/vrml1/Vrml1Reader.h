@@ -8,13 +8,16 @@
 
 class SFNodeBase;
 class Vrml1Scanner;
+struct FileNodes;
+struct Vrml1ParseState;
 
-// Parses what scanner was restarted on; its node stack must be the current
-// parse's. *root receives the root Group (null only when it
+// Parses what scanner was restarted on into one file's state: the parse
+// state the scanner works for (its stacks and pools), nodes and vrml1, all
+// the caller's. *root receives the root Group (null only when it
 // could not be allocated), also when the parse stopped: everything placed
 // before the stop stays in it. Returns 0 when the whole file was accepted,
 // 1 when the parse stopped (syntax error, internal error, no memory), 2 when
 // the parser's stack overflowed.
-std::int32_t Vrml1Parse(Vrml1Scanner& scanner, SFNodeBase** root);
+std::int32_t Vrml1Parse(Vrml1Scanner& scanner, FileNodes& nodes, Vrml1ParseState& vrml1, SFNodeBase** root);
 
 #endif

@@ -9,6 +9,7 @@
 #include "MessageIds.h"
 #include "NodeTypeId.h"
 #include "ParseStack.h"
+#include "ParseState.h"
 #include "SFNode.h"
 #include "ValueCopy.h"
 #include "Vrml1ParseState.h"
@@ -33,11 +34,12 @@ void ReportStop(std::int32_t line) {
 
 // Whether the replay of source fits the file's budget and nesting; counts it
 // when it does. Once it does not, no replay of the file does.
-bool Admit(const Vrml1SourceNode& source, Vrml1SourceRecorder& sources, std::int32_t line) {
+bool Admit(Vrml1ParseContext& context, const Vrml1SourceNode& source, std::int32_t line) {
+  Vrml1SourceRecorder& sources = context.vrml1.sources;
   if (sources.replayStopped) return false;
   const std::uint64_t budget = Budget(sources);
   const bool fits = sources.replayedNodes <= budget && source.replayedNodes <= budget - sources.replayedNodes &&
-                    NodeStack().Size() + source.depth <= kVrml1DeepestReplay;
+                    context.parse.nodeStack.Size() + source.depth <= kVrml1DeepestReplay;
   if (!fits) {
     sources.replayStopped = true;
     ReportStop(line);
@@ -58,20 +60,20 @@ Vrml1Statement Nothing() {
   return Vrml1Statement::Owning(node);
 }
 
-bool ReplayNode(const Vrml1SourceNode& source, Vrml1Statement* statement);
+bool ReplayNode(Vrml1ParseContext& context, const Vrml1SourceNode& source, Vrml1Statement* statement);
 
-bool ReplayChildren(const Vrml1SourceNode& source) {
+bool ReplayChildren(Vrml1ParseContext& context, const Vrml1SourceNode& source) {
   for (const Vrml1SourceNode* child : source.children) {
-    if (!ReplayNode(*child, nullptr)) return false;
+    if (!ReplayNode(context, *child, nullptr)) return false;
   }
   return true;
 }
 
 // An unknown node is not built again: its children go where it stands, as
 // they did where it was written. statement (if any) receives the node's.
-bool ReplayNode(const Vrml1SourceNode& source, Vrml1Statement* statement) {
-  if (!source.known) return ReplayChildren(source);
-  if (!Vrml1OpenTranslated(source.typeName)) return false;
+bool ReplayNode(Vrml1ParseContext& context, const Vrml1SourceNode& source, Vrml1Statement* statement) {
+  if (!source.known) return ReplayChildren(context, source);
+  if (!Vrml1OpenTranslated(context, source.typeName)) return false;
   // A property node's values go into the state, which counts them where a
   // shape places them (Vrml1Translation); a replayed state builds nothing.
   NodeTypeId type = NodeTypeId::Unsupported;
@@ -86,10 +88,10 @@ bool ReplayNode(const Vrml1SourceNode& source, Vrml1Statement* statement) {
       ReportOutOfMemory();
       return false;
     }
-    Vrml1SetTranslatedField(field.name, value.release());
+    Vrml1SetTranslatedField(context, field.name, value.release());
   }
-  if (!ReplayChildren(source)) return false;
-  Vrml1Statement closed = Vrml1CloseTranslated(source.typeName);
+  if (!ReplayChildren(context, source)) return false;
+  Vrml1Statement closed = Vrml1CloseTranslated(context, source.typeName);
   if (closed.Node() == nullptr) return false;
   CountNodeMadeAgain(*closed.Node());
   if (statement != nullptr) *statement = std::move(closed);
@@ -98,9 +100,9 @@ bool ReplayNode(const Vrml1SourceNode& source, Vrml1Statement* statement) {
 
 }  // namespace
 
-Vrml1Statement Vrml1Replay(const Vrml1SourceNode* source, std::int32_t line) {
-  if (source == nullptr || !Admit(*source, CurrentVrml1Parse().sources, line)) return Nothing();
+Vrml1Statement Vrml1Replay(Vrml1ParseContext& context, const Vrml1SourceNode* source, std::int32_t line) {
+  if (source == nullptr || !Admit(context, *source, line)) return Nothing();
   Vrml1Statement statement;
-  if (!ReplayNode(*source, &statement)) return {};
+  if (!ReplayNode(context, *source, &statement)) return {};
   return statement.Node() != nullptr ? std::move(statement) : Nothing();
 }

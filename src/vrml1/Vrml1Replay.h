@@ -25,6 +25,6 @@ constexpr std::uint32_t kVrml1DeepestReplay = 3333;
 // places nothing). A replay beyond the bounds places nothing and stops the
 // file's replays with one "Insufficient memory" report at line, the USE's.
 // A statement without node: the replay failed (reported); the parse stops.
-Vrml1Statement Vrml1Replay(const Vrml1SourceNode* source, std::int32_t line);
+Vrml1Statement Vrml1Replay(Vrml1ParseContext& context, const Vrml1SourceNode* source, std::int32_t line);
 
 #endif

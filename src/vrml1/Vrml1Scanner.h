@@ -9,8 +9,6 @@ class Vrml1Scanner final : public ParseScanner {
 public:
   // The scanner of parse, which must outlive it (ParseScanner::State).
   explicit Vrml1Scanner(ParseState& parse);
-  // Classifies against openNodes; numbers come from the current parse.
-  explicit Vrml1Scanner(const ParseStack& openNodes);
 
   // Its state, with the flex runtime (Vrml1Scanner.l).
   struct State;

@@ -170,7 +170,4 @@ private:
   std::vector<ChildSelection> selections_;
 };
 
-// The state stack of the VRML 1 file being parsed (Vrml1ParseState.h).
-Vrml1StateStack& CurrentVrml1StateStack();
-
 #endif

@@ -11,7 +11,9 @@
 #include "ErrorManager.h"
 #include "MFBaseValue.h"
 #include "NodeTypeId.h"
+#include "FileNodes.h"
 #include "ParseStack.h"
+#include "ParseState.h"
 #include "PrototypeTable.h"
 #include "SFBool.h"
 #include "SFImage.h"
@@ -20,6 +22,7 @@
 #include "ValueCopy.h"
 #include "ValueDestruction.h"
 #include "Vrml1FieldTable.h"
+#include "Vrml1ParseState.h"
 #include "Vrml1StateStack.h"
 #include "Vrml1Tokens.h"
 
@@ -61,8 +64,8 @@ const MFBaseValue<SFColor>& ShownEmissive(const MaterialState& m, bool unlit) {
 // Stores value (null when it could not be allocated) as the field name of
 // node. A value that could not be made or kept is part of the scene lost to
 // memory, and says so.
-bool Store(SFNodeBase* node, std::string_view name, TypeBase* value) {
-  if (value != nullptr && node->AddField(name, value)) return true;
+bool Store(DiscardedNodes& discarded, SFNodeBase* node, std::string_view name, TypeBase* value) {
+  if (value != nullptr && node->AddField(name, value, discarded)) return true;
   ReportOutOfMemory();
   return false;
 }
@@ -81,13 +84,15 @@ const T& FieldOr(SFNodeBase* node, std::string_view name, const T& fallback) {
 }
 
 template <class T>
-void AddFirstOf(SFNode* material, const char* name, const MFBaseValue<T>& values) {
-  if (values.Count() > 0) Store(material, name, new (std::nothrow) T(values.At(0)));
+void AddFirstOf(DiscardedNodes& discarded, SFNode* material, const char* name, const MFBaseValue<T>& values) {
+  if (values.Count() > 0) Store(discarded, material, name, new (std::nothrow) T(values.At(0)));
 }
 
 // Shape -> "appearance" Appearance -> "material" Material, from the first
 // value of each field of the current VRML 1 material (ambient is not used).
-void WearCurrentMaterial(SFNode* shape, const Vrml1StateStack& state, bool unlit) {
+void WearCurrentMaterial(Vrml1ParseContext& context, SFNode* shape, bool unlit) {
+  const Vrml1StateStack& state = context.vrml1.stateStack;
+  DiscardedNodes& discarded = context.nodes.discarded;
   const MaterialState& m = state.CurrentMaterial();
   SFNode* appearance = new (std::nothrow) SFNode(NodeTypeId::Appearance);
   SFNode* material = new (std::nothrow) SFNode(NodeTypeId::Material);
@@ -97,41 +102,41 @@ void WearCurrentMaterial(SFNode* shape, const Vrml1StateStack& state, bool unlit
     ReportOutOfMemory();
     return;
   }
-  AddFirstOf(material, "diffuseColor", m.diffuseColor);
-  AddFirstOf(material, "specularColor", m.specularColor);
-  AddFirstOf(material, "emissiveColor", ShownEmissive(m, unlit));
-  AddFirstOf(material, "shininess", m.shininess);
-  AddFirstOf(material, "transparency", m.transparency);
-  if (!Store(appearance, "material", material)) {
+  AddFirstOf(discarded, material, "diffuseColor", m.diffuseColor);
+  AddFirstOf(discarded, material, "specularColor", m.specularColor);
+  AddFirstOf(discarded, material, "emissiveColor", ShownEmissive(m, unlit));
+  AddFirstOf(discarded, material, "shininess", m.shininess);
+  AddFirstOf(discarded, material, "transparency", m.transparency);
+  if (!Store(discarded, appearance, "material", material)) {
     delete appearance;
     return;
   }
   // Points and lines are drawn without the texture.
   SFNodeBase* texture = unlit ? nullptr : state.CurrentTexture();
   if (texture != nullptr) {
-    Store(appearance, "texture", new (std::nothrow) SFNodeRef(texture));
+    Store(discarded, appearance, "texture", new (std::nothrow) SFNodeRef(texture));
     if (SFNodeBase* transform = state.CurrentTextureTransform()) {
-      Store(appearance, "textureTransform", new (std::nothrow) SFNodeRef(transform));
+      Store(discarded, appearance, "textureTransform", new (std::nothrow) SFNodeRef(transform));
     }
   }
-  Store(shape, "appearance", appearance);
+  Store(discarded, shape, "appearance", appearance);
 }
 
 // Null only before the Shape took the geometry: the caller then still owns
 // it. (A geometry the Shape cannot store goes to DiscardedNodes, alive.)
-SFNodeBase* WrapShape(SFNodeBase* geometry, const Vrml1StateStack& state, bool unlit) {
+SFNodeBase* WrapShape(Vrml1ParseContext& context, SFNodeBase* geometry, bool unlit) {
   SFNode* shape = new (std::nothrow) SFNode(NodeTypeId::Shape);
   if (shape == nullptr) {
     ReportOutOfMemory();
     return nullptr;
   }
-  Store(shape, "geometry", geometry);
-  WearCurrentMaterial(shape, state, unlit);
+  Store(context.nodes.discarded, shape, "geometry", geometry);
+  WearCurrentMaterial(context, shape, unlit);
   return shape;
 }
 
 // "parts" of a Cone (side, bottom) or a Cylinder (side, bottom, top).
-void SetParts(SFNodeBase* node, const MFBaseValue<SFString>& words) {
+void SetParts(DiscardedNodes& discarded, SFNodeBase* node, const MFBaseValue<SFString>& words) {
   bool side = false, bottom = false, top = false;
   for (std::uint32_t i = 0; i < words.Count(); ++i) {
     const std::string& word = words.At(i).GetText();
@@ -145,26 +150,28 @@ void SetParts(SFNodeBase* node, const MFBaseValue<SFString>& words) {
       top = true;
     }
   }
-  Store(node, "side", new (std::nothrow) SFBool(side));
-  Store(node, "bottom", new (std::nothrow) SFBool(bottom));
-  if (node->GetType() == NodeTypeId::Cylinder) Store(node, "top", new (std::nothrow) SFBool(top));
+  Store(discarded, node, "side", new (std::nothrow) SFBool(side));
+  Store(discarded, node, "bottom", new (std::nothrow) SFBool(bottom));
+  if (node->GetType() == NodeTypeId::Cylinder) Store(discarded, node, "top", new (std::nothrow) SFBool(top));
 }
 
 // Cube's width, height and depth become the components of the Box's size.
-void SetBoxComponent(SFNodeBase* node, int component, const SFFloat& value) {
+void SetBoxComponent(DiscardedNodes& discarded, SFNodeBase* node, int component, const SFFloat& value) {
   const SFVec3f* size = LookupField<SFVec3f>(node, "size");
   if (size == nullptr) return;
   float xyz[3] = {size->GetComponent(0), size->GetComponent(1), size->GetComponent(2)};
   xyz[component] = value.Get();
-  Store(node, "size", new (std::nothrow) SFVec3f(xyz[0], xyz[1], xyz[2]));
+  Store(discarded, node, "size", new (std::nothrow) SFVec3f(xyz[0], xyz[1], xyz[2]));
 }
 
 // Every face set that sees the same points shares the Coordinate node made
 // for them first (owned by that first face set, as the tree outlives the
 // parse); the others refer to it, so the points are copied once in all.
-void SetCoordinates(SFNodeBase* faceSet, Vrml1StateStack& state) {
+void SetCoordinates(Vrml1ParseContext& context, SFNodeBase* faceSet) {
+  Vrml1StateStack& state = context.vrml1.stateStack;
+  DiscardedNodes& discarded = context.nodes.discarded;
   if (SFNodeBase* shared = state.CurrentCoordinateNode()) {
-    Store(faceSet, "coord", new (std::nothrow) SFNodeRef(shared));
+    Store(discarded, faceSet, "coord", new (std::nothrow) SFNodeRef(shared));
     return;
   }
   std::unique_ptr<SFNode> coordinate(new (std::nothrow) SFNode(NodeTypeId::Coordinate));
@@ -179,32 +186,32 @@ void SetCoordinates(SFNodeBase* faceSet, Vrml1StateStack& state) {
     return;
   }
   CountPlacedAgain(*points);
-  if (!Store(coordinate.get(), "point", points)) return;
+  if (!Store(discarded, coordinate.get(), "point", points)) return;
   SFNode* made = coordinate.release();
-  if (Store(faceSet, "coord", made)) state.SetCurrentCoordinateNode(made);
+  if (Store(discarded, faceSet, "coord", made)) state.SetCurrentCoordinateNode(made);
 }
 
-void SetShapeHints(SFNodeBase* faceSet, const ShapeHintsState& h) {
+void SetShapeHints(DiscardedNodes& discarded, SFNodeBase* faceSet, const ShapeHintsState& h) {
   const std::string& ordering = h.vertexOrdering.GetText();
   if (ordering == "CLOCKWISE") {
-    Store(faceSet, "ccw", new (std::nothrow) SFBool(0));
+    Store(discarded, faceSet, "ccw", new (std::nothrow) SFBool(0));
   } else if (ordering == "COUNTERCLOCKWISE") {
-    Store(faceSet, "ccw", new (std::nothrow) SFBool(1));
+    Store(discarded, faceSet, "ccw", new (std::nothrow) SFBool(1));
   }
-  Store(faceSet, "solid", new (std::nothrow) SFBool(h.shapeType.GetText() == "SOLID"));
-  Store(faceSet, "convex", new (std::nothrow) SFBool(h.faceType.GetText() == "CONVEX"));
+  Store(discarded, faceSet, "solid", new (std::nothrow) SFBool(h.shapeType.GetText() == "SOLID"));
+  Store(discarded, faceSet, "convex", new (std::nothrow) SFBool(h.faceType.GetText() == "CONVEX"));
   if (h.creaseAngle.Get() != 0.0f) {
-    Store(faceSet, "creaseAngle", new (std::nothrow) SFFloat(h.creaseAngle.Get()));
+    Store(discarded, faceSet, "creaseAngle", new (std::nothrow) SFFloat(h.creaseAngle.Get()));
   }
 }
 
-void StoreAsList(SFNodeBase* node, const char* name, const SFString& text) {
+void StoreAsList(DiscardedNodes& discarded, SFNodeBase* node, const char* name, const SFString& text) {
   std::unique_ptr<MFBaseValue<SFString>> list(new (std::nothrow) MFBaseValue<SFString>);
   if (list == nullptr || !list->Add(text)) {
     ReportOutOfMemory();
     return;
   }
-  Store(node, name, list.release());
+  Store(discarded, node, name, list.release());
 }
 
 // The bindings that give faces or vertices values of their own (OVERALL
@@ -222,23 +229,23 @@ bool HasSeveralValues(const MaterialState& m) {
 // Only the fields with more than one value: the shape's own material holds
 // every first value already.
 template <class T>
-void AddSeveral(SFNode* values, const char* name, const MFBaseValue<T>& list) {
-  if (list.Count() > 1) Store(values, name, new MFBaseValue<T>(list));
+void AddSeveral(DiscardedNodes& discarded, SFNode* values, const char* name, const MFBaseValue<T>& list) {
+  if (list.Count() > 1) Store(discarded, values, name, new MFBaseValue<T>(list));
 }
 
-SFNode* MakeMaterialValues(const MaterialState& m, bool unlit) {
+SFNode* MakeMaterialValues(DiscardedNodes& discarded, const MaterialState& m, bool unlit) {
   std::unique_ptr<SFNode> values(new (std::nothrow) SFNode(NodeTypeId::Vrml1Property));
   if (values == nullptr) {
     ReportOutOfMemory();
     return nullptr;
   }
   try {
-    if (!Store(values.get(), kVrml1PropertyTypeField, new SFString("Material"))) return nullptr;
-    AddSeveral(values.get(), "diffuseColor", m.diffuseColor);
-    AddSeveral(values.get(), "specularColor", m.specularColor);
-    AddSeveral(values.get(), "emissiveColor", ShownEmissive(m, unlit));
-    AddSeveral(values.get(), "shininess", m.shininess);
-    AddSeveral(values.get(), "transparency", m.transparency);
+    if (!Store(discarded, values.get(), kVrml1PropertyTypeField, new SFString("Material"))) return nullptr;
+    AddSeveral(discarded, values.get(), "diffuseColor", m.diffuseColor);
+    AddSeveral(discarded, values.get(), "specularColor", m.specularColor);
+    AddSeveral(discarded, values.get(), "emissiveColor", ShownEmissive(m, unlit));
+    AddSeveral(discarded, values.get(), "shininess", m.shininess);
+    AddSeveral(discarded, values.get(), "transparency", m.transparency);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
     return nullptr;
@@ -246,14 +253,14 @@ SFNode* MakeMaterialValues(const MaterialState& m, bool unlit) {
   return values.release();
 }
 
-SFNode* MakeNormalNode(const MFBaseValue<SFVec3f>& normals) {
+SFNode* MakeNormalNode(DiscardedNodes& discarded, const MFBaseValue<SFVec3f>& normals) {
   std::unique_ptr<SFNode> node(new (std::nothrow) SFNode(NodeTypeId::Normal));
   if (node == nullptr) {
     ReportOutOfMemory();
     return nullptr;
   }
   try {
-    if (!Store(node.get(), "vector", new MFBaseValue<SFVec3f>(normals))) return nullptr;
+    if (!Store(discarded, node.get(), "vector", new MFBaseValue<SFVec3f>(normals))) return nullptr;
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
     return nullptr;
@@ -264,51 +271,58 @@ SFNode* MakeNormalNode(const MFBaseValue<SFVec3f>& normals) {
 // As the Coordinate node: the first face set owns the node, later ones
 // that see the same state refer to it. False when nothing could be stored.
 template <class Make, class Share>
-bool StoreShared(SFNodeBase* faceSet, const char* name, SFNodeBase* shared, Make make, Share share) {
-  if (shared != nullptr) return Store(faceSet, name, new (std::nothrow) SFNodeRef(shared));
+bool StoreShared(DiscardedNodes& discarded, SFNodeBase* faceSet, const char* name, SFNodeBase* shared, Make make,
+                 Share share) {
+  if (shared != nullptr) return Store(discarded, faceSet, name, new (std::nothrow) SFNodeRef(shared));
   SFNode* made = make();  // reports its own failure
   if (made == nullptr) return false;
-  if (!Store(faceSet, name, made)) return false;
+  if (!Store(discarded, faceSet, name, made)) return false;
   share(made);
   return true;
 }
 
 // The current material's values and binding, for a binding that colours
 // faces or vertices one by one and a material with more than one value.
-void SetMaterialBinding(SFNodeBase* faceSet, Vrml1StateStack& state) {
+void SetMaterialBinding(Vrml1ParseContext& context, SFNodeBase* faceSet) {
+  Vrml1StateStack& state = context.vrml1.stateStack;
+  DiscardedNodes& discarded = context.nodes.discarded;
   const std::string& word = state.CurrentMaterialBinding().GetText();
   const MaterialState& m = state.CurrentMaterial();
   if (!BindsParts(word) || !HasSeveralValues(m)) return;
   const bool stored = StoreShared(
-      faceSet, kMaterialValuesField, state.CurrentMaterialValuesNode(), [&m] { return MakeMaterialValues(m, false); },
+      discarded, faceSet, kMaterialValuesField, state.CurrentMaterialValuesNode(),
+      [&] { return MakeMaterialValues(discarded, m, false); },
       [&state](SFNode* made) { state.SetCurrentMaterialValuesNode(made); });
-  if (stored) Store(faceSet, kMaterialBindingField, new (std::nothrow) SFString(word));
+  if (stored) Store(discarded, faceSet, kMaterialBindingField, new (std::nothrow) SFString(word));
 }
 
 // As for a face set; the values of an unlit material are not the face
 // sets' own, so a line set has a node of its own.
-void SetLineMaterialBinding(SFNodeBase* lineSet, const Vrml1StateStack& state) {
+void SetLineMaterialBinding(Vrml1ParseContext& context, SFNodeBase* lineSet) {
+  const Vrml1StateStack& state = context.vrml1.stateStack;
+  DiscardedNodes& discarded = context.nodes.discarded;
   const std::string& word = state.CurrentMaterialBinding().GetText();
   const MaterialState& m = state.CurrentMaterial();
   if (!BindsParts(word) || !HasSeveralValues(m)) return;
-  SFNode* values = MakeMaterialValues(m, true);  // reports its own failure
-  if (values != nullptr && Store(lineSet, kMaterialValuesField, values)) {
-    Store(lineSet, kMaterialBindingField, new (std::nothrow) SFString(word));
+  SFNode* values = MakeMaterialValues(discarded, m, true);  // reports its own failure
+  if (values != nullptr && Store(discarded, lineSet, kMaterialValuesField, values)) {
+    Store(discarded, lineSet, kMaterialBindingField, new (std::nothrow) SFString(word));
   }
 }
 
 // startIndex and numPoints (-1: to the end) of the current points, clamped
 // to the list; the whole list is the shared Coordinate node.
-void SetPointRange(SFNodeBase* pointSet, Vrml1StateStack& state) {
+void SetPointRange(Vrml1ParseContext& context, SFNodeBase* pointSet) {
+  DiscardedNodes& discarded = context.nodes.discarded;
   static const SFInt32 kStart(0);
   static const SFInt32 kAll(-1);
-  const MFBaseValue<SFVec3f>& points = state.CurrentCoordinates();
+  const MFBaseValue<SFVec3f>& points = context.vrml1.stateStack.CurrentCoordinates();
   const std::int64_t count = points.Count();
   const std::int64_t start = std::min<std::int64_t>(std::max<std::int64_t>(FieldOr(pointSet, "startIndex", kStart).Get(), 0), count);
   const std::int64_t wanted = FieldOr(pointSet, "numPoints", kAll).Get();
   const std::int64_t end = wanted < 0 ? count : std::min(count, start + wanted);
   if (start == 0 && end == count) {
-    SetCoordinates(pointSet, state);
+    SetCoordinates(context, pointSet);
     return;
   }
   std::unique_ptr<SFNode> coordinate(new (std::nothrow) SFNode(NodeTypeId::Coordinate));
@@ -319,7 +333,9 @@ void SetPointRange(SFNodeBase* pointSet, Vrml1StateStack& state) {
     ReportOutOfMemory();
     return;
   }
-  if (Store(coordinate.get(), "point", range.release())) Store(pointSet, "coord", coordinate.release());
+  if (Store(discarded, coordinate.get(), "point", range.release())) {
+    Store(discarded, pointSet, "coord", coordinate.release());
+  }
 }
 
 // Whether the selector builds its child of that ordinal: a LOD its first
@@ -338,7 +354,8 @@ bool Builds(SFNodeBase* selector, std::int32_t ordinal) {
 // that its DEF names bind, but it goes into the selector, which is never
 // built, and in a frame of its own, so that it changes no property for the
 // nodes after it.
-bool OpenAsChild(SFNodeBase* node, Vrml1StateStack& state) {
+bool OpenAsChild(Vrml1ParseContext& context, SFNodeBase* node) {
+  Vrml1StateStack& state = context.vrml1.stateStack;
   ChildSelection* selection = state.InnermostSelection();
   if (selection == nullptr || selection->openChild != nullptr) return true;
   selection->openChild = node;
@@ -348,7 +365,7 @@ bool OpenAsChild(SFNodeBase* node, Vrml1StateStack& state) {
     ReportOutOfMemory();
     return false;
   }
-  if (!GroupStack().Push(selection->selector)) {
+  if (!context.parse.groupStack.Push(selection->selector)) {
     state.PopFrame();
     ReportOutOfMemory();
     return false;
@@ -356,27 +373,30 @@ bool OpenAsChild(SFNodeBase* node, Vrml1StateStack& state) {
   return true;
 }
 
-void CloseAsChild(SFNodeBase* node, Vrml1StateStack& state) {
+void CloseAsChild(Vrml1ParseContext& context, SFNodeBase* node) {
+  Vrml1StateStack& state = context.vrml1.stateStack;
   ChildSelection* selection = state.InnermostSelection();
   if (selection == nullptr || selection->openChild != node) return;
   if (selection->skipping) {
     state.PopFrame();
     // Also closes the transforms the skipped child opened.
-    GroupStack().PopThrough(selection->selector);
+    context.parse.groupStack.PopThrough(selection->selector);
   }
   selection->openChild = nullptr;
   selection->skipping = false;
 }
 
 // The file's normals, for any binding but DEFAULT (computed normals).
-void SetNormalBinding(SFNodeBase* faceSet, Vrml1StateStack& state) {
+void SetNormalBinding(Vrml1ParseContext& context, SFNodeBase* faceSet) {
+  Vrml1StateStack& state = context.vrml1.stateStack;
+  DiscardedNodes& discarded = context.nodes.discarded;
   const std::string& word = state.CurrentNormalBinding().GetText();
   const MFBaseValue<SFVec3f>& normals = state.CurrentNormals();
   if ((!BindsParts(word) && word != "OVERALL") || normals.Count() == 0) return;
   const bool stored = StoreShared(
-      faceSet, "normal", state.CurrentNormalNode(), [&normals] { return MakeNormalNode(normals); },
+      discarded, faceSet, "normal", state.CurrentNormalNode(), [&] { return MakeNormalNode(discarded, normals); },
       [&state](SFNode* made) { state.SetCurrentNormalNode(made); });
-  if (stored) Store(faceSet, kNormalBindingField, new (std::nothrow) SFString(word));
+  if (stored) Store(discarded, faceSet, kNormalBindingField, new (std::nothrow) SFString(word));
 }
 
 bool RecordBinding(SFNodeBase* node, Vrml1StateStack& state, bool (Vrml1StateStack::*set)(const SFString&)) {
@@ -421,8 +441,9 @@ MFBaseValue<SFString>* NewWords(std::initializer_list<const char*> words) {
 // An AsciiText draws as a Text whose FontStyle holds the current VRML 1
 // one with the node's own spacing and justification, each line's baseline
 // where VRML 1 puts it: the first at y = 0 (FIRST).
-void SetAsciiTextStyle(SFNodeBase* text, const Vrml1StateStack& state) {
-  const FontStyleState& f = state.CurrentFontStyle();
+void SetAsciiTextStyle(Vrml1ParseContext& context, SFNodeBase* text) {
+  const FontStyleState& f = context.vrml1.stateStack.CurrentFontStyle();
+  DiscardedNodes& discarded = context.nodes.discarded;
   std::unique_ptr<SFNode> style(new (std::nothrow) SFNode(NodeTypeId::FontStyle));
   if (style == nullptr) {
     ReportOutOfMemory();
@@ -433,20 +454,20 @@ void SetAsciiTextStyle(SFNodeBase* text, const Vrml1StateStack& state) {
   const char* major = word == "CENTER" ? "MIDDLE" : word == "RIGHT" ? "END" : "BEGIN";
   const char* face = f.bold ? (f.italic ? "BOLDITALIC" : "BOLD") : (f.italic ? "ITALIC" : "PLAIN");
   try {
-    if (!Store(style.get(), "size", new SFFloat(f.size)) ||
-        !Store(style.get(), "family", NewWords({f.family.c_str()})) ||
-        !Store(style.get(), "style", new SFString(face)) ||
-        !Store(style.get(), "justify", NewWords({major, "FIRST"}))) {
+    if (!Store(discarded, style.get(), "size", new SFFloat(f.size)) ||
+        !Store(discarded, style.get(), "family", NewWords({f.family.c_str()})) ||
+        !Store(discarded, style.get(), "style", new SFString(face)) ||
+        !Store(discarded, style.get(), "justify", NewWords({major, "FIRST"}))) {
       return;
     }
     if (const SFFloat* spacing = LookupField<SFFloat>(text, "spacing")) {
-      if (!Store(style.get(), "spacing", new SFFloat(spacing->Get()))) return;
+      if (!Store(discarded, style.get(), "spacing", new SFFloat(spacing->Get()))) return;
     }
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
     return;
   }
-  Store(text, "fontStyle", style.release());
+  Store(discarded, text, "fontStyle", style.release());
 }
 
 bool RecordShapeHints(SFNodeBase* node, Vrml1StateStack& state) {
@@ -473,9 +494,9 @@ bool RecordMaterial(SFNodeBase* node, Vrml1StateStack& state) {
 
 // The VRML 2 node of a texture property, owned by it: null when it could
 // not be made (reported) or stored.
-SFNode* OwnTextureNode(SFNodeBase* property, NodeTypeId type) {
+SFNode* OwnTextureNode(DiscardedNodes& discarded, SFNodeBase* property, NodeTypeId type) {
   SFNode* made = new (std::nothrow) SFNode(type);
-  return Store(property, kTextureNodeField, made) ? made : nullptr;
+  return Store(discarded, property, kTextureNodeField, made) ? made : nullptr;
 }
 
 // Only the pixels the file wrote: an image may name far more than it gives.
@@ -488,56 +509,62 @@ SFImage* CopyImage(const SFImage& image) {
 
 // Texture2 becomes an ImageTexture of its file name or, without one, a
 // PixelTexture of its image; with neither it turns texturing off.
-bool RecordTexture(SFNodeBase* node, Vrml1StateStack& state) {
+bool RecordTexture(Vrml1ParseContext& context, SFNodeBase* node) {
+  DiscardedNodes& discarded = context.nodes.discarded;
   static const SFString kNoName;
   static const SFString kRepeat("REPEAT");
   const SFString& filename = FieldOr(node, "filename", kNoName);
   const SFImage* image = LookupField<SFImage>(node, "image");
   SFNode* texture = nullptr;
   if (!filename.GetText().empty()) {
-    texture = OwnTextureNode(node, NodeTypeId::ImageTexture);
-    if (texture != nullptr) StoreAsList(texture, "url", filename);
+    texture = OwnTextureNode(discarded, node, NodeTypeId::ImageTexture);
+    if (texture != nullptr) StoreAsList(discarded, texture, "url", filename);
   } else if (image != nullptr && image->GetPixelCount() > 0) {
-    texture = OwnTextureNode(node, NodeTypeId::PixelTexture);
-    if (texture != nullptr) Store(texture, "image", CopyImage(*image));
+    texture = OwnTextureNode(discarded, node, NodeTypeId::PixelTexture);
+    if (texture != nullptr) Store(discarded, texture, "image", CopyImage(*image));
   }
   if (texture != nullptr) {
-    Store(texture, "repeatS", new (std::nothrow) SFBool(FieldOr(node, "wrapS", kRepeat).GetText() != "CLAMP"));
-    Store(texture, "repeatT", new (std::nothrow) SFBool(FieldOr(node, "wrapT", kRepeat).GetText() != "CLAMP"));
+    Store(discarded, texture, "repeatS",
+          new (std::nothrow) SFBool(FieldOr(node, "wrapS", kRepeat).GetText() != "CLAMP"));
+    Store(discarded, texture, "repeatT",
+          new (std::nothrow) SFBool(FieldOr(node, "wrapT", kRepeat).GetText() != "CLAMP"));
   }
-  return state.SetTexture(texture);
+  return context.vrml1.stateStack.SetTexture(texture);
 }
 
 // Texture2Transform becomes a TextureTransform applied in VRML 1's order
 // (scale and rotation about the centre, then the translation), after the
 // one in force before it: VRML 1 texture transforms accumulate.
-bool RecordTextureTransform(SFNodeBase* node, Vrml1StateStack& state) {
-  SFNode* transform = OwnTextureNode(node, NodeTypeId::TextureTransform);
+bool RecordTextureTransform(Vrml1ParseContext& context, SFNodeBase* node) {
+  Vrml1StateStack& state = context.vrml1.stateStack;
+  DiscardedNodes& discarded = context.nodes.discarded;
+  SFNode* transform = OwnTextureNode(discarded, node, NodeTypeId::TextureTransform);
   if (transform == nullptr) return false;
   const auto copy = [&](const char* from, const char* to) {
     if (const SFVec2f* value = LookupField<SFVec2f>(node, from)) {
-      Store(transform, to, new (std::nothrow) SFVec2f(value->GetComponent(0), value->GetComponent(1)));
+      Store(discarded, transform, to, new (std::nothrow) SFVec2f(value->GetComponent(0), value->GetComponent(1)));
     }
   };
   copy("translation", "translation");
   copy("scaleFactor", "scale");
   copy("center", "center");
   if (const SFFloat* rotation = LookupField<SFFloat>(node, "rotation")) {
-    Store(transform, "rotation", new (std::nothrow) SFFloat(rotation->Get()));
+    Store(discarded, transform, "rotation", new (std::nothrow) SFFloat(rotation->Get()));
   }
-  Store(transform, kVrml1TextureOrderField, new (std::nothrow) SFBool(1));
+  Store(discarded, transform, kVrml1TextureOrderField, new (std::nothrow) SFBool(1));
   if (SFNodeBase* previous = state.CurrentTextureTransform()) {
-    Store(transform, kPreviousTextureTransformField, new (std::nothrow) SFNodeRef(previous));
+    Store(discarded, transform, kPreviousTextureTransformField, new (std::nothrow) SFNodeRef(previous));
   }
   return state.SetTextureTransform(transform);
 }
 
-bool RecordTextureCoordinates(SFNodeBase* node, Vrml1StateStack& state) {
+bool RecordTextureCoordinates(Vrml1ParseContext& context, SFNodeBase* node) {
+  DiscardedNodes& discarded = context.nodes.discarded;
   static const MFBaseValue<SFVec2f> kNone;
-  SFNode* coordinates = OwnTextureNode(node, NodeTypeId::TextureCoordinate);
+  SFNode* coordinates = OwnTextureNode(discarded, node, NodeTypeId::TextureCoordinate);
   if (coordinates == nullptr) return false;
-  Store(coordinates, "point", new (std::nothrow) MFBaseValue<SFVec2f>(FieldOr(node, "point", kNone)));
-  return state.SetTextureCoordinates(coordinates);
+  Store(discarded, coordinates, "point", new (std::nothrow) MFBaseValue<SFVec2f>(FieldOr(node, "point", kNone)));
+  return context.vrml1.stateStack.SetTextureCoordinates(coordinates);
 }
 
 bool RecordCoordinates(SFNodeBase* node, Vrml1StateStack& state) {
@@ -547,14 +574,14 @@ bool RecordCoordinates(SFNodeBase* node, Vrml1StateStack& state) {
 
 }  // namespace
 
-SFNodeBase* CreateVrml1Node(std::string_view typeName) {
+SFNodeBase* CreateVrml1Node(DiscardedNodes& discarded, std::string_view typeName) {
   NodeTypeId type = NodeTypeId::Unsupported;
   FindVrml1NodeType(typeName, type);
   std::unique_ptr<SFNode> node(new (std::nothrow) SFNode(type));
   if (node != nullptr && type == NodeTypeId::Vrml1Property) {
     // Without its VRML 1 type a property node would know none of its fields.
     try {
-      if (!node->AddField(kVrml1PropertyTypeField, new SFString(std::string(typeName)))) return nullptr;
+      if (!node->AddField(kVrml1PropertyTypeField, new SFString(std::string(typeName)), discarded)) return nullptr;
     } catch (const std::bad_alloc&) {
       return nullptr;
     }
@@ -564,17 +591,19 @@ SFNodeBase* CreateVrml1Node(std::string_view typeName) {
 
 namespace {
 
-SFNodeBase* BeginOwnNode(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
+SFNodeBase* BeginOwnNode(Vrml1ParseContext& context, std::string_view typeName, SFNodeBase* node) {
+  Vrml1StateStack& state = context.vrml1.stateStack;
+  DiscardedNodes& discarded = context.nodes.discarded;
   const NodeTypeId type = node->GetType();
   if (type == NodeTypeId::PointLight || type == NodeTypeId::SpotLight) {
     // VRML 1's default location, where the prototype holds VRML 2's; given
     // at the opening brace, so that a light the parse stops inside has it
     // too, and replaced by a location the file gives.
-    return Store(node, "location", new (std::nothrow) SFVec3f(0, 0, 1)) ? node : nullptr;
+    return Store(discarded, node, "location", new (std::nothrow) SFVec3f(0, 0, 1)) ? node : nullptr;
   }
   if (typeName == "TransformSeparator") {
     // The transforms inside are closed at its end; properties stay set.
-    return Store(node, kVrml1TransformOnlyField, new (std::nothrow) SFBool(1)) ? node : nullptr;
+    return Store(discarded, node, kVrml1TransformOnlyField, new (std::nothrow) SFBool(1)) ? node : nullptr;
   }
   if (IsSelectorType(typeName)) {
     if (state.OpenSelection(node)) return node;
@@ -586,17 +615,17 @@ SFNodeBase* BeginOwnNode(std::string_view typeName, SFNodeBase* node, Vrml1State
       ReportOutOfMemory();
       return nullptr;
     }
-    if (!Store(node, kVrml1TransformOnlyField, new (std::nothrow) SFBool(0))) {
+    if (!Store(discarded, node, kVrml1TransformOnlyField, new (std::nothrow) SFBool(0))) {
       state.PopFrame();
       return nullptr;
     }
     return node;
   }
   if (IsShapeType(typeName)) {
-    SFNodeBase* shape = WrapShape(node, state, IsUnlitShapeType(typeName));
+    SFNodeBase* shape = WrapShape(context, node, IsUnlitShapeType(typeName));
     // The solids with parts take the binding at their opening brace, as
     // they take the material.
-    if (shape != nullptr && HasParts(typeName)) SetMaterialBinding(node, state);
+    if (shape != nullptr && HasParts(typeName)) SetMaterialBinding(context, node);
     return shape;
   }
   return node;
@@ -604,7 +633,8 @@ SFNodeBase* BeginOwnNode(std::string_view typeName, SFNodeBase* node, Vrml1State
 
 // A record that cannot be copied for lack of memory does not take effect,
 // which changes the shapes after it: reported.
-bool RecordProperty(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
+bool RecordProperty(Vrml1ParseContext& context, std::string_view typeName, SFNodeBase* node) {
+  Vrml1StateStack& state = context.vrml1.stateStack;
   bool recorded = true;
   try {
     if (typeName == "ShapeHints") recorded = RecordShapeHints(node, state);
@@ -613,9 +643,9 @@ bool RecordProperty(std::string_view typeName, SFNodeBase* node, Vrml1StateStack
     if (typeName == "MaterialBinding") recorded = RecordBinding(node, state, &Vrml1StateStack::SetMaterialBinding);
     if (typeName == "Normal") recorded = RecordNormals(node, state);
     if (typeName == "NormalBinding") recorded = RecordBinding(node, state, &Vrml1StateStack::SetNormalBinding);
-    if (typeName == "Texture2") recorded = RecordTexture(node, state);
-    if (typeName == "Texture2Transform") recorded = RecordTextureTransform(node, state);
-    if (typeName == "TextureCoordinate2") recorded = RecordTextureCoordinates(node, state);
+    if (typeName == "Texture2") recorded = RecordTexture(context, node);
+    if (typeName == "Texture2Transform") recorded = RecordTextureTransform(context, node);
+    if (typeName == "TextureCoordinate2") recorded = RecordTextureCoordinates(context, node);
     if (typeName == "FontStyle") recorded = RecordFontStyle(node, state);
   } catch (const std::bad_alloc&) {
     recorded = false;
@@ -624,11 +654,13 @@ bool RecordProperty(std::string_view typeName, SFNodeBase* node, Vrml1StateStack
   return recorded;
 }
 
-bool EndOwnNode(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
+bool EndOwnNode(Vrml1ParseContext& context, std::string_view typeName, SFNodeBase* node) {
+  Vrml1StateStack& state = context.vrml1.stateStack;
+  DiscardedNodes& discarded = context.nodes.discarded;
   if (IsSeparatorType(typeName) || typeName == "TransformSeparator") {
     if (typeName != "TransformSeparator") state.PopFrame();
     // Closes every transform opened inside the separator as well.
-    GroupStack().PopThrough(node);
+    context.parse.groupStack.PopThrough(node);
     return true;
   }
   if (IsSelectorType(typeName)) {
@@ -636,43 +668,44 @@ bool EndOwnNode(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& st
     return true;
   }
   if (typeName == "IndexedFaceSet") {
-    SetCoordinates(node, state);
-    SetShapeHints(node, state.CurrentShapeHints());
-    SetMaterialBinding(node, state);
-    SetNormalBinding(node, state);
+    SetCoordinates(context, node);
+    SetShapeHints(discarded, node, state.CurrentShapeHints());
+    SetMaterialBinding(context, node);
+    SetNormalBinding(context, node);
     if (SFNodeBase* coordinates = state.CurrentTextureCoordinates()) {
-      Store(node, "texCoord", new (std::nothrow) SFNodeRef(coordinates));
+      Store(discarded, node, "texCoord", new (std::nothrow) SFNodeRef(coordinates));
     }
     return true;
   }
   if (typeName == "IndexedLineSet") {
-    SetCoordinates(node, state);
-    SetLineMaterialBinding(node, state);
+    SetCoordinates(context, node);
+    SetLineMaterialBinding(context, node);
     return true;
   }
   if (typeName == "PointSet") {
-    SetPointRange(node, state);
+    SetPointRange(context, node);
     return true;
   }
   if (typeName == "AsciiText") {
-    SetAsciiTextStyle(node, state);
+    SetAsciiTextStyle(context, node);
     return true;
   }
-  return RecordProperty(typeName, node, state);
+  return RecordProperty(context, typeName, node);
 }
 
 }  // namespace
 
-SFNodeBase* BeginVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
+SFNodeBase* BeginVrml1Node(Vrml1ParseContext& context, std::string_view typeName, SFNodeBase* node) {
   if (node == nullptr) {
     ReportInternalError();
     return nullptr;
   }
-  if (!OpenAsChild(node, state)) return nullptr;
-  return BeginOwnNode(typeName, node, state);
+  if (!OpenAsChild(context, node)) return nullptr;
+  return BeginOwnNode(context, typeName, node);
 }
 
-void SetVrml1Field(SFNodeBase* node, std::string_view name, TypeBase* value) {
+void SetVrml1Field(Vrml1ParseContext& context, SFNodeBase* node, std::string_view name, TypeBase* value) {
+  DiscardedNodes& discarded = context.nodes.discarded;
   const Vrml1Field* field = name.empty() || value == nullptr ? nullptr : FindVrml1Field(node, name);
   if (field == nullptr) {
     DestroyValue(value);
@@ -680,23 +713,25 @@ void SetVrml1Field(SFNodeBase* node, std::string_view name, TypeBase* value) {
   }
   switch (field->action) {
     case Vrml1FieldAction::Keep:
-      Store(node, name, value);
+      Store(discarded, node, name, value);
       return;
     case Vrml1FieldAction::Rename:
-      Store(node, field->target, value);
+      Store(discarded, node, field->target, value);
       return;
     case Vrml1FieldAction::Indices:
       if (IsDefaultIndexList(*value)) break;
-      Store(node, field->target, value);
+      Store(discarded, node, field->target, value);
       return;
     case Vrml1FieldAction::Parts:
-      if (IsExactly<MFBaseValue<SFString>>(*value)) SetParts(node, *static_cast<MFBaseValue<SFString>*>(value));
+      if (IsExactly<MFBaseValue<SFString>>(*value)) {
+        SetParts(discarded, node, *static_cast<MFBaseValue<SFString>*>(value));
+      }
       break;
     case Vrml1FieldAction::BoxSize:
-      if (IsExactly<SFFloat>(*value)) SetBoxComponent(node, field->component, *static_cast<SFFloat*>(value));
+      if (IsExactly<SFFloat>(*value)) SetBoxComponent(discarded, node, field->component, *static_cast<SFFloat*>(value));
       break;
     case Vrml1FieldAction::Url:
-      if (IsExactly<SFString>(*value)) StoreAsList(node, field->target, *static_cast<SFString*>(value));
+      if (IsExactly<SFString>(*value)) StoreAsList(discarded, node, field->target, *static_cast<SFString*>(value));
       break;
     case Vrml1FieldAction::Drop:
       break;
@@ -704,10 +739,10 @@ void SetVrml1Field(SFNodeBase* node, std::string_view name, TypeBase* value) {
   DestroyValue(value);
 }
 
-bool EndVrml1Node(std::string_view typeName, SFNodeBase* node, Vrml1StateStack& state) {
+bool EndVrml1Node(Vrml1ParseContext& context, std::string_view typeName, SFNodeBase* node) {
   if (node == nullptr) return false;
-  const bool recorded = EndOwnNode(typeName, node, state);
-  CloseAsChild(node, state);
+  const bool recorded = EndOwnNode(context, typeName, node);
+  CloseAsChild(context, node);
   return recorded;
 }
 

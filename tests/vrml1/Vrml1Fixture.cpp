@@ -43,11 +43,11 @@ std::int32_t Vrml1Fixture::ParseRaw(const std::string& text) {
   if (file == nullptr) return result;
   ThreadPool pool(ReadThreadCount());
   // Outside the window of an injected failure: the driver reports its own.
-  Vrml1Scanner scanner(NodeStack());
+  Vrml1Scanner scanner(parse_);
   BeforeParse();
   try {
     scanner.Restart(file.get(), pool);
-    result = Vrml1Parse(scanner, &root_);
+    result = Vrml1Parse(scanner, nodes_, vrml1_, &root_);
     scanner.EndScan();
   } catch (...) {
     AfterParse();
@@ -66,11 +66,11 @@ void Vrml1Fixture::ExpectCase(const Vrml1Case& c) {
 }
 
 void Vrml1Fixture::DestroyTree() {
-  CurrentPlacedNodes().Clear();
+  nodes_.placed.Clear();
   delete root_;
   root_ = nullptr;
-  CurrentPlacedNodes().Clear();
-  CurrentDiscardedNodes().Clear();
+  nodes_.placed.Clear();
+  nodes_.discarded.Clear();
 }
 
 std::string Vrml1Fixture::Reports() const { return CurrentReports(); }
@@ -81,7 +81,7 @@ Vrml1Outcome Vrml1Fixture::Read(const std::string& body) {
   outcome.result = Parse(body);
   outcome.tree = root_ != nullptr ? DumpTreeWithTargets(root_) : "";
   outcome.reports = TakeReports();
-  outcome.openNodes = NodeStack().Size() + GroupStack().Size();
+  outcome.openNodes = parse_.nodeStack.Size() + parse_.groupStack.Size();
   DestroyTree();
   return outcome;
 }

@@ -1,7 +1,8 @@
 // What the VRML 1 tests share: a fixture that parses text from a file as the
-// read driver does (scanner restarted, Vrml1Parse) and
-// cleans up as the driver does, the outcome of a parse as text for case
-// tables, and helpers that walk the translated tree.
+// read driver does (scanner restarted, Vrml1Parse) into state of its own, as
+// the driver's FileRead owns a file's, and cleans up as the driver does, the
+// outcome of a parse as text for case tables, and helpers that walk the
+// translated tree.
 #ifndef TESSARO_TESTS_VRML1FIXTURE_H
 #define TESSARO_TESTS_VRML1FIXTURE_H
 
@@ -12,10 +13,13 @@
 #include <vector>
 
 #include "FieldValues.h"
+#include "FileNodes.h"
 #include "MFBaseRef.h"
+#include "ParseState.h"
 #include "PrototypeTable.h"
 #include "SFNodeBase.h"
 #include "CaseName.h"
+#include "Vrml1ParseState.h"
 
 // What a case of the tables compares: the parse's result, the tree as
 // DumpTreeWithTargets writes it ("" without a root), the exact report text,
@@ -68,12 +72,19 @@ protected:
   SFNodeBase* Root() const { return root_; }
   // The report text of the parse so far (one line per report).
   std::string Reports() const;
+  // The state the parses work on.
+  const ParseState& ParseOfFile() const { return parse_; }
+  const FileNodes& Nodes() const { return nodes_; }
 
   // Around the scanner's restart and Vrml1Parse only, after the file is open.
   virtual void BeforeParse() {}
   virtual void AfterParse() {}
 
 private:
+  // Declared first, destroyed last: the tree may leave nodes there.
+  FileNodes nodes_;
+  ParseState parse_;
+  Vrml1ParseState vrml1_;
   SFNodeBase* root_ = nullptr;
 };
 

@@ -462,7 +462,7 @@ using Vrml1Grammar = Vrml1Fixture;
 // until the read ends, so the name never refers to a destroyed node.
 TEST_F(Vrml1Grammar, ADroppedUnknownNodeOutlivesItsName) {
   EXPECT_EQ(Parse("Separator { DEF X Foo { } } USE X"), 0);
-  EXPECT_EQ(CurrentDiscardedNodes().Count(), 1u);
+  EXPECT_EQ(Nodes().discarded.Count(), 1u);
 }
 
 TEST_F(Vrml1Grammar, TheParserStackHoldsEmptySeparatorsNested3332Deep) {

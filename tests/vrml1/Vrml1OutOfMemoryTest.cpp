@@ -55,8 +55,8 @@ TEST_F(Vrml1OutOfMemory, EveryAllocationOfAParseMayFail) {
     std::int32_t result = -1;
     EXPECT_NO_THROW(result = Parse(kEveryConstruct)) << position_;
     // Whatever happened, the parse's stacks are empty again.
-    EXPECT_EQ(NodeStack().Size(), 0u) << position_;
-    EXPECT_EQ(GroupStack().Size(), 0u) << position_;
+    EXPECT_EQ(ParseOfFile().nodeStack.Size(), 0u) << position_;
+    EXPECT_EQ(ParseOfFile().groupStack.Size(), 0u) << position_;
     DestroyTree();
     if (!failing_allocator::Failed()) {
       EXPECT_EQ(result, 0);

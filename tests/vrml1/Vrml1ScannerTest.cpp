@@ -9,8 +9,10 @@
 #include <ostream>
 #include <sstream>
 
+#include "DiscardedNodes.h"
 #include "ErrorManager.h"
 #include "ParseStack.h"
+#include "ParseState.h"
 #include "ScratchDir.h"
 #include "TextFile.h"
 #include "Vrml1Fixture.h"
@@ -54,8 +56,8 @@ class Vrml1Scanning : public Vrml1Fixture {
 protected:
   // Every token of text, with innermost on top of the node stack (none if null).
   std::vector<Token> Scan(const std::string& text, SFNodeBase* innermost = nullptr) {
-    nodes_.Clear();
-    if (innermost != nullptr) nodes_.Push(innermost);
+    parse_.nodeStack.Clear();
+    if (innermost != nullptr) parse_.nodeStack.Push(innermost);
     const TempFile path(text);
     std::vector<Token> tokens;
     std::unique_ptr<TextFile> file = TextFile::Open(path.Path().c_str());
@@ -68,13 +70,15 @@ protected:
     }
     lines_ = scanner_.Line();
     scanner_.EndScan();
-    nodes_.Clear();
+    parse_.nodeStack.Clear();
     return tokens;
   }
 
+  // For the nodes the tests make, which have nothing to give up.
+  DiscardedNodes discarded_;
   // One scanner for the test, restarted for each text as a read's would be.
-  ParseStack nodes_;
-  ::Vrml1Scanner scanner_{nodes_};
+  ParseState parse_;
+  ::Vrml1Scanner scanner_{parse_};
   std::int32_t lines_ = 0;
 };
 
@@ -166,7 +170,7 @@ TEST_F(Vrml1Scanning, TheTwentyReservedWordsAreKeywords) {
 }
 
 TEST_F(Vrml1Scanning, FieldNamesAreClassifiedAgainstTheInnermostNode) {
-  std::unique_ptr<SFNodeBase> cone(CreateVrml1Node("Cone"));
+  std::unique_ptr<SFNodeBase> cone(CreateVrml1Node(discarded_, "Cone"));
   EXPECT_EQ(Scan("parts SIDES|BOTTOM height width Cube", cone.get()),
             (std::vector<Token>{{TOK_V1_SFBITMASK_FIELD, "parts"},
                                 {TOK_ID, "SIDES|BOTTOM"},
@@ -185,8 +189,8 @@ TEST_F(Vrml1Scanning, FieldNamesAreClassifiedAgainstTheInnermostNode) {
 }
 
 TEST_F(Vrml1Scanning, PropertyNodesKnowTheFieldsOfTheirVrml1Type) {
-  std::unique_ptr<SFNodeBase> material(CreateVrml1Node("Material"));
-  std::unique_ptr<SFNodeBase> coordinates(CreateVrml1Node("Coordinate3"));
+  std::unique_ptr<SFNodeBase> material(CreateVrml1Node(discarded_, "Material"));
+  std::unique_ptr<SFNodeBase> coordinates(CreateVrml1Node(discarded_, "Coordinate3"));
   EXPECT_EQ(Scan("diffuseColor shininess point renderCulling", material.get()),
             (std::vector<Token>{{TOK_V1_MFCOLOR_FIELD, "diffuseColor"},
                                 {TOK_V1_MFFLOAT_FIELD, "shininess"},
