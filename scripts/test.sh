@@ -26,7 +26,7 @@ echo "== thread sanitizer build (clang), reads over 4 threads"
 cmake -S . -B build/tsan -G Ninja -DTESSARO_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSARO_TSAN=ON \
   -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
 cmake --build build/tsan -j "$jobs" --target tessaro_read_tests
-for area in platform/qd3d qd3d api host; do
+for area in platform/qd3d model qd3d api host; do
   TESSARO_THREADS=4 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
     ctest --test-dir "build/tsan/tests/$area" -j "$jobs" --output-on-failure --timeout 600
 done

@@ -194,6 +194,12 @@ void FieldCollection::Clear() {
   }
 }
 
+void FieldCollection::ReleaseValues(DestructionList& list) {
+  for (Entry& entry : entries_) {
+    if (list.Take(entry.value.get())) entry.value.release();
+  }
+}
+
 namespace field_lookup_detail {
 
 bool IsNodeValue(const TypeBase& value) {

@@ -48,6 +48,9 @@ public:
   bool GetField(std::string_view name, T*& out) const;
 
   void Clear();  // destroys every value, removes every entry
+  // Gives every value that list takes to it; the entries stay, holding null.
+  // The destruction of the node that owns this collection.
+  void ReleaseValues(DestructionList& list);
 
   std::size_t Count() const { return entries_.size(); }
   bool IsEmpty() const { return entries_.empty(); }

@@ -47,4 +47,11 @@ auto MFBaseRef<T>::TakeElements() -> std::vector<Element> {
   return elements;
 }
 
+template <class T>
+void MFBaseRef<T>::ReleaseOwnedValues(DestructionList& list) {
+  for (Element& element : elements_) {
+    if (list.Take(element.get())) element.release();
+  }
+}
+
 template class MFBaseRef<SFNodeBase*>;

@@ -49,6 +49,7 @@ public:
   std::vector<Element> TakeElements();
 
   ValueClass GetValueClass() const override { return ValueClass::MFNode; }
+  void ReleaseOwnedValues(DestructionList& list) override;
 
 private:
   std::vector<Element> elements_;

@@ -79,3 +79,7 @@ FieldCollection* SFNode::GetFields() {
 void* SFNode::GetExtension() const {
   return nullptr;
 }
+
+void SFNode::ReleaseOwnedValues(DestructionList& list) {
+  fields_.ReleaseValues(list);
+}

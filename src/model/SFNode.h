@@ -30,6 +30,7 @@ public:
   void* GetExtension() const override;
 
   ValueClass GetValueClass() const override { return ValueClass::SFNode; }
+  void ReleaseOwnedValues(DestructionList& list) override;
 
 private:
   NodeTypeId type_;

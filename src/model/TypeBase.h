@@ -12,6 +12,8 @@
 
 #include "MemoryBudget.h"
 
+class DestructionList;
+
 // The dynamic class of a value, one code per concrete class of the model.
 // A class derived outside the model answers its base's code; the typed
 // lookups therefore also compare typeid (see IsExactly).
@@ -66,6 +68,12 @@ public:
   bool SetFromText(const char* text, std::size_t length) { return ConvertText(text, length); }
 
   virtual ValueClass GetValueClass() const { return ValueClass::TypeBase; }
+
+  // Gives the values this one owns to list, which DestroyValue destroys one
+  // after another, so that deleting this value afterwards goes down no tree.
+  // What the list does not take stays, and goes with this value. Values that
+  // own no node have nothing to give.
+  virtual void ReleaseOwnedValues(DestructionList& list);
 
 protected:
   // The conversion each value class overrides; TypeBase answers 0.

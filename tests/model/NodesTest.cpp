@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "CountedNode.h"
 #include "DiscardedNodes.h"
 #include "FieldValues.h"
 #include "MFBaseRef.h"
@@ -17,15 +18,6 @@
 #include "SFNodeRef.h"
 
 namespace {
-
-// Counts live instances, so that a test sees every destruction.
-class CountedNode : public SFNode {
-public:
-  explicit CountedNode(NodeTypeId type = NodeTypeId::Group) : SFNode(type) { ++live; }
-  ~CountedNode() override { --live; }
-  static int live;
-};
-int CountedNode::live = 0;
 
 class NodesTest : public testing::Test {
 protected:

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "CountedNode.h"
 #include "DefScopeHandler.h"
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
@@ -22,6 +23,7 @@
 #include "SFNode.h"
 #include "SFNodeRef.h"
 #include "TreeDump.h"
+#include "ValueDestruction.h"
 
 namespace {
 
@@ -217,6 +219,55 @@ TEST_F(OutOfMemoryTest, FieldThatCannotBeStoredIsGivenUp) {
     EXPECT_FALSE(fields.AddField("radius", radius, 1));
   }
   EXPECT_TRUE(fields.IsEmpty());
+}
+
+// Each level's children list holds the next level last and many leaves
+// before it: the next level goes first, so the leaves of every level wait
+// together, far more than a destruction keeps without allocating.
+CountedNode* MakeWideAndDeepTree() {
+  constexpr int kLevels = 300;
+  constexpr int kWidth = 40;
+  PlacedNodeMap placed;
+  DiscardedNodes discarded;  // stays empty: every field is new
+  auto* root = new CountedNode;
+  CountedNode* parent = root;
+  for (int level = 0; level < kLevels; ++level) {
+    auto* children = new MFNode;
+    for (int i = 0; i < kWidth; ++i) EXPECT_EQ(NodeAdd::Taken, children->Add(new CountedNode, placed));
+    auto* next = new CountedNode;
+    EXPECT_EQ(NodeAdd::Taken, children->Add(next, placed));
+    parent->AddField("children", children, discarded);
+    parent = next;
+  }
+  return root;
+}
+
+// The list of values still to destroy grows as they pile up; whichever
+// growth fails, the values it could not take are destroyed in place, and
+// every node goes exactly once.
+TEST_F(OutOfMemoryTest, DestructionWhoseListCannotGrowStillDestroysEverything) {
+  long failures = 0;
+  for (long position = 0;; ++position) {
+    CountedNode::live = 0;
+    CountedNode* root = MakeWideAndDeepTree();
+    bool hit = false;
+    {
+      const failing_allocator::Arming armed(position);
+      DestroyValue(root);
+      hit = failing_allocator::Failed();
+    }
+    EXPECT_EQ(0, CountedNode::live) << position;
+    if (!hit) break;  // the destruction needed fewer allocations than position
+    ++failures;
+  }
+  EXPECT_GT(failures, 1) << "the list grew more than once";
+
+  CountedNode* root = MakeWideAndDeepTree();
+  {
+    const failing_allocator::Arming armed(0, true);  // none can be had
+    DestroyValue(root);
+  }
+  EXPECT_EQ(0, CountedNode::live);
 }
 
 }  // namespace
