@@ -29,18 +29,17 @@ namespace {
 constexpr std::size_t kNoLink = static_cast<std::size_t>(-1);
 
 // Where the file part of an url opens: beside the declaring file, then where
-// the read chain offers (beside the file being read, then the main file).
+// the read's chain offers (beside the file being read, then the main file).
 // Empty when nowhere; *newFailure then tells whether a place failed that had
 // not failed before in the read (the chain remembers; memory running out
 // throws).
-std::string Locate(const std::string& file, const std::string& declaringFile, bool* newFailure) {
+std::string Locate(ReadChain& chain, const std::string& file, const std::string& declaringFile, bool* newFailure) {
   *newFailure = false;
   const std::string candidate = NormaliseInlineUrl(file);
   if (candidate.empty()) {
     *newFailure = true;
     return std::string();
   }
-  ReadChain& chain = CurrentReadChain();
   std::vector<std::string> locations{JoinPath(DirectoryPart(declaringFile), candidate)};
   for (std::string& offered : chain.Locations(candidate)) {
     if (std::find(locations.begin(), locations.end(), offered) == locations.end()) {
@@ -65,7 +64,7 @@ const ProtoDeclaration* FindProto(FileRead& file, const std::string& name) {
 
 class ExternExpansion {
 public:
-  explicit ExternExpansion(FileRead& read) : read_(read) {}
+  ExternExpansion(ReadContext& context, FileRead& read) : context_(context), read_(read) {}
 
   void Run(SFNodeBase* root) {
     if (root != nullptr) pending_.push_back(Pending{root, kNoLink, false});
@@ -170,7 +169,7 @@ private:
       const std::string& url = urls->At(i).GetText();
       const std::size_t hash = url.find('#');
       bool newFailure = false;
-      const std::string path = Locate(url.substr(0, hash), declaringFile, &newFailure);
+      const std::string path = Locate(context_.chain, url.substr(0, hash), declaringFile, &newFailure);
       if (FileRead* file = path.empty() ? nullptr : ProtoFile(path)) {
         const std::string name = hash == std::string::npos ? std::string() : url.substr(hash + 1);
         if (const ProtoDeclaration* found = FindProto(*file, name)) {
@@ -192,22 +191,21 @@ private:
     const std::optional<VrmlVersion> version = DetectVrmlVersion(path.c_str(), AcceptedVersions::Any, outOfMemory);
     if (outOfMemory) throw std::bad_alloc();
     if (version != VrmlVersion::Vrml2) return nullptr;
-    ReadContext& context = CurrentRead();
-    const std::optional<FileIdentity> identity = context.keepsInlineFiles ? IdentifyFile(path) : std::nullopt;
+    const std::optional<FileIdentity> identity = context_.keepsInlineFiles ? IdentifyFile(path) : std::nullopt;
     std::shared_ptr<FileRead> file;
     if (identity) {
-      const auto found = context.protoFiles.find(*identity);
-      if (found != context.protoFiles.end()) file = found->second;
+      const auto found = context_.protoFiles.find(*identity);
+      if (found != context_.protoFiles.end()) file = found->second;
     }
     if (!file) {
-      file = ParseFileOnly(path, VrmlVersion::Vrml2, CurrentReadChain().ReportName(path));
+      file = ParseFileOnly(context_, path, VrmlVersion::Vrml2, context_.chain.ReportName(path));
       if (!file) return nullptr;
       {
         const FileRead::Binding bound(*file);
         CurrentProtos().SetSourceFile(path);
         CurrentProtos().SetReportName(file->reportName);
       }
-      if (identity) context.protoFiles.emplace(*identity, file);
+      if (identity) context_.protoFiles.emplace(*identity, file);
     }
     if (std::find(read_.protoFiles.begin(), read_.protoFiles.end(), file) == read_.protoFiles.end()) {
       read_.protoFiles.push_back(file);
@@ -215,6 +213,7 @@ private:
     return file.get();
   }
 
+  ReadContext& context_;
   FileRead& read_;
   std::vector<Link> links_;
   std::vector<Pending> pending_;
@@ -222,14 +221,14 @@ private:
 
 }  // namespace
 
-void ExpandExternProtos(FileRead& read, const std::string& path) {
+void ExpandExternProtos(ReadContext& context, FileRead& read, const std::string& path) {
   const FileRead::Binding bound(read);
   try {
     // A file without EXTERNPROTOs costs no walk.
     if (!CurrentProtos().HasExternal()) return;
     CurrentProtos().SetSourceFile(path);
     CurrentProtos().SetReportName(read.reportName);
-    ExternExpansion(read).Run(read.root.get());
+    ExternExpansion(context, read).Run(read.root.get());
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   }

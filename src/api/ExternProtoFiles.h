@@ -11,16 +11,17 @@
 #include <string>
 
 class FileRead;
+class ReadContext;
 
 // Expands, in place, every waiting instance in read's tree (path names the
 // file read, for its relative urls), the instances the copies bring in
-// included. An url names a local file as an Inline url does, beside the
-// declaring file first; "#Name" picks the PROTO Name in it, else its first
-// PROTO. An instance whose EXTERNPROTO names no usable PROTO becomes an
+// included; the files they name are parsed for context's read. An url
+// names a local file as an Inline url does, beside the declaring file
+// first; "#Name" picks the PROTO Name in it, else its first PROTO. An instance whose EXTERNPROTO names no usable PROTO becomes an
 // unsupported node, reported as an unknown type is, after one report of each
 // url of the EXTERNPROTO that failed; one that would expand
 // inside its own expansion, or past the nesting limit, is reported once per
 // PROTO. Reports failures; throws nothing.
-void ExpandExternProtos(FileRead& read, const std::string& path);
+void ExpandExternProtos(ReadContext& context, FileRead& read, const std::string& path);
 
 #endif

@@ -15,8 +15,6 @@
 #include "RegularFile.h"
 #include "VrmlDetection.h"
 
-ReadChain& CurrentReadChain() { return CurrentRead().chain; }
-
 // May throw, leaving the chain as it was; the driver's callers catch it
 // before anything was read.
 ReadChain::Entry::Entry(ReadChain& chain, const std::string& path) : chain_(chain) {
@@ -51,7 +49,9 @@ std::optional<VrmlVersion> ReadChain::DetectVersion(const std::string& path) {
   return DetectVrmlVersion(path.c_str(), AcceptedVersions::Any);
 }
 
-ReadMode ReadChain::CurrentMode() { return GetReadMode(); }
+ReadMode ReadChain::CurrentMode() { return context_.GetReadMode(); }
+
+FontCache* ReadChain::Fonts() { return &context_.fonts; }
 
 std::vector<std::string> ReadChain::Locations(const std::string& name) {
   if (paths_.empty()) return {name};
@@ -94,7 +94,7 @@ void ReadChain::ReadAndBuild(const std::string& path, VrmlVersion version,
                              TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
   try {
     Entry entry(*this, path);
-    ReadInlineFile(path, version, displayGroup, lightGroup);
+    ReadInlineFile(context_, path, version, displayGroup, lightGroup);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   }

@@ -3,7 +3,8 @@
 // nodes and the EXTERNPROTO files: it tells where a relative url may be,
 // remembers the places that did not open, refuses a file that would include
 // itself, and names files in reports. Choosing among urls and placing the
-// inline scene are left to the traverser.
+// inline scene are left to the traverser. It reads for the ReadContext that
+// holds it.
 #ifndef TESSARO_READCHAIN_H
 #define TESSARO_READCHAIN_H
 
@@ -21,8 +22,15 @@
 #include "InlineReader.h"
 #include "TextureCache.h"
 
+class FontCache;
+class ReadContext;
+
 class ReadChain final : public InlineReader {
 public:
+  explicit ReadChain(ReadContext& context) : context_(context) {}
+  ReadChain(const ReadChain&) = delete;
+  ReadChain& operator=(const ReadChain&) = delete;
+
   // Inline levels below the main file; a deeper inline is refused (the
   // message of a refused inline names this depth).
   static constexpr std::size_t kMaxInlineDepth = 32;
@@ -57,19 +65,22 @@ public:
   // path from the main file's directory (where its includer's url led),
   // which tells two files of one url in different directories apart.
   std::string ReportName(const std::string& path) const;
-  // Reads an inline file with the driver (ReadInlineFile: parsed once per
-  // read), with path on the chain meanwhile.
+  // Reads an inline file of the context's read with the driver
+  // (ReadInlineFile: parsed once per read), with path on the chain meanwhile.
   void ReadAndBuild(const std::string& path, VrmlVersion version,
                     TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) override;
 
   // Kept while the chain holds a file: the read's, inline files included.
   TextureCache* Textures() override { return &textures_; }
+  // The context's: the read's, inline files included.
+  FontCache* Fonts() override;
 
   std::size_t Depth() const { return paths_.size(); }
 
 private:
   std::uint64_t StateWith(const std::string& path);
 
+  ReadContext& context_;
   std::vector<std::string> paths_;
   std::vector<std::uint64_t> states_;  // ReadingState with each of paths_ on top
   // Every chain of this read, as the state below it and the file on top: a
@@ -79,9 +90,5 @@ private:
   std::unordered_set<std::string> unopened_;
   TextureCache textures_;
 };
-
-// The chain of the read in progress (ReadContext.h); used under the read
-// lock only.
-ReadChain& CurrentReadChain();
 
 #endif

@@ -1,5 +1,5 @@
-// ReadContext: the state of one VRMLRead, owned by the read driver: the
-// read's threads, the inline chain, the read mode and the inline files
+// ReadContext: the state of one VRMLRead, owned by the read driver and handed
+// down its calls: the read's threads, the inline chain, the read mode, the fonts and the inline files
 // parsed so far, and (FileRead) the part each file of the read has to
 // itself, main file and inline files alike. Lower layers reach their part of
 // the current file through one accessor each (CurrentFileNodes,
@@ -21,7 +21,6 @@
 #include "QD3DView.h"
 #include "ReadChain.h"
 #include "ReadDriver.h"
-#include "ScopedCurrent.h"
 #include "ValueDestruction.h"
 #include "ThreadPool.h"
 #include "Vrml1ParseState.h"
@@ -76,15 +75,12 @@ private:
   Vrml1ParseState vrml1_;
 };
 
-class ReadContext;
-using ReadBinding = ScopedCurrent<ReadContext>;
-
-// Current from construction to destruction. What the read drops outside any
-// file is kept in its own bookkeeping and destroyed with it.
+// What the read drops outside any file is kept in its own bookkeeping,
+// bound from construction to destruction, and destroyed with it.
 class ReadContext {
 public:
-  // The read's passes go over up to threads threads (ThreadPool); the idle
-  // context's run on the calling thread.
+  // The read's passes go over up to threads threads (ThreadPool); by default
+  // on the calling thread.
   explicit ReadContext(unsigned threads = 1) : pool(threads) {}
   ~ReadContext();
   ReadContext(const ReadContext&) = delete;
@@ -97,14 +93,15 @@ public:
   // First, so that it goes last: every traverser of the read, inline files'
   // included, works with it. Its workers are joined when the read ends.
   ThreadPool pool;
-  ReadChain chain;
-  ReadMode mode;
-  // The bounds of the read (ReadLimits.h), for its lifetime; none for the
-  // idle context.
+  ReadChain chain{*this};
+  // The bounds of the read (ReadLimits.h), for its lifetime; none by default.
   ReadLimits* limits = nullptr;
-  // Set by the read driver for a read: the idle context outside any read
-  // keeps nothing, so nothing of a test's inline read outlives it.
+  // Set by the read driver for a whole read; a context a test makes for one
+  // inline file keeps nothing, so nothing of it outlives the file's read.
   bool keepsInlineFiles = false;
+  // Told of each file as it is opened for its parse (ReadDriver.h); none
+  // for a host's read.
+  ReadObserver observer = nullptr;
   // Every inline file parsed in this read, by identity.
   std::map<FileIdentity, std::unique_ptr<FileRead>> inlineFiles;
   // Every EXTERNPROTO file parsed in this read, by identity (shared with the
@@ -112,18 +109,19 @@ public:
   std::map<FileIdentity, std::shared_ptr<FileRead>> protoFiles;
   // What the main file says about its view; inline files add nothing.
   FileView view;
-
-private:
-  FileNodes nodes_;
   // The fonts of the read's text, inline files' included: each face is read
   // and each glyph outlined once per read.
-  FontCache fonts_;
-  ReadBinding binding_{*this};
-  FileNodesBinding nodesBinding_{nodes_};
-  FontCacheBinding fontsBinding_{fonts_};
-};
+  FontCache fonts;
 
-// The read in progress; outside one, an idle context.
-inline ReadContext& CurrentRead() { return ReadBinding::Get(); }
+  // The version the read reads (an inline file must be of it); none until
+  // the read driver sets it.
+  void SetReadMode(ReadMode readMode) { mode_ = readMode; }
+  ReadMode GetReadMode() const { return mode_; }
+
+private:
+  ReadMode mode_;
+  FileNodes nodes_;
+  FileNodesBinding nodesBinding_{nodes_};
+};
 
 #endif

@@ -1,13 +1,12 @@
-// The read driver. A read's state is its ReadContext, current while it
-// exists, and each file's its FileRead, current while it is worked on; each
-// parse has a scanner of its own. The prototype tables are process-wide and
-// serve one read at a time under the read lock. An inline file is parsed
+// The read driver. A read's state is its ReadContext, handed down the
+// driver's calls, and each file's its FileRead, current while it is worked
+// on; each parse has a scanner of its own. The prototype tables are
+// process-wide and serve one read at a time under the read lock. An inline file is parsed
 // once per read and traversed for each of its instances, so that instancing
 // costs what it builds and not a parse each time. The driver leaves all of
 // it empty, whatever failed.
 #include "ReadDriver.h"
 
-#include <atomic>
 #include <memory>
 #include <new>
 
@@ -25,9 +24,6 @@
 #include "Vrml2Scanner.h"
 
 namespace {
-
-// Read by every read's thread; set only by a test, between reads.
-std::atomic<ReadObserver> readObserver{nullptr};
 
 void ReportFile(MessageId id, const std::string& name) {
   ErrorReport report;
@@ -51,32 +47,30 @@ void ReportCompressedFault(const TextFile& file, const std::string& name) {
 
 }  // namespace
 
-void SetReadMode(ReadMode mode) { CurrentRead().mode = mode; }
-
-ReadMode GetReadMode() { return CurrentRead().mode; }
-
-ScopedReadObserver::ScopedReadObserver(ReadObserver observer) : previous_(readObserver.exchange(observer)) {}
-
-ScopedReadObserver::~ScopedReadObserver() { readObserver.store(previous_); }
-
 namespace {
+
+// The file a parse reads, and the read's threads its scanner may use.
+struct ParseInput {
+  TextFile& text;
+  ThreadPool& pool;
+};
 
 // Runs a scanner of its own and the grammar of version over file, read's
 // parse state current. The parse result is not looked at: a tree built up to
 // a syntax error is still read into the scene. However the parse ends, the
 // scanner's numbers go back before the tree is built.
 template <class Scanner, class ParseFunction>
-void ParseWith(FileRead& read, TextFile& file, SFNodeBase** root, ParseFunction parse) {
+void ParseWith(FileRead& read, const ParseInput& file, SFNodeBase** root, ParseFunction parse) {
   Scanner scanner(read.Parse());
   struct Ended {
     Scanner& scanner;
     ~Ended() { scanner.EndScan(); }
   } const ended{scanner};
-  scanner.Restart(&file, CurrentRead().pool);
+  scanner.Restart(&file.text, file.pool);
   parse(scanner, root);
 }
 
-void Parse(FileRead& read, TextFile& file, VrmlVersion version, SFNodeBase** root) {
+void Parse(FileRead& read, const ParseInput& file, VrmlVersion version, SFNodeBase** root) {
   switch (version) {
     case VrmlVersion::Vrml2:
       return ParseWith<Vrml2Scanner>(read, file, root, [&read](Vrml2Scanner& scanner, SFNodeBase** tree) {
@@ -90,11 +84,11 @@ void Parse(FileRead& read, TextFile& file, VrmlVersion version, SFNodeBase** roo
 }
 
 // Parses file into read, the file's state current meanwhile.
-void ParseInto(FileRead& read, TextFile& file, VrmlVersion version) {
+void ParseInto(ReadContext& context, FileRead& read, TextFile& file, VrmlVersion version) {
   const FileRead::Binding bound(read);
   SFNodeBase* tree = nullptr;  // the grammar's out pointer, adopted however the parse ends
   try {
-    Parse(read, file, version, &tree);
+    Parse(read, ParseInput{file, context.pool}, version, &tree);
   } catch (...) {
     read.root.reset(tree);
     throw;
@@ -105,21 +99,23 @@ void ParseInto(FileRead& read, TextFile& file, VrmlVersion version) {
 // Builds read's tree, if it has one, into the groups, recording its view into
 // view unless that is null. The traverser made for the first instance serves
 // the later ones.
-void TraverseInto(FileRead& read, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup, FileView* view) {
+void TraverseInto(ReadContext& context, FileRead& read, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup,
+                  FileView* view) {
   if (read.root == nullptr) return;
   const FileRead::Binding bound(read);
   if (read.traverser) {
-    if (ReadLimits* limits = CurrentRead().limits) limits->CountReusedFile();
+    if (ReadLimits* limits = context.limits) limits->CountReusedFile();
   } else {
-    read.traverser.reset(new QD3DTraverser(read.root.get(), &CurrentRead().chain, CurrentRead().pool));
+    read.traverser.reset(new QD3DTraverser(read.root.get(), &context.chain, context.pool));
   }
   read.traverser->RecordViewInto(view);
   read.traverser->Traverse(&displayGroup, &lightGroup);
 }
 
 // path opened for its read, or null once the failure is reported (naming it name).
-std::unique_ptr<TextFile> OpenForRead(const std::string& path, const std::string& name, VrmlVersion version) {
-  if (const ReadObserver observer = readObserver.load()) observer(path, version);
+std::unique_ptr<TextFile> OpenForRead(ReadContext& context, const std::string& path, const std::string& name,
+                                      VrmlVersion version) {
+  if (context.observer != nullptr) context.observer(context, path, version);
   bool outOfMemory = false;
   std::unique_ptr<TextFile> file = TextFile::Open(path.c_str(), &outOfMemory);
   if (outOfMemory) {
@@ -135,10 +131,10 @@ std::unique_ptr<TextFile> OpenForRead(const std::string& path, const std::string
 
 }  // namespace
 
-std::unique_ptr<FileRead> ParseFileOnly(const std::string& path, VrmlVersion version,
+std::unique_ptr<FileRead> ParseFileOnly(ReadContext& context, const std::string& path, VrmlVersion version,
                                         const std::string& reportName) {
   const std::string& name = reportName.empty() ? path : reportName;
-  std::unique_ptr<TextFile> file = OpenForRead(path, name, version);
+  std::unique_ptr<TextFile> file = OpenForRead(context, path, name, version);
   if (!file) return nullptr;
   std::unique_ptr<FileRead> read(new (std::nothrow) FileRead);
   if (read == nullptr) {
@@ -146,10 +142,10 @@ std::unique_ptr<FileRead> ParseFileOnly(const std::string& path, VrmlVersion ver
     return nullptr;
   }
   read->reportName = reportName;
-  ParseInto(*read, *file, version);
+  ParseInto(context, *read, *file, version);
   ReportCompressedFault(*file, name);
   // Counted before any traversal, so that the file's input raises the build cap first.
-  if (ReadLimits* limits = CurrentRead().limits) limits->CountParsedFile(file->BytesFromDisk());
+  if (ReadLimits* limits = context.limits) limits->CountParsedFile(file->BytesFromDisk());
   return read;
 }
 
@@ -157,26 +153,27 @@ namespace {
 
 // path parsed into a read of its own, its EXTERNPROTO instances expanded, or
 // null once the failure is reported.
-std::unique_ptr<FileRead> ParseFile(const std::string& path, VrmlVersion version,
+std::unique_ptr<FileRead> ParseFile(ReadContext& context, const std::string& path, VrmlVersion version,
                                     const std::string& reportName = std::string()) {
-  std::unique_ptr<FileRead> read = ParseFileOnly(path, version, reportName);
-  if (read && version == VrmlVersion::Vrml2) ExpandExternProtos(*read, path);
+  std::unique_ptr<FileRead> read = ParseFileOnly(context, path, version, reportName);
+  if (read && version == VrmlVersion::Vrml2) ExpandExternProtos(context, *read, path);
   return read;
 }
 
-// The inline file of identity that this read has parsed already, or null.
-FileRead* ParsedInlineFile(const std::optional<FileIdentity>& identity) {
+// The inline file of identity that context's read has parsed already, or null.
+FileRead* ParsedInlineFile(ReadContext& context, const std::optional<FileIdentity>& identity) {
   if (!identity) return nullptr;
-  const auto found = CurrentRead().inlineFiles.find(*identity);
-  return found != CurrentRead().inlineFiles.end() ? found->second.get() : nullptr;
+  const auto found = context.inlineFiles.find(*identity);
+  return found != context.inlineFiles.end() ? found->second.get() : nullptr;
 }
 
-// Keeps read for the rest of the read; false (read still the caller's) when
-// it cannot be kept, for want of an identity or of memory.
-bool KeepInlineFile(const std::optional<FileIdentity>& identity, std::unique_ptr<FileRead>& read) {
+// Keeps read for the rest of context's read; false (read still the caller's)
+// when it cannot be kept, for want of an identity or of memory.
+bool KeepInlineFile(ReadContext& context, const std::optional<FileIdentity>& identity,
+                    std::unique_ptr<FileRead>& read) {
   if (!identity) return false;
   try {
-    CurrentRead().inlineFiles.emplace(*identity, std::move(read));
+    context.inlineFiles.emplace(*identity, std::move(read));
   } catch (const std::bad_alloc&) {
     return false;  // the insertion failed before it took read
   }
@@ -198,47 +195,47 @@ void Guarded(Step step) {
 
 }  // namespace
 
-void ReadAndBuild(const std::string& path, VrmlVersion version, TQ3GroupObject displayGroup,
-                  TQ3GroupObject lightGroup) {
+void ReadAndBuild(ReadContext& context, const std::string& path, VrmlVersion version,
+                  TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
   Guarded([&] {
-    const std::unique_ptr<FileRead> read = ParseFile(path, version);
-    if (read) TraverseInto(*read, displayGroup, lightGroup, &CurrentRead().view);
+    const std::unique_ptr<FileRead> read = ParseFile(context, path, version);
+    if (read) TraverseInto(context, *read, displayGroup, lightGroup, &context.view);
   });
 }
 
-void ReadInlineFile(const std::string& path, VrmlVersion version, TQ3GroupObject displayGroup,
-                    TQ3GroupObject lightGroup) {
+void ReadInlineFile(ReadContext& context, const std::string& path, VrmlVersion version,
+                    TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
   Guarded([&] {
-    const std::optional<FileIdentity> identity =
-        CurrentRead().keepsInlineFiles ? IdentifyFile(path) : std::nullopt;
-    if (FileRead* parsed = ParsedInlineFile(identity)) {
-      TraverseInto(*parsed, displayGroup, lightGroup, nullptr);
+    const std::optional<FileIdentity> identity = context.keepsInlineFiles ? IdentifyFile(path) : std::nullopt;
+    if (FileRead* parsed = ParsedInlineFile(context, identity)) {
+      TraverseInto(context, *parsed, displayGroup, lightGroup, nullptr);
       return;
     }
-    std::unique_ptr<FileRead> read = ParseFile(path, version, CurrentRead().chain.ReportName(path));
+    std::unique_ptr<FileRead> read = ParseFile(context, path, version, context.chain.ReportName(path));
     if (!read) return;
     FileRead& parsed = *read;
     // A file that cannot be kept is traversed all the same, and parsed
     // again where it is used again.
-    KeepInlineFile(identity, read);
-    TraverseInto(parsed, displayGroup, lightGroup, nullptr);
+    KeepInlineFile(context, identity, read);
+    TraverseInto(context, parsed, displayGroup, lightGroup, nullptr);
   });
 }
 
 void ReadRecognisedFile(const std::string& path, VrmlVersion version, TQ3GroupObject displayGroup,
-                        TQ3GroupObject lightGroup) {
-  // The read's own context, current for the whole read, inline files included;
-  // TESSARO_THREADS is read once for it.
+                        TQ3GroupObject lightGroup, ReadObserver observer) {
+  // The read's own context, handed to all of the read, inline files
+  // included; TESSARO_THREADS is read once for it.
   ReadContext context(ReadThreadCount());
   context.keepsInlineFiles = true;
+  context.observer = observer;
   try {
     ReadLimits limits;
     context.limits = &limits;
     ReadChain::Entry mainFile(context.chain, path);
     // Built by the first read; without memory for it this one ends here.
     Prototypes();
-    SetReadMode(version);
-    ReadAndBuild(path, version, displayGroup, lightGroup);
+    context.SetReadMode(version);
+    ReadAndBuild(context, path, version, displayGroup, lightGroup);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   }

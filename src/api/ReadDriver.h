@@ -12,52 +12,41 @@
 
 #include "VrmlVersion.h"
 
-// The version the read in progress reads; none outside a read.
-void SetReadMode(ReadMode mode);
-ReadMode GetReadMode();
+class FileRead;
+class ReadContext;
 
-// Reads the file of version with ReadAndBuild (the prototype table built
-// first, on the first read), then leaves the read mode idle. path opens the file
-// (from the host's current directory when it is relative) and names it in
-// reports.
+// Told as each file is opened for its parse, with the read, the name it
+// opens and its version, so that tests can see what the read saw (the
+// current directory, the chain, how often a file is parsed). A test hands
+// it to the read it makes; a host's read has none.
+using ReadObserver = void (*)(ReadContext& context, const std::string& path, VrmlVersion version);
+
+// Reads the file of version in a context of its own, with the read mode set
+// to version, by ReadAndBuild (the prototype table built first, on the first
+// read). path opens the file (from the host's current directory when it is
+// relative) and names it in reports.
 void ReadRecognisedFile(const std::string& path, VrmlVersion version, TQ3GroupObject displayGroup,
-                        TQ3GroupObject lightGroup);
+                        TQ3GroupObject lightGroup, ReadObserver observer = nullptr);
 
-// Parses path and traverses its tree into the groups. Reports every failure
-// and catches every exception; afterwards no node, DEF binding or placement of
-// this file is left. Also runs for inline files, inside the including read.
-void ReadAndBuild(const std::string& path, VrmlVersion version,
+// Parses path and traverses its tree into the groups, for context. Reports
+// every failure and catches every exception; afterwards no node, DEF binding
+// or placement of this file is left. Also runs for inline files, inside the
+// including read.
+void ReadAndBuild(ReadContext& context, const std::string& path, VrmlVersion version,
                   TQ3GroupObject displayGroup, TQ3GroupObject lightGroup);
 
-// An inline file of the read in progress: parsed the first time the read
-// meets it (files compared by identity) and kept until the read ends; each
-// call traverses it again into the groups. Outside a read, ReadAndBuild.
-void ReadInlineFile(const std::string& path, VrmlVersion version,
+// An inline file of context's read: parsed the first time the read meets it
+// (files compared by identity) and kept until the read ends, when the
+// context keeps inline files; each call traverses it again into the groups.
+// Otherwise as ReadAndBuild, with its reports named by the chain.
+void ReadInlineFile(ReadContext& context, const std::string& path, VrmlVersion version,
                     TQ3GroupObject displayGroup, TQ3GroupObject lightGroup);
 
-// path parsed into a read of its own and not traversed, or null once the
-// failure is reported. Its EXTERNPROTO instances wait as they are. Its
-// reports name it reportName (empty for the main file: they name path where
-// they name the file, and with a line they keep the line alone).
-class FileRead;
-std::unique_ptr<FileRead> ParseFileOnly(const std::string& path, VrmlVersion version,
+// path parsed into a read of its own for context and not traversed, or null
+// once the failure is reported. Its EXTERNPROTO instances wait as they are.
+// Its reports name it reportName (empty for the main file: they name path
+// where they name the file, and with a line they keep the line alone).
+std::unique_ptr<FileRead> ParseFileOnly(ReadContext& context, const std::string& path, VrmlVersion version,
                                         const std::string& reportName = std::string());
-
-// Test seam: called as each file is opened for its parse, with the name it
-// opens and its version, so tests can see what the read saw (the current
-// directory, the chain, how often a file is parsed). Process-wide, as reads
-// start inside the exports; installed for the lifetime of a
-// ScopedReadObserver, which then puts back the one it replaced.
-using ReadObserver = void (*)(const std::string& path, VrmlVersion version);
-class ScopedReadObserver {
-public:
-  explicit ScopedReadObserver(ReadObserver observer);
-  ~ScopedReadObserver();
-  ScopedReadObserver(const ScopedReadObserver&) = delete;
-  ScopedReadObserver& operator=(const ScopedReadObserver&) = delete;
-
-private:
-  ReadObserver previous_;
-};
 
 #endif

@@ -26,11 +26,12 @@ bool GroupsAreUsable(TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
 
 // Detects the version of the file and reads it; every failure becomes a
 // report, which names the file as the host did.
-void DetectAndRead(const std::string& path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+void DetectAndRead(const std::string& path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup,
+                   ReadObserver observer) {
   bool outOfMemory = false;
   const std::optional<VrmlVersion> version = DetectVrmlVersion(path.c_str(), AcceptedVersions::Any, outOfMemory);
   if (version) {
-    ReadRecognisedFile(path, *version, displayGroup, lightGroup);
+    ReadRecognisedFile(path, *version, displayGroup, lightGroup, observer);
   } else if (outOfMemory) {
     ReportOutOfMemory();
   } else {
@@ -40,10 +41,11 @@ void DetectAndRead(const std::string& path, TQ3GroupObject displayGroup, TQ3Grou
 
 // Running out of memory on the way (the path's copy, detection) is reported
 // here, so that the default lights still follow.
-void DetectAndReadFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+void DetectAndReadFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup,
+                       ReadObserver observer) {
   try {
     const std::string file = path != nullptr ? path : "";
-    DetectAndRead(file, displayGroup, lightGroup);
+    DetectAndRead(file, displayGroup, lightGroup, observer);
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
   }
@@ -51,7 +53,7 @@ void DetectAndReadFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupOb
 
 }  // namespace
 
-void ReadVrmlFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) {
+void ReadVrmlFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup, ReadObserver observer) {
   try {
     const std::lock_guard<std::recursive_mutex> lock(ReadLock());
     if (!GroupsAreUsable(displayGroup, lightGroup)) {
@@ -61,7 +63,7 @@ void ReadVrmlFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject 
     }
     TheErrorManager().ClearReports();
     ForgetLastView();
-    DetectAndReadFile(path, displayGroup, lightGroup);
+    DetectAndReadFile(path, displayGroup, lightGroup, observer);
     AddDefaultLights(lightGroup);
   } catch (...) {
     // Taking the lock can fail (a system error); the host's call returns

@@ -6,8 +6,12 @@
 
 #include <QD3D.h>
 
+#include "ReadDriver.h"
+
 // Never throws. A null path is read as a file that cannot be opened: after the
 // group checks it reports a file named '' that is not VRML and adds the lights.
-void ReadVrmlFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup);
+// The observer (ReadDriver.h) is a test's; the exports pass none.
+void ReadVrmlFile(const char* path, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup,
+                  ReadObserver observer = nullptr);
 
 #endif

@@ -71,9 +71,12 @@ private:
   // The unused rest of a batch's pieces, back as if never charged.
   void ReturnPiece(std::uint64_t bytes) noexcept;
 
-  std::atomic<std::uint64_t> inUse_{0};
-  std::atomic<std::uint64_t> limit_{kNone};
+  // Written by every charge of the read's threads: a cache line apart from
+  // what every allocation only reads, which would otherwise be taken from
+  // the threads with each charge (or not, as the object happens to lie).
+  alignas(64) std::atomic<std::uint64_t> inUse_{0};
   std::atomic<std::uint64_t> built_{0};
+  alignas(64) std::atomic<std::uint64_t> limit_{kNone};
   std::atomic<std::uint64_t> cap_{kNone};
   std::atomic<bool> cut_{false};
   std::atomic<bool> cutReported_{false};

@@ -12,7 +12,6 @@
 #include <string>
 #include <unordered_map>
 
-#include "ScopedCurrent.h"
 #include "ScratchVector.h"
 
 enum class FontFamily : std::uint8_t { Serif, Sans, Typewriter };
@@ -100,9 +99,5 @@ private:
   std::string folder_;
   std::map<int, std::unique_ptr<Font>> fonts_;  // a null entry: tried, and failed
 };
-
-// The read's font cache (ReadContext binds it); outside a read, an idle one.
-using FontCacheBinding = ScopedCurrent<FontCache>;
-inline FontCache& CurrentFontCache() { return FontCacheBinding::Get(); }
 
 #endif

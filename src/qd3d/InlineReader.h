@@ -18,6 +18,7 @@ enum class Opening {
   FailedBefore,  // found earlier in the read, and reported then
 };
 
+class FontCache;
 class TextureCache;
 
 class InlineReader {
@@ -42,6 +43,8 @@ public:
   // The read's textures, shared by every file of it; null: each traverser
   // keeps its own.
   virtual TextureCache* Textures() { return nullptr; }
+  // The read's fonts, likewise; null: each traverser keeps its own.
+  virtual FontCache* Fonts() { return nullptr; }
   virtual void ReadAndBuild(const std::string& path, VrmlVersion version,
                             TQ3GroupObject displayGroup, TQ3GroupObject lightGroup) = 0;
 };

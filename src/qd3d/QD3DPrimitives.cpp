@@ -190,7 +190,7 @@ void QD3DTraverser::BuildGeometry(SFNodeBase* geometry, SFNodeBase* appearance) 
     case NodeTypeId::Text: {
       SurfaceTexture texture;
       const QD3DRef surface = MakeSurfaceAttributes(appearance, &texture);
-      BuildText(geometry, surface.Get(), static_cast<bool>(texture), CurrentGroup());
+      BuildText(Fonts(), geometry, surface.Get(), static_cast<bool>(texture), CurrentGroup());
       break;
     }
     default:

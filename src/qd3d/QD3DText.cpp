@@ -283,13 +283,13 @@ void TextBuilder::Build(const MFString& strings, const MFFloat* lengths, float m
 
 }  // namespace
 
-void BuildText(SFNodeBase* text, TQ3AttributeSet surface, bool textured, TQ3GroupObject group) {
+void BuildText(FontCache& fonts, SFNodeBase* text, TQ3AttributeSet surface, bool textured, TQ3GroupObject group) {
   const MFString* strings = FindFieldValue<MFString>(text, "string");
   if (strings == nullptr || strings->Count() == 0) return;
   const TextStyle style = ReadTextStyle(FindNodeField(text, "fontStyle"));
   // A size that is not a positive number has no glyphs to show.
   if (!(style.size > 0.0f) || !std::isfinite(style.size) || !std::isfinite(style.spacing)) return;
-  Font* font = CurrentFontCache().Find(style.face);
+  Font* font = fonts.Find(style.face);
   if (font == nullptr) return;
   TextBuilder builder(*font, style, surface, textured, group);
   builder.Build(*strings, FindFieldValue<MFFloat>(text, "length"), ReadFloat(text, "maxExtent", 0.0f));

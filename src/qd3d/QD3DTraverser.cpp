@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ErrorManager.h"
+#include "FontCache.h"
 #include "InlineReader.h"
 #include "MemoryBudget.h"
 #include "ProtoRegistry.h"
@@ -19,9 +20,6 @@
 #include "TextureCache.h"
 
 namespace {
-
-// Parts of the scene lost to memory in the traversal in progress.
-bool sceneLost = false;
 
 // Reporting must not let a second failure escape Traverse.
 void ReportTraversalFailure(bool outOfMemory) noexcept {
@@ -99,12 +97,9 @@ MFNode* ChoiceList(SFNodeBase* node, std::string_view name) {
 
 }  // namespace
 
+// Outside a traversal there is no scene to lose.
 void NoteSceneLostToMemory() {
-  if (HeldWork* held = CurrentHeldWork()) {
-    held->NoteLost();
-  } else {
-    sceneLost = true;
-  }
+  if (HeldWork* held = CurrentHeldWork()) held->NoteLost();
 }
 
 void AddToGroup(TQ3GroupObject group, TQ3Object object) {
@@ -118,6 +113,7 @@ QD3DTraverser::QD3DTraverser(SFNodeBase* rootNode, InlineReader* inlineReader, T
       reader(inlineReader),
       pool(threadPool),
       textures(inlineReader != nullptr ? inlineReader->Textures() : nullptr),
+      fonts(inlineReader != nullptr ? inlineReader->Fonts() : nullptr),
       jobs(*this, threadPool) {
   if (textures == nullptr) {
     ownTextures = std::make_unique<TextureCache>();
@@ -127,13 +123,22 @@ QD3DTraverser::QD3DTraverser(SFNodeBase* rootNode, InlineReader* inlineReader, T
 
 QD3DTraverser::~QD3DTraverser() = default;
 
+FontCache& QD3DTraverser::Fonts() {
+  if (fonts == nullptr) {
+    ownFonts = std::make_unique<FontCache>();
+    fonts = ownFonts.get();
+  }
+  return *fonts;
+}
+
 void QD3DTraverser::Traverse(TQ3GroupObject* displayGroup, TQ3GroupObject* lightGroupHandle) {
   SceneGuardSection section;
   // A walk that stops inside an EXTERNPROTO instance leaves its file named.
   const std::string* reportFile = TheErrorManager().ReportFile();
-  // An inline file's traversal runs inside its parent's and reports its own.
-  const bool parentLost = sceneLost;
-  sceneLost = false;
+  // What the walk loses to memory is its own: an inline file's traversal
+  // runs inside its parent's and reports its own.
+  HeldWork lost;
+  const LossRecordScope noted(lost);
   enum class Failure { None, OutOfMemory, Internal } failure = Failure::None;
   try {
     CheckGroup(displayGroup, kQ3GroupTypeDisplay);
@@ -154,14 +159,13 @@ void QD3DTraverser::Traverse(TQ3GroupObject* displayGroup, TQ3GroupObject* light
     failure = Failure::Internal;
   }
   TheErrorManager().SetReportFile(reportFile);
-  if (sceneLost && failure == Failure::None) failure = Failure::OutOfMemory;
+  if (lost.Lost() && failure == Failure::None) failure = Failure::OutOfMemory;
   // Past the cut, what the walk lost is the cut's, which is reported instead.
   if (TheMemoryBudget().Cut()) {
     ReportBuildCutOnce();
   } else if (failure != Failure::None) {
     ReportTraversalFailure(failure == Failure::OutOfMemory);
   }
-  sceneLost = parentLost;
   // A failure stops the walk where it was; what it added stays in the groups.
   pending.clear();
   groupStack.clear();

@@ -22,6 +22,7 @@
 #include "SFNodeBase.h"
 #include "ShapeJobs.h"
 
+class FontCache;
 class InlineReader;
 class PartMaterials;
 struct FaceSetInput;
@@ -176,6 +177,7 @@ private:
   void BuildFaceSet(const FaceSetInput& input, SFNodeBase* appearance);
   void BuildElevationGrid(SFNodeBase* grid, SFNodeBase* appearance);
   void BuildExtrusion(SFNodeBase* extrusion, SFNodeBase* appearance);
+  FontCache& Fonts();
 
   SFNodeBase* root;
   TQ3GroupObject lightGroup = nullptr;  // the host's; no reference taken
@@ -188,6 +190,10 @@ private:
   // The read's textures (the reader's), or this traverser's own without one.
   std::unique_ptr<TextureCache> ownTextures;
   TextureCache* textures;
+  // The read's fonts (the reader's), or this traverser's own, made on first
+  // use, without one.
+  std::unique_ptr<FontCache> ownFonts;
+  FontCache* fonts;
   std::vector<PendingWork> pending;
   std::unique_ptr<FaceSetScratch, FaceSetScratchDeleter> faceSetScratch;
   // Inline nodes of this tree that read no file, with the reader's state

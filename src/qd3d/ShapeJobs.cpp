@@ -16,6 +16,12 @@
 
 namespace {
 
+// Where the calling thread's additions, reports and losses go. A thread's
+// own, as the error list's report hold it is bound with: the builders that
+// add and note losses (the attribute sets, the polygon and text makers, the
+// geometries) are free functions and helper objects that the walk and the
+// jobs' threads share, and handing them all the binding would change every
+// builder's signature for what a thread-local slot says once per job.
 thread_local HeldWork* heldWork = nullptr;
 
 // A geometry is a job only when it is small: its passes then run in place,
@@ -170,6 +176,13 @@ void HeldWork::Clear() noexcept {
 HeldWorkScope::HeldWorkScope(HeldWork* held) noexcept : previous_(heldWork), reports_(held) { heldWork = held; }
 
 HeldWorkScope::~HeldWorkScope() { heldWork = previous_; }
+
+LossRecordScope::LossRecordScope(HeldWork& lost) noexcept : previous_(heldWork) {
+  lost.HoldNoObject();
+  heldWork = &lost;
+}
+
+LossRecordScope::~LossRecordScope() { heldWork = previous_; }
 
 HeldWork* CurrentHeldWork() noexcept { return heldWork; }
 

@@ -88,7 +88,22 @@ private:
   ReportHoldScope reports_;
 };
 
-// The calling thread's held work, or null.
+// For its lifetime the parts that the constructing thread's builders lose to
+// memory are noted in lost, a traversal's own record, which holds nothing
+// (reports go to the list, objects into their groups); the binding before
+// it comes back afterwards.
+class LossRecordScope {
+public:
+  explicit LossRecordScope(HeldWork& lost) noexcept;
+  ~LossRecordScope();
+  LossRecordScope(const LossRecordScope&) = delete;
+  LossRecordScope& operator=(const LossRecordScope&) = delete;
+
+private:
+  HeldWork* previous_;
+};
+
+// The calling thread's held work (or its traversal's record), or null.
 HeldWork* CurrentHeldWork() noexcept;
 // Holds the addition of object to group when the calling thread's work is
 // held and that group's additions are; false: it is to be made in place.

@@ -11,6 +11,7 @@
 #include "ErrorManager.h"
 #include "FifoGuard.h"
 #include "HostGroups.h"
+#include "ReadContext.h"
 #include "ScratchDir.h"
 
 namespace {
@@ -26,7 +27,8 @@ TEST(DriverOpening, AFifoInPlaceOfTheFileIsReportedInaccessibleWithoutBlocking) 
     HostGroups groups;
     {
       const FifoGuard guard(fifo);
-      ReadAndBuild(fifo, VrmlVersion::Vrml2, groups.scene, groups.lights);
+      ReadContext context;
+      ReadAndBuild(context, fifo, VrmlVersion::Vrml2, groups.scene, groups.lights);
       EXPECT_FALSE(guard.Released()) << "the driver waited for a writer";
     }
     EXPECT_EQ(CountIn(groups.scene), 0u);

@@ -1,7 +1,8 @@
 // The read driver and VRMLRead's sequence seen from inside, through the
-// driver's observer: the current directory and the read mode during a read,
-// the inline chain, inline files parsed once per read, and reads from several
-// threads taking turns.
+// observer each test hands to its reads: the current directory and the read
+// mode during a read, the inline chain, inline files parsed once per read,
+// reads kept apart by their contexts, and reads from several threads taking
+// turns.
 #include "ReadDriver.h"
 
 #include <QD3D.h>
@@ -25,6 +26,7 @@
 #include "ParseStack.h"
 #include "PlacedNodeMap.h"
 #include "ReadChain.h"
+#include "ReadContext.h"
 #include "ScratchDir.h"
 #include "VrmlDetection.h"
 #include "VrmlRead.h"
@@ -35,6 +37,7 @@ namespace fs = std::filesystem;
 
 // What the observer saw at the start of each ReadAndBuild.
 struct Seen {
+  const ReadContext* context = nullptr;
   std::string path;
   std::optional<VrmlVersion> version;
   ReadMode mode;
@@ -46,14 +49,15 @@ struct Seen {
 std::mutex seenLock;
 std::vector<Seen> seen;
 
-void Record(const std::string& path, VrmlVersion version) {
+void Record(ReadContext& context, const std::string& path, VrmlVersion version) {
   Seen s;
+  s.context = &context;
   s.path = path;
   s.version = version;
-  s.mode = GetReadMode();
+  s.mode = context.GetReadMode();
   s.directory = fs::current_path();
-  s.chainDepth = CurrentReadChain().Depth();
-  s.mayReadItself = CurrentReadChain().MayRead(path);
+  s.chainDepth = context.chain.Depth();
+  s.mayReadItself = context.chain.MayRead(path);
   const std::lock_guard<std::mutex> lock(seenLock);
   seen.push_back(s);
 }
@@ -69,11 +73,11 @@ protected:
     groups_.reset();
     TheErrorManager().ClearReports();
   }
-  void Read(const std::string& path) { ReadVrmlFile(path.c_str(), groups_->scene, groups_->lights); }
+  void Read(const std::string& path, ReadObserver observer = Record) {
+    ReadVrmlFile(path.c_str(), groups_->scene, groups_->lights, observer);
+  }
 
   std::unique_ptr<HostGroups> groups_;
-  // For the test's lifetime.
-  const ScopedReadObserver observer_{Record};
 };
 
 // The read opens the file by the host's name from the host's directory, which
@@ -103,7 +107,7 @@ TEST_F(Driver, ReadNeverChangesTheCurrentDirectory) {
 // the answer is the one the host's directory gives.
 std::optional<VrmlVersion> answerDuringRead;
 
-void DetectFromAnotherThread(const std::string&, VrmlVersion) {
+void DetectFromAnotherThread(ReadContext&, const std::string&, VrmlVersion) {
   std::thread other([] { answerDuringRead = DetectVrmlVersion("here.wrl", AcceptedVersions::Any); });
   other.join();
 }
@@ -115,9 +119,8 @@ TEST_F(Driver, RelativeNamesOfOtherThreadsResolveAsBeforeDuringARead) {
   const fs::path before = fs::current_path();
   fs::current_path(dir.Path());
   answerDuringRead = std::nullopt;
-  const ScopedReadObserver observer(DetectFromAnotherThread);
-  Read(elsewhere);
-  Read("scenes/a.wrl");
+  Read(elsewhere, DetectFromAnotherThread);
+  Read("scenes/a.wrl", DetectFromAnotherThread);
   fs::current_path(before);
   EXPECT_EQ(answerDuringRead, VrmlVersion::Vrml1);
 }
@@ -128,15 +131,13 @@ TEST_F(Driver, MainFileGoneIsReportedByTheHostsName) {
   std::string text;
   TheErrorManager().BuildReportText(text);
   EXPECT_EQ(text, "File 'sub/gone.wrl' does not exist or is inaccessible.\n");
-  EXPECT_EQ(GetReadMode(), std::nullopt);
 }
 
-TEST_F(Driver, ReadModeIsTheFilesVersionDuringTheReadAndIdleAfter) {
+// Each read has the mode of its own file, whatever the read before it read.
+TEST_F(Driver, ReadModeIsTheFilesVersionDuringTheRead) {
   ScratchDir dir;
   Read(dir.Write("one.wrl", "#VRML V1.0 ascii\n"));
-  EXPECT_EQ(GetReadMode(), std::nullopt);
   Read(dir.Write("two.wrl", "#VRML V2.0 utf8\n"));
-  EXPECT_EQ(GetReadMode(), std::nullopt);
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[0].version, VrmlVersion::Vrml1);
   EXPECT_EQ(seen[0].mode, VrmlVersion::Vrml1);
@@ -157,13 +158,13 @@ TEST_F(Driver, MainFileIsOnTheChainDuringTheRead) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].chainDepth, 1u);
   EXPECT_FALSE(seen[0].mayReadItself);
-  EXPECT_EQ(CurrentReadChain().Depth(), 0u);
 }
 
 TEST_F(Driver, FileGoneBeforeTheDriverOpensItIsReported) {
   ScratchDir dir;
   const std::string path = (dir.Path() / "gone.wrl").string();
-  ReadAndBuild(path, VrmlVersion::Vrml2, groups_->scene, groups_->lights);
+  ReadContext context;
+  ReadAndBuild(context, path, VrmlVersion::Vrml2, groups_->scene, groups_->lights);
   std::string text;
   TheErrorManager().BuildReportText(text);
   EXPECT_EQ(text, "File '" + path + "' does not exist or is inaccessible.\n");
@@ -171,8 +172,8 @@ TEST_F(Driver, FileGoneBeforeTheDriverOpensItIsReported) {
   EXPECT_EQ(CountIn(groups_->lights), 0u);
 }
 
-// Whatever a read met, the next one starts from nothing: no mode, no
-// placed, open or dropped nodes, no open guarded section.
+// Whatever a read met, the next one starts from nothing: no placed, open
+// or dropped nodes, no open guarded section.
 TEST_F(Driver, EveryReadLeavesNoReadingStateBehind) {
   ScratchDir dir;
   const std::vector<std::string> files = {
@@ -183,32 +184,33 @@ TEST_F(Driver, EveryReadLeavesNoReadingStateBehind) {
       dir.Write("inline.wrl", "#VRML V2.0 utf8\nInline { url \"ok.wrl\" }\nInline { url \"broken.wrl\" }\n")};
   for (const std::string& file : files) {
     Read(file);
-    EXPECT_EQ(GetReadMode(), std::nullopt) << file;
     EXPECT_EQ(CurrentPlacedNodes().Size(), 0u) << file;
     EXPECT_EQ(CurrentDiscardedNodes().Count(), 0u) << file;
     EXPECT_EQ(NodeStack().Size(), 0u) << file;
     EXPECT_EQ(GroupStack().Size(), 0u) << file;
     EXPECT_EQ(CurrentDefScope().ScopeCount(), 0u) << file;
     EXPECT_EQ(SceneGuard_Depth(), 0) << file;
-    EXPECT_EQ(CurrentReadChain().Depth(), 0u) << file;
   }
 }
 
 TEST(InlineChain, ServesDetectionAndTheReadMode) {
   ScratchDir dir;
-  ReadChain& chain = CurrentReadChain();
+  ReadContext context;
+  ReadChain& chain = context.chain;
   EXPECT_EQ(chain.DetectVersion(dir.Write("a.wrl", "#VRML V1.0 ascii\n")), VrmlVersion::Vrml1);
   EXPECT_EQ(chain.DetectVersion(dir.Write("b.wrl", "#VRML V2.0 utf8\n")), VrmlVersion::Vrml2);
   EXPECT_EQ(chain.DetectVersion(dir.Write("c.wrl", "text")), std::nullopt);
-  SetReadMode(VrmlVersion::Vrml1);
+  EXPECT_EQ(chain.CurrentMode(), std::nullopt);
+  context.SetReadMode(VrmlVersion::Vrml1);
   EXPECT_EQ(chain.CurrentMode(), VrmlVersion::Vrml1);
-  SetReadMode(std::nullopt);
 }
 
 TEST_F(Driver, InlineReadPutsItsFileOnTheChainForItsDuration) {
   ScratchDir dir;
   const std::string inlined = dir.Write("in.wrl", "#VRML V2.0 utf8\n");
-  ReadChain& chain = CurrentReadChain();
+  ReadContext context;
+  context.observer = Record;
+  ReadChain& chain = context.chain;
   {
     const ReadChain::Entry main(chain, dir.Write("main.wrl", "#VRML V2.0 utf8\n"));
     chain.ReadAndBuild(inlined, VrmlVersion::Vrml2, groups_->scene, groups_->lights);
@@ -217,6 +219,42 @@ TEST_F(Driver, InlineReadPutsItsFileOnTheChainForItsDuration) {
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].chainDepth, 2u);
   EXPECT_FALSE(seen[0].mayReadItself);
+}
+
+// Two reads side by side on one thread, with different modes and chains: each
+// chain reads for its own context, which alone keeps what it parsed.
+TEST_F(Driver, ContextsSideBySideKeepTheirChainsModesAndFilesApart) {
+  ScratchDir dir;
+  const std::string inlined = dir.Write("in.wrl", "#VRML V2.0 utf8\n");
+  ReadContext first;
+  ReadContext second;
+  for (ReadContext* context : {&first, &second}) {
+    context->observer = Record;
+    context->keepsInlineFiles = true;
+  }
+  first.SetReadMode(VrmlVersion::Vrml2);
+  second.SetReadMode(VrmlVersion::Vrml1);
+  const ReadChain::Entry firstMain(first.chain, dir.Write("one/main.wrl", "#VRML V2.0 utf8\n"));
+  const ReadChain::Entry secondMain(second.chain, dir.Write("two/main.wrl", "#VRML V1.0 ascii\n"));
+  const ReadChain::Entry secondMiddle(second.chain, dir.Write("two/middle.wrl", "#VRML V1.0 ascii\n"));
+  const auto readInline = [&](ReadContext& context) {
+    context.chain.ReadAndBuild(inlined, VrmlVersion::Vrml2, groups_->scene, groups_->lights);
+  };
+  readInline(first);
+  readInline(first);   // the file first kept: not opened again
+  readInline(second);  // not second's: opened and parsed for it
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].context, &first);
+  EXPECT_EQ(seen[0].mode, VrmlVersion::Vrml2);
+  EXPECT_EQ(seen[0].chainDepth, 2u);
+  EXPECT_EQ(seen[1].context, &second);
+  EXPECT_EQ(seen[1].mode, VrmlVersion::Vrml1);
+  EXPECT_EQ(seen[1].chainDepth, 3u);
+  EXPECT_EQ(first.inlineFiles.size(), 1u);
+  EXPECT_EQ(second.inlineFiles.size(), 1u);
+  EXPECT_EQ(first.chain.Depth(), 1u);
+  EXPECT_EQ(second.chain.Depth(), 2u);
+  EXPECT_EQ(TheErrorManager().GetReportCount(), 0);
 }
 
 // ---- inline files parsed once per read ----------------------------------------
@@ -297,7 +335,7 @@ TEST_F(Driver, ParsedFilesLastOneRead) {
 std::atomic<int> misplacedReads{0};
 fs::path hostDirectory;
 
-void CheckDirectoryStays(const std::string&, VrmlVersion) {
+void CheckDirectoryStays(ReadContext&, const std::string&, VrmlVersion) {
   if (fs::current_path() != hostDirectory) ++misplacedReads;
   std::this_thread::sleep_for(std::chrono::milliseconds(1));
   if (fs::current_path() != hostDirectory) ++misplacedReads;
@@ -314,19 +352,17 @@ TEST(DriverThreads, ReadsTakeTurns) {
     groups.push_back(std::make_unique<HostGroups>());
   }
   misplacedReads = 0;
-  std::optional<ScopedReadObserver> observer(std::in_place, CheckDirectoryStays);
   const fs::path before = fs::current_path();
   hostDirectory = before;
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < kReadsEach; ++i) {
-        ReadVrmlFile(files[t].c_str(), groups[t]->scene, groups[t]->lights);
+        ReadVrmlFile(files[t].c_str(), groups[t]->scene, groups[t]->lights, CheckDirectoryStays);
       }
     });
   }
   for (std::thread& thread : threads) thread.join();
-  observer.reset();
   EXPECT_EQ(misplacedReads.load(), 0);
   EXPECT_EQ(fs::current_path(), before);
   for (const auto& g : groups) {

@@ -28,7 +28,7 @@ namespace {
 std::vector<std::function<void()>> stepsAtOpens;
 std::size_t opens = 0;
 
-void TakeNextStep(const std::string&, VrmlVersion) {
+void TakeNextStep(ReadContext&, const std::string&, VrmlVersion) {
   if (opens < stepsAtOpens.size()) stepsAtOpens[opens]();
   ++opens;
 }
@@ -53,14 +53,12 @@ protected:
   static Outcome Read(const std::string& path) {
     TheErrorManager().ClearReports();
     const HostGroups groups;
-    ReadVrmlFile(path.c_str(), groups.scene, groups.lights);
+    ReadVrmlFile(path.c_str(), groups.scene, groups.lights, TakeNextStep);
     Outcome outcome;
     TheErrorManager().BuildReportText(outcome.reports);
     outcome.scene = DumpSceneTextExact(groups.scene, groups.lights);
     return outcome;
   }
-  // For the test's lifetime.
-  const ScopedReadObserver observer_{TakeNextStep};
 };
 
 TEST_F(ReadThreads, AReadLeavesNoThreadOfItsOwnBehind) {

@@ -8,6 +8,7 @@
 #include "ArmedCreationFailure.h"
 
 #include <atomic>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <thread>
@@ -19,8 +20,16 @@
 
 namespace {
 
-// Runs first in its process, as every test does here: no read yet.
-TEST(ViewHintsBeforeAnyRead, AreNull) { EXPECT_EQ(VRMLGetViewHints(), nullptr); }
+// Asked in a process of its own, which has made no read whatever order the
+// other tests run in: the binary started again for this test alone.
+TEST(ViewHintsBeforeAnyRead, AreNull) {
+#if GTEST_HAS_DEATH_TEST
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(std::exit(VRMLGetViewHints() == nullptr ? 0 : 1), testing::ExitedWithCode(0), "");
+#else
+  EXPECT_EQ(VRMLGetViewHints(), nullptr);
+#endif
+}
 
 constexpr float kTolerance = 1e-5f;
 constexpr const char* kVrml2 = "#VRML V2.0 utf8\n";
