@@ -141,16 +141,16 @@ private:
     const ReportFileBinding named(declaration->owner != nullptr ? declaration->owner->ReportName() : kMainFile);
     const ProtoDeclaration* source = Resolve(*declaration, line);
     if (source == nullptr) {
-      Vrml2LeaveUnresolved(node);
+      Vrml2LeaveUnresolved(read_.Nodes(), node);
       return true;
     }
     const std::size_t depth = link == kNoLink ? 0 : links_[link].depth;
     if (Encloses(link, source) || depth >= ProtoRegistry::kMaxNesting) {
-      Vrml2RefuseInstance(node);
+      Vrml2RefuseInstance(read_.Nodes(), node);
       return true;
     }
     links_.push_back(Link{source, link, depth + 1});
-    if (!Vrml2ExpandExternal(node)) return false;
+    if (!Vrml2ExpandExternal(read_.Nodes(), node)) return false;
     pending_.push_back(Pending{&node, links_.size() - 1, false});
     return true;
   }

@@ -72,7 +72,10 @@ void ParseWith(FileRead& read, const ParseInput& file, SFNodeBase** root, ParseF
 
 void Parse(FileRead& read, const ParseInput& file, VrmlVersion version, SFNodeBase** root) {
   switch (version) {
-    case VrmlVersion::Vrml2: return ParseWith<Vrml2Scanner>(read, file, root, Vrml2Parse);
+    case VrmlVersion::Vrml2:
+      return ParseWith<Vrml2Scanner>(read, file, root, [&read](Vrml2Scanner& scanner, SFNodeBase** tree) {
+        return Vrml2Parse(scanner, read.Nodes(), tree);
+      });
     case VrmlVersion::Vrml1:
       return ParseWith<Vrml1Scanner>(read, file, root, [&read](Vrml1Scanner& scanner, SFNodeBase** tree) {
         return Vrml1Parse(scanner, read.Nodes(), read.Vrml1(), tree);

@@ -5,18 +5,20 @@
  * - Ownership: every value-carrying symbol holds one owned pointer, a field
  *   value or a node (<value>); a null value means the part is missing. The
  *   stack holds raw pointers (bison's %union), the builder takes handles:
- *   an action hands each value of its rule over at once with Own($n), which
- *   leaves the slot null, to a Vrml2Build.h function whose parameter is an
- *   Owned<T> (OwnedValue.h); a function that only reads a value takes a
- *   const pointer. A value a function makes comes back as an Owned<T> and
- *   goes onto the stack with OnStack. So the compiler checks every hand-over,
- *   and actions never destroy, loop or word a message. A Vrml2Build function
- *   that answers false or null has reported, and the action stops the parse
- *   with YYABORT (result 1).
+ *   an action hands each value of its rule over at once with
+ *   context.Own($n), which leaves the slot null, to a Vrml2Build.h function
+ *   whose parameter is an Owned<T> (OwnedValue.h) that, dropped, gives its
+ *   nodes up into the file's DiscardedNodes; a function that only reads a
+ *   value takes a const pointer. A value a function makes comes back as an
+ *   Owned<T> and goes onto the stack with OnStack. So the compiler checks
+ *   every hand-over, and actions never destroy, loop or word a message. A
+ *   Vrml2Build function that answers false or null has reported, and the
+ *   action stops the parse with YYABORT (result 1).
  * - Mid-rule actions only read the values before them; the rule's final
  *   action takes them all. So an abort anywhere finds each value owned
  *   exactly once: by a handle, or by the stack, which %destructor empties
- *   (nodes go to DiscardedNodes, since a DEF name may still refer to them).
+ *   (nodes go to the file's DiscardedNodes, since a DEF name may still
+ *   refer to them).
  * - A field name token carries the field's type (the scanner looked it up in
  *   the prototype of the innermost node), and selects the value syntax.
  * - No error recovery: the first syntax error ends the parse (result 1);
@@ -24,9 +26,19 @@
  *   come to yyerror, which notes the line; the report, chosen by the result,
  *   is made when the grammar has returned (ParseScope::Result).
  *
- * Timing: the scanner classifies each identifier against the top of
- * NodeStack when it is read, so a node must be open on NodeStack before the
- * token after its "{" is read, and closed before the token after its "}".
+ * State: the parse reaches nothing but what it is given: the scanner
+ * (%param: tokens, their values, the line) and the parse's Vrml2Context
+ * (%parse-param: its ParseState and the file's FileNodes), which each action
+ * that builds passes first to its Vrml2Build.h or Vrml2Protos.h function.
+ * A context of two references handed to free functions rather than a builder
+ * object whose members the actions call: the functions stay in the two
+ * files they belong to (nodes and values; PROTOs), each says by its
+ * parameters whether it needs state at all, and the PROTO expansions that
+ * run after the parse take the FileNodes alone.
+ *
+ * Timing: the scanner classifies each identifier against the top of the
+ * node stack when it is read, so a node must be open there before the token
+ * after its "{" is read, and closed before the token after its "}".
  * Bison performs a state's lone default reduction without reading a token:
  * the state after "{" holds nothing but the mid-rule action that opens the
  * node, and the state after "}" nothing but the rule that closes it. The
@@ -49,10 +61,12 @@
 %define parse.error simple
 %expect 6
 %param {Vrml2Scanner& scanner}
+%parse-param {Vrml2Context& context}
 
 %code requires {
 class TypeBase;
 class Vrml2Scanner;
+struct Vrml2Context;
 }
 
 %code {
@@ -76,7 +90,9 @@ int vrml2yylex(VRML2YYSTYPE* token, Vrml2Scanner& scanner) {
 }
 
 // "syntax error" or "memory exhausted" (the stack limit): the result tells.
-void vrml2yyerror(Vrml2Scanner& scanner, const char*) { Vrml2ParseStopped(scanner.Line()); }
+void vrml2yyerror(Vrml2Scanner& scanner, Vrml2Context& context, const char*) {
+  Vrml2ParseStopped(context, scanner.Line());
+}
 
 }  // namespace
 }
@@ -85,7 +101,7 @@ void vrml2yyerror(Vrml2Scanner& scanner, const char*) { Vrml2ParseStopped(scanne
   TypeBase* value;
 }
 
-%destructor { Vrml2Discard(Own($$)); } <value>
+%destructor { Vrml2Discard(context, context.Own($$)); } <value>
 
 %token TOK_END 0 "end of input"
 %token <value> TOK_INT32 258 "integer"
@@ -183,25 +199,25 @@ statements
   ;
 
 statement
-  : nodeStatement                         { if (!Vrml2AddToRoot(Own($1))) YYABORT; }
+  : nodeStatement                         { if (!Vrml2AddToRoot(context, context.Own($1))) YYABORT; }
   | protoStatement
   | routeStatement
   ;
 
 nodeStatement
   : node
-  | "DEF" Id node                         { $$ = OnStack(Vrml2DefineNode(Own($2), Own($3))); if (!$$) YYABORT; }
-  | "USE" Id                              { $$ = OnStack(Vrml2UseNode(Own($2), scanner.Line())); if (!$$) YYABORT; }
+  | "DEF" Id node                         { $$ = OnStack(Vrml2DefineNode(context, context.Own($2), context.Own($3))); if (!$$) YYABORT; }
+  | "USE" Id                              { $$ = OnStack(Vrml2UseNode(context, context.Own($2), scanner.Line())); if (!$$) YYABORT; }
   ;
 
-/* The mid-rule actions open the node on NodeStack; see Timing above. */
+/* The mid-rule actions open the node on the node stack; see Timing above. */
 node
-  : TOK_NODETYPE "{" <value>{ $$ = OnStack(Vrml2OpenNode($1, scanner.Line())); if (!$$) YYABORT; }
-      nodeBody "}"                        { $$ = OnStack(Vrml2CloseNode(Own($3), Own($1), scanner.Line())); if (!$$) YYABORT; }
-  | "Script" "{" <value>{ $$ = OnStack(Vrml2OpenScript(scanner.Line())); if (!$$) YYABORT; }
-      scriptBody "}"                      { $$ = OnStack(Vrml2CloseNode(Own($3), nullptr, scanner.Line())); if (!$$) YYABORT; }
-  | Id "{" <value>{ $$ = OnStack(Vrml2OpenUnsupportedNode($1, scanner.Line())); if (!$$) YYABORT; }
-      nodeBody "}"                        { $$ = OnStack(Vrml2CloseNode(Own($3), Own($1), scanner.Line())); if (!$$) YYABORT; }
+  : TOK_NODETYPE "{" <value>{ $$ = OnStack(Vrml2OpenNode(context, $1, scanner.Line())); if (!$$) YYABORT; }
+      nodeBody "}"                        { $$ = OnStack(Vrml2CloseNode(context, context.Own($3), context.Own($1), scanner.Line())); if (!$$) YYABORT; }
+  | "Script" "{" <value>{ $$ = OnStack(Vrml2OpenScript(context, scanner.Line())); if (!$$) YYABORT; }
+      scriptBody "}"                      { $$ = OnStack(Vrml2CloseNode(context, context.Own($3), nullptr, scanner.Line())); if (!$$) YYABORT; }
+  | Id "{" <value>{ $$ = OnStack(Vrml2OpenUnsupportedNode(context, $1, scanner.Line())); if (!$$) YYABORT; }
+      nodeBody "}"                        { $$ = OnStack(Vrml2CloseNode(context, context.Own($3), context.Own($1), scanner.Line())); if (!$$) YYABORT; }
   ;
 
 nodeBody
@@ -224,53 +240,53 @@ scriptBody
 scriptBodyElement
   : nodeBodyElement
   | restrictedInterfaceDeclaration
-  | "eventIn" fieldType Id "IS" Id        { Vrml2DropNames(Own($3), Own($5)); }
-  | "eventOut" fieldType Id "IS" Id       { Vrml2DropNames(Own($3), Own($5)); }
+  | "eventIn" fieldType Id "IS" Id        { Vrml2DropNames(context, context.Own($3), context.Own($5)); }
+  | "eventOut" fieldType Id "IS" Id       { Vrml2DropNames(context, context.Own($3), context.Own($5)); }
   ;
 
 typedField
-  : TOK_MFCOLOR_FIELD mfcolorValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFFLOAT_FIELD mffloatValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFINT32_FIELD mfint32Value        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFNODE_FIELD mfnodeValue          { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFROTATION_FIELD mfrotationValue  { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFSTRING_FIELD mfstringValue      { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFVEC2F_FIELD mfvec2fValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_MFVEC3F_FIELD mfvec3fValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFBOOL_FIELD sfboolValue          { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFCOLOR_FIELD sfcolorValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFFLOAT_FIELD number              { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFIMAGE_FIELD sfimageValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFINT32_FIELD sfint32Value        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFNODE_FIELD sfnodeValue          { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFROTATION_FIELD sfrotationValue  { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFSTRING_FIELD sfstringValue      { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFVEC2F_FIELD sfvec2fValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | TOK_SFVEC3F_FIELD sfvec3fValue        { if (!Vrml2StoreField(Own($1), Own($2))) YYABORT; }
-  | fieldName "IS" isTarget               { Vrml2BindField(Own($1), Own($3)); }
+  : TOK_MFCOLOR_FIELD mfcolorValue        { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_MFFLOAT_FIELD mffloatValue        { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_MFINT32_FIELD mfint32Value        { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_MFNODE_FIELD mfnodeValue          { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_MFROTATION_FIELD mfrotationValue  { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_MFSTRING_FIELD mfstringValue      { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_MFVEC2F_FIELD mfvec2fValue        { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_MFVEC3F_FIELD mfvec3fValue        { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_SFBOOL_FIELD sfboolValue          { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_SFCOLOR_FIELD sfcolorValue        { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_SFFLOAT_FIELD number              { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_SFIMAGE_FIELD sfimageValue        { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_SFINT32_FIELD sfint32Value        { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_SFNODE_FIELD sfnodeValue          { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_SFROTATION_FIELD sfrotationValue  { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_SFSTRING_FIELD sfstringValue      { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_SFVEC2F_FIELD sfvec2fValue        { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | TOK_SFVEC3F_FIELD sfvec3fValue        { if (!Vrml2StoreField(context, context.Own($1), context.Own($2))) YYABORT; }
+  | fieldName "IS" isTarget               { Vrml2BindField(context, context.Own($1), context.Own($3)); }
   ;
 
 /* The value of a field the node's type does not know: parsed, reported and
    dropped, each item as soon as it is complete. */
 untypedField
-  : Id plainValue                         { Vrml2EndUnsupportedField(Own($1), scanner.Line()); }
-  | Id "IS" isTarget                      { Vrml2EndUnknownBinding(Own($1), Own($3), scanner.Line()); }
+  : Id plainValue                         { Vrml2EndUnsupportedField(context, context.Own($1), scanner.Line()); }
+  | Id "IS" isTarget                      { Vrml2EndUnknownBinding(context, context.Own($1), context.Own($3), scanner.Line()); }
   ;
 
 fieldValue
   : plainValue
-  | "IS" isTarget                         { Vrml2Discard(Own($2)); }
+  | "IS" isTarget                         { Vrml2Discard(context, context.Own($2)); }
   ;
 
 plainValue
-  : anyValue                              { Vrml2Discard(Own($1)); }
+  : anyValue                              { Vrml2Discard(context, context.Own($1)); }
   | "[" "]"
   | "[" anyValues "]"
   ;
 
 anyValues
-  : anyValue                              { Vrml2Discard(Own($1)); }
-  | anyValues anyValue                    { Vrml2Discard(Own($2)); }
+  : anyValue                              { Vrml2Discard(context, context.Own($1)); }
+  | anyValues anyValue                    { Vrml2Discard(context, context.Own($2)); }
   ;
 
 anyValue
@@ -315,9 +331,9 @@ protoStatement
   ;
 
 proto
-  : "PROTO" Id <value>{ $$ = OnStack(Vrml2OpenProto($2)); if (!$$) YYABORT; }
+  : "PROTO" Id <value>{ $$ = OnStack(Vrml2OpenProto(context, $2)); if (!$$) YYABORT; }
       "[" interfaceDeclarations "]" "{" protoBody "}"
-                                          { if (!Vrml2CloseProto(Own($3), Own($2))) YYABORT; }
+                                          { if (!Vrml2CloseProto(context, context.Own($3), context.Own($2))) YYABORT; }
   ;
 
 interfaceDeclarations
@@ -326,8 +342,8 @@ interfaceDeclarations
   ;
 
 interfaceDeclaration
-  : "eventIn" fieldType Id                { Vrml2Discard(Own($3)); }
-  | "eventOut" fieldType Id               { Vrml2Discard(Own($3)); }
+  : "eventIn" fieldType Id                { Vrml2Discard(context, context.Own($3)); }
+  | "eventOut" fieldType Id               { Vrml2Discard(context, context.Own($3)); }
   | interfaceField typedDeclaration
   ;
 
@@ -338,46 +354,46 @@ interfaceField
 
 /* An interface field's default, in the syntax of its declared type. */
 typedDeclaration
-  : "MFColor" Id mfcolorValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFFloat" Id mffloatValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFInt32" Id mfint32Value             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFNode" Id mfnodeValue               { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFRotation" Id mfrotationValue       { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFString" Id mfstringValue           { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFTime" Id mffloatValue              { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFVec2f" Id mfvec2fValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "MFVec3f" Id mfvec3fValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFBool" Id sfboolValue               { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFColor" Id sfcolorValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFFloat" Id number                   { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFImage" Id sfimageValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFInt32" Id sfint32Value             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFNode" Id sfnodeValue               { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFRotation" Id sfrotationValue       { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFString" Id sfstringValue           { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFTime" Id number                    { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFVec2f" Id sfvec2fValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
-  | "SFVec3f" Id sfvec3fValue             { if (!Vrml2DeclareField(Own($2), Own($3))) YYABORT; }
+  : "MFColor" Id mfcolorValue             { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "MFFloat" Id mffloatValue             { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "MFInt32" Id mfint32Value             { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "MFNode" Id mfnodeValue               { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "MFRotation" Id mfrotationValue       { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "MFString" Id mfstringValue           { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "MFTime" Id mffloatValue              { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "MFVec2f" Id mfvec2fValue             { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "MFVec3f" Id mfvec3fValue             { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "SFBool" Id sfboolValue               { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "SFColor" Id sfcolorValue             { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "SFFloat" Id number                   { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "SFImage" Id sfimageValue             { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "SFInt32" Id sfint32Value             { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "SFNode" Id sfnodeValue               { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "SFRotation" Id sfrotationValue       { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "SFString" Id sfstringValue           { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "SFTime" Id number                    { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "SFVec2f" Id sfvec2fValue             { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
+  | "SFVec3f" Id sfvec3fValue             { if (!Vrml2DeclareField(context, context.Own($2), context.Own($3))) YYABORT; }
   ;
 
 restrictedInterfaceDeclaration
-  : "eventIn" fieldType Id                { Vrml2Discard(Own($3)); }
-  | "eventOut" fieldType Id               { Vrml2Discard(Own($3)); }
-  | "field" fieldType Id fieldValue       { Vrml2Discard(Own($3)); }
+  : "eventIn" fieldType Id                { Vrml2Discard(context, context.Own($3)); }
+  | "eventOut" fieldType Id               { Vrml2Discard(context, context.Own($3)); }
+  | "field" fieldType Id fieldValue       { Vrml2Discard(context, context.Own($3)); }
   ;
 
 /* Prototypes declared inside a body are known in that body only. */
 protoBody
   : %empty
-  | protoBody nodeStatement               { Vrml2AddBodyNode(Own($2)); }
+  | protoBody nodeStatement               { Vrml2AddBodyNode(context, context.Own($2)); }
   | protoBody routeStatement
   | protoBody protoStatement
   ;
 
 externproto
-  : "EXTERNPROTO" Id <value>{ $$ = OnStack(Vrml2OpenExternProto($2)); if (!$$) YYABORT; }
+  : "EXTERNPROTO" Id <value>{ $$ = OnStack(Vrml2OpenExternProto(context, $2)); if (!$$) YYABORT; }
       "[" externInterfaceDeclarations "]" mfstringValue
-                                          { if (!Vrml2CloseExternProto(Own($3), Own($2), Own($7))) YYABORT; }
+                                          { if (!Vrml2CloseExternProto(context, context.Own($3), context.Own($2), context.Own($7))) YYABORT; }
   ;
 
 externInterfaceDeclarations
@@ -386,45 +402,45 @@ externInterfaceDeclarations
   ;
 
 externInterfaceDeclaration
-  : "eventIn" fieldType Id                { Vrml2Discard(Own($3)); }
-  | "eventOut" fieldType Id               { Vrml2Discard(Own($3)); }
-  | interfaceField typedFieldType Id      { if (!Vrml2DeclareField(Own($3), Own($2))) YYABORT; }
+  : "eventIn" fieldType Id                { Vrml2Discard(context, context.Own($3)); }
+  | "eventOut" fieldType Id               { Vrml2Discard(context, context.Own($3)); }
+  | interfaceField typedFieldType Id      { if (!Vrml2DeclareField(context, context.Own($3), context.Own($2))) YYABORT; }
   ;
 
 /* A declared type as a value of its class, which is all an EXTERNPROTO
    says of a field. */
 typedFieldType
-  : "MFColor"                             { $$ = OnStack(Vrml2FieldTypeValue(TOK_MFCOLOR)); if (!$$) YYABORT; }
-  | "MFFloat"                             { $$ = OnStack(Vrml2FieldTypeValue(TOK_MFFLOAT)); if (!$$) YYABORT; }
-  | "MFInt32"                             { $$ = OnStack(Vrml2FieldTypeValue(TOK_MFINT32)); if (!$$) YYABORT; }
-  | "MFNode"                              { $$ = OnStack(Vrml2FieldTypeValue(TOK_MFNODE)); if (!$$) YYABORT; }
-  | "MFRotation"                          { $$ = OnStack(Vrml2FieldTypeValue(TOK_MFROTATION)); if (!$$) YYABORT; }
-  | "MFString"                            { $$ = OnStack(Vrml2FieldTypeValue(TOK_MFSTRING)); if (!$$) YYABORT; }
-  | "MFTime"                              { $$ = OnStack(Vrml2FieldTypeValue(TOK_MFTIME)); if (!$$) YYABORT; }
-  | "MFVec2f"                             { $$ = OnStack(Vrml2FieldTypeValue(TOK_MFVEC2F)); if (!$$) YYABORT; }
-  | "MFVec3f"                             { $$ = OnStack(Vrml2FieldTypeValue(TOK_MFVEC3F)); if (!$$) YYABORT; }
-  | "SFBool"                              { $$ = OnStack(Vrml2FieldTypeValue(TOK_SFBOOL)); if (!$$) YYABORT; }
-  | "SFColor"                             { $$ = OnStack(Vrml2FieldTypeValue(TOK_SFCOLOR)); if (!$$) YYABORT; }
-  | "SFFloat"                             { $$ = OnStack(Vrml2FieldTypeValue(TOK_SFFLOAT)); if (!$$) YYABORT; }
-  | "SFImage"                             { $$ = OnStack(Vrml2FieldTypeValue(TOK_SFIMAGE)); if (!$$) YYABORT; }
-  | "SFInt32"                             { $$ = OnStack(Vrml2FieldTypeValue(TOK_SFINT32)); if (!$$) YYABORT; }
-  | "SFNode"                              { $$ = OnStack(Vrml2FieldTypeValue(TOK_SFNODE)); if (!$$) YYABORT; }
-  | "SFRotation"                          { $$ = OnStack(Vrml2FieldTypeValue(TOK_SFROTATION)); if (!$$) YYABORT; }
-  | "SFString"                            { $$ = OnStack(Vrml2FieldTypeValue(TOK_SFSTRING)); if (!$$) YYABORT; }
-  | "SFTime"                              { $$ = OnStack(Vrml2FieldTypeValue(TOK_SFTIME)); if (!$$) YYABORT; }
-  | "SFVec2f"                             { $$ = OnStack(Vrml2FieldTypeValue(TOK_SFVEC2F)); if (!$$) YYABORT; }
-  | "SFVec3f"                             { $$ = OnStack(Vrml2FieldTypeValue(TOK_SFVEC3F)); if (!$$) YYABORT; }
+  : "MFColor"                             { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_MFCOLOR)); if (!$$) YYABORT; }
+  | "MFFloat"                             { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_MFFLOAT)); if (!$$) YYABORT; }
+  | "MFInt32"                             { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_MFINT32)); if (!$$) YYABORT; }
+  | "MFNode"                              { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_MFNODE)); if (!$$) YYABORT; }
+  | "MFRotation"                          { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_MFROTATION)); if (!$$) YYABORT; }
+  | "MFString"                            { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_MFSTRING)); if (!$$) YYABORT; }
+  | "MFTime"                              { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_MFTIME)); if (!$$) YYABORT; }
+  | "MFVec2f"                             { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_MFVEC2F)); if (!$$) YYABORT; }
+  | "MFVec3f"                             { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_MFVEC3F)); if (!$$) YYABORT; }
+  | "SFBool"                              { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_SFBOOL)); if (!$$) YYABORT; }
+  | "SFColor"                             { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_SFCOLOR)); if (!$$) YYABORT; }
+  | "SFFloat"                             { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_SFFLOAT)); if (!$$) YYABORT; }
+  | "SFImage"                             { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_SFIMAGE)); if (!$$) YYABORT; }
+  | "SFInt32"                             { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_SFINT32)); if (!$$) YYABORT; }
+  | "SFNode"                              { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_SFNODE)); if (!$$) YYABORT; }
+  | "SFRotation"                          { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_SFROTATION)); if (!$$) YYABORT; }
+  | "SFString"                            { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_SFSTRING)); if (!$$) YYABORT; }
+  | "SFTime"                              { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_SFTIME)); if (!$$) YYABORT; }
+  | "SFVec2f"                             { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_SFVEC2F)); if (!$$) YYABORT; }
+  | "SFVec3f"                             { $$ = OnStack(Vrml2FieldTypeValue(context, TOK_SFVEC3F)); if (!$$) YYABORT; }
   ;
 
 routeStatement
-  : "ROUTE" Id "." Id "TO" Id "." Id      { Vrml2DropRoute(Own($2), Own($4), Own($6), Own($8)); }
+  : "ROUTE" Id "." Id "TO" Id "." Id      { Vrml2DropRoute(context, context.Own($2), context.Own($4), context.Own($6), context.Own($8)); }
   ;
 
 /* Values. */
 
 number
   : TOK_FLOAT
-  | TOK_INT32                             { $$ = OnStack(Vrml2IntegerAsFloat(Own($1))); if (!$$) YYABORT; }
+  | TOK_INT32                             { $$ = OnStack(Vrml2IntegerAsFloat(context, context.Own($1))); if (!$$) YYABORT; }
   ;
 
 sfboolValue
@@ -440,33 +456,33 @@ sfstringValue
   ;
 
 sfnodeValue
-  : "NULL"                                { $$ = OnStack(Vrml2NullNode()); if (!$$) YYABORT; }
+  : "NULL"                                { $$ = OnStack(Vrml2NullNode(context)); if (!$$) YYABORT; }
   | nodeStatement
   ;
 
 sfcolorValue
-  : number number number                  { $$ = OnStack(Vrml2Color(Own($1), Own($2), Own($3))); if (!$$) YYABORT; }
+  : number number number                  { $$ = OnStack(Vrml2Color(context, context.Own($1), context.Own($2), context.Own($3))); if (!$$) YYABORT; }
   ;
 
 sfvec2fValue
-  : number number                         { $$ = OnStack(Vrml2Vec2f(Own($1), Own($2))); if (!$$) YYABORT; }
+  : number number                         { $$ = OnStack(Vrml2Vec2f(context, context.Own($1), context.Own($2))); if (!$$) YYABORT; }
   ;
 
 sfvec3fValue
-  : number number number                  { $$ = OnStack(Vrml2Vec3f(Own($1), Own($2), Own($3))); if (!$$) YYABORT; }
+  : number number number                  { $$ = OnStack(Vrml2Vec3f(context, context.Own($1), context.Own($2), context.Own($3))); if (!$$) YYABORT; }
   ;
 
 sfrotationValue
-  : number number number number           { $$ = OnStack(Vrml2Rotation(Own($1), Own($2), Own($3), Own($4))); if (!$$) YYABORT; }
+  : number number number number           { $$ = OnStack(Vrml2Rotation(context, context.Own($1), context.Own($2), context.Own($3), context.Own($4))); if (!$$) YYABORT; }
   ;
 
 sfimageValue
-  : imageNumbers                          { $$ = OnStack(Vrml2Image(Own($1), scanner.Line())); if (!$$) YYABORT; }
+  : imageNumbers                          { $$ = OnStack(Vrml2Image(context.Own($1), scanner.Line())); if (!$$) YYABORT; }
   ;
 
 imageNumbers
-  : TOK_INT32                             { $$ = OnStack(Vrml2FirstElement<SFInt32>(Own($1))); if (!$$) YYABORT; }
-  | imageNumbers TOK_INT32                { $$ = OnStack(Vrml2NextElement<SFInt32>(Own($1), Own($2))); if (!$$) YYABORT; }
+  : TOK_INT32                             { $$ = OnStack(Vrml2FirstElement<SFInt32>(context, context.Own($1))); if (!$$) YYABORT; }
+  | imageNumbers TOK_INT32                { $$ = OnStack(Vrml2NextElement<SFInt32>(context, context.Own($1), context.Own($2))); if (!$$) YYABORT; }
   ;
 
 /* Lists: one element without brackets, or any number of them in brackets.
@@ -477,104 +493,104 @@ imageNumbers
    elements, wherever they may begin. */
 
 mfcolorValue
-  : sfcolorValue                          { $$ = OnStack(Vrml2FirstElement<SFColor>(Own($1))); if (!$$) YYABORT; }
+  : sfcolorValue                          { $$ = OnStack(Vrml2FirstElement<SFColor>(context, context.Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFColor>()); if (!$$) YYABORT; }
   | "[" colorElements "]"                 { $$ = $2; }
   ;
 
 colorElements
-  : sfcolorValue                          { $$ = OnStack(Vrml2FirstElement<SFColor>(Own($1))); if (!$$) YYABORT; }
-  | colorElements number number number    { $$ = OnStack(Vrml2NextCombined<SFColor>(Own($1), Vrml2Color(Own($2), Own($3), Own($4)))); if (!$$) YYABORT; }
+  : sfcolorValue                          { $$ = OnStack(Vrml2FirstElement<SFColor>(context, context.Own($1))); if (!$$) YYABORT; }
+  | colorElements number number number    { $$ = OnStack(Vrml2NextCombined<SFColor>(context, context.Own($1), Vrml2Color(context, context.Own($2), context.Own($3), context.Own($4)))); if (!$$) YYABORT; }
   | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFColor>(scanner.TakeRun())); if (!$$) YYABORT; }
-  | colorElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFColor>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
+  | colorElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFColor>(context.Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mffloatValue
-  : number                                { $$ = OnStack(Vrml2FirstElement<SFFloat>(Own($1))); if (!$$) YYABORT; }
+  : number                                { $$ = OnStack(Vrml2FirstElement<SFFloat>(context, context.Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFFloat>()); if (!$$) YYABORT; }
   | "[" floatElements "]"                 { $$ = $2; }
   ;
 
 floatElements
-  : number                                { $$ = OnStack(Vrml2FirstElement<SFFloat>(Own($1))); if (!$$) YYABORT; }
-  | floatElements number                  { $$ = OnStack(Vrml2NextElement<SFFloat>(Own($1), Own($2))); if (!$$) YYABORT; }
+  : number                                { $$ = OnStack(Vrml2FirstElement<SFFloat>(context, context.Own($1))); if (!$$) YYABORT; }
+  | floatElements number                  { $$ = OnStack(Vrml2NextElement<SFFloat>(context, context.Own($1), context.Own($2))); if (!$$) YYABORT; }
   | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFFloat>(scanner.TakeRun())); if (!$$) YYABORT; }
-  | floatElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFFloat>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
+  | floatElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFFloat>(context.Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfint32Value
-  : sfint32Value                          { $$ = OnStack(Vrml2FirstElement<SFInt32>(Own($1))); if (!$$) YYABORT; }
+  : sfint32Value                          { $$ = OnStack(Vrml2FirstElement<SFInt32>(context, context.Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFInt32>()); if (!$$) YYABORT; }
   | "[" int32Elements "]"                 { $$ = $2; }
   ;
 
 int32Elements
-  : sfint32Value                          { $$ = OnStack(Vrml2FirstElement<SFInt32>(Own($1))); if (!$$) YYABORT; }
-  | int32Elements TOK_INT32               { $$ = OnStack(Vrml2NextElement<SFInt32>(Own($1), Own($2))); if (!$$) YYABORT; }
+  : sfint32Value                          { $$ = OnStack(Vrml2FirstElement<SFInt32>(context, context.Own($1))); if (!$$) YYABORT; }
+  | int32Elements TOK_INT32               { $$ = OnStack(Vrml2NextElement<SFInt32>(context, context.Own($1), context.Own($2))); if (!$$) YYABORT; }
   | TOK_INT32_RUN                         { $$ = OnStack(Vrml2FirstRun<SFInt32>(scanner.TakeRun())); if (!$$) YYABORT; }
-  | int32Elements TOK_INT32_RUN           { $$ = OnStack(Vrml2NextRun<SFInt32>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
+  | int32Elements TOK_INT32_RUN           { $$ = OnStack(Vrml2NextRun<SFInt32>(context.Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfrotationValue
-  : sfrotationValue                       { $$ = OnStack(Vrml2FirstElement<SFRotation>(Own($1))); if (!$$) YYABORT; }
+  : sfrotationValue                       { $$ = OnStack(Vrml2FirstElement<SFRotation>(context, context.Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFRotation>()); if (!$$) YYABORT; }
   | "[" rotationElements "]"              { $$ = $2; }
   ;
 
 rotationElements
-  : sfrotationValue                       { $$ = OnStack(Vrml2FirstElement<SFRotation>(Own($1))); if (!$$) YYABORT; }
+  : sfrotationValue                       { $$ = OnStack(Vrml2FirstElement<SFRotation>(context, context.Own($1))); if (!$$) YYABORT; }
   | rotationElements number number number number
-                                          { $$ = OnStack(Vrml2NextCombined<SFRotation>(Own($1), Vrml2Rotation(Own($2), Own($3), Own($4), Own($5)))); if (!$$) YYABORT; }
+                                          { $$ = OnStack(Vrml2NextCombined<SFRotation>(context, context.Own($1), Vrml2Rotation(context, context.Own($2), context.Own($3), context.Own($4), context.Own($5)))); if (!$$) YYABORT; }
   | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFRotation>(scanner.TakeRun())); if (!$$) YYABORT; }
-  | rotationElements TOK_FLOAT_RUN        { $$ = OnStack(Vrml2NextRun<SFRotation>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
+  | rotationElements TOK_FLOAT_RUN        { $$ = OnStack(Vrml2NextRun<SFRotation>(context.Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfstringValue
-  : sfstringValue                         { $$ = OnStack(Vrml2FirstElement<SFString>(Own($1))); if (!$$) YYABORT; }
+  : sfstringValue                         { $$ = OnStack(Vrml2FirstElement<SFString>(context, context.Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFString>()); if (!$$) YYABORT; }
   | "[" stringElements "]"                { $$ = $2; }
   ;
 
 stringElements
-  : sfstringValue                         { $$ = OnStack(Vrml2FirstElement<SFString>(Own($1))); if (!$$) YYABORT; }
-  | stringElements TOK_STRING             { $$ = OnStack(Vrml2NextElement<SFString>(Own($1), Own($2))); if (!$$) YYABORT; }
+  : sfstringValue                         { $$ = OnStack(Vrml2FirstElement<SFString>(context, context.Own($1))); if (!$$) YYABORT; }
+  | stringElements TOK_STRING             { $$ = OnStack(Vrml2NextElement<SFString>(context, context.Own($1), context.Own($2))); if (!$$) YYABORT; }
   ;
 
 mfvec2fValue
-  : sfvec2fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec2f>(Own($1))); if (!$$) YYABORT; }
+  : sfvec2fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec2f>(context, context.Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFVec2f>()); if (!$$) YYABORT; }
   | "[" vec2fElements "]"                 { $$ = $2; }
   ;
 
 vec2fElements
-  : sfvec2fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec2f>(Own($1))); if (!$$) YYABORT; }
-  | vec2fElements number number           { $$ = OnStack(Vrml2NextCombined<SFVec2f>(Own($1), Vrml2Vec2f(Own($2), Own($3)))); if (!$$) YYABORT; }
+  : sfvec2fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec2f>(context, context.Own($1))); if (!$$) YYABORT; }
+  | vec2fElements number number           { $$ = OnStack(Vrml2NextCombined<SFVec2f>(context, context.Own($1), Vrml2Vec2f(context, context.Own($2), context.Own($3)))); if (!$$) YYABORT; }
   | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFVec2f>(scanner.TakeRun())); if (!$$) YYABORT; }
-  | vec2fElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFVec2f>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
+  | vec2fElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFVec2f>(context.Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfvec3fValue
-  : sfvec3fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec3f>(Own($1))); if (!$$) YYABORT; }
+  : sfvec3fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec3f>(context, context.Own($1))); if (!$$) YYABORT; }
   | "[" "]"                               { $$ = OnStack(Vrml2EmptyList<SFVec3f>()); if (!$$) YYABORT; }
   | "[" vec3fElements "]"                 { $$ = $2; }
   ;
 
 vec3fElements
-  : sfvec3fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec3f>(Own($1))); if (!$$) YYABORT; }
-  | vec3fElements number number number    { $$ = OnStack(Vrml2NextCombined<SFVec3f>(Own($1), Vrml2Vec3f(Own($2), Own($3), Own($4)))); if (!$$) YYABORT; }
+  : sfvec3fValue                          { $$ = OnStack(Vrml2FirstElement<SFVec3f>(context, context.Own($1))); if (!$$) YYABORT; }
+  | vec3fElements number number number    { $$ = OnStack(Vrml2NextCombined<SFVec3f>(context, context.Own($1), Vrml2Vec3f(context, context.Own($2), context.Own($3), context.Own($4)))); if (!$$) YYABORT; }
   | TOK_FLOAT_RUN                         { $$ = OnStack(Vrml2FirstRun<SFVec3f>(scanner.TakeRun())); if (!$$) YYABORT; }
-  | vec3fElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFVec3f>(Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
+  | vec3fElements TOK_FLOAT_RUN           { $$ = OnStack(Vrml2NextRun<SFVec3f>(context.Own($1), scanner.TakeRun())); if (!$$) YYABORT; }
   ;
 
 mfnodeValue
-  : nodeStatement                         { $$ = OnStack(Vrml2FirstNode(Own($1))); if (!$$) YYABORT; }
-  | "[" "]"                               { $$ = OnStack(Vrml2EmptyNodeList()); if (!$$) YYABORT; }
+  : nodeStatement                         { $$ = OnStack(Vrml2FirstNode(context, context.Own($1))); if (!$$) YYABORT; }
+  | "[" "]"                               { $$ = OnStack(Vrml2EmptyNodeList(context)); if (!$$) YYABORT; }
   | "[" nodeElements "]"                  { $$ = $2; }
   ;
 
 nodeElements
-  : nodeStatement                         { $$ = OnStack(Vrml2FirstNode(Own($1))); if (!$$) YYABORT; }
-  | nodeElements nodeStatement            { $$ = OnStack(Vrml2NextNode(Own($1), Own($2))); if (!$$) YYABORT; }
+  : nodeStatement                         { $$ = OnStack(Vrml2FirstNode(context, context.Own($1))); if (!$$) YYABORT; }
+  | nodeElements nodeStatement            { $$ = OnStack(Vrml2NextNode(context, context.Own($1), context.Own($2))); if (!$$) YYABORT; }
   ;
 
 %%

@@ -13,9 +13,11 @@
 #include "DefScopeHandler.h"
 #include "DiscardedNodes.h"
 #include "ErrorManager.h"
+#include "FileNodes.h"
 #include "MFBaseRef.h"
 #include "MFBaseValue.h"
 #include "ParseStack.h"
+#include "ParseState.h"
 #include "ProtoRegistry.h"
 #include "SFBool.h"
 #include "SFFloat.h"
@@ -36,9 +38,10 @@ namespace {
 // Deeper body trees are not copied: the copy recurses per level.
 constexpr int kMaxCopyDepth = 4000;
 
-Owned<TypeBase> OpenDeclaration(const TypeBase* name, bool external) {
+Owned<TypeBase> OpenDeclaration(Vrml2Context& context, const TypeBase* name, bool external) {
+  FileNodes& nodes = context.nodes;
   try {
-    if (CurrentProtos().Open(Vrml2TextOf(name), external) == nullptr || !CurrentDefScope().PushScope()) {
+    if (nodes.protos.Open(Vrml2TextOf(name), external) == nullptr || !nodes.defScope.PushScope()) {
       ReportOutOfMemory();
       return nullptr;
     }
@@ -46,12 +49,12 @@ Owned<TypeBase> OpenDeclaration(const TypeBase* name, bool external) {
     ReportOutOfMemory();
     return nullptr;
   }
-  return Vrml2OpenDeclaration();
+  return Vrml2OpenDeclaration(context);
 }
 
-void CloseDeclaration() {
-  CurrentProtos().Close();
-  CurrentDefScope().PopScope();
+void CloseDeclaration(FileNodes& nodes) {
+  nodes.protos.Close();
+  nodes.defScope.PopScope();
 }
 
 void ReportNotExpanded(ProtoDeclaration& declaration, std::int32_t line) {
@@ -65,9 +68,9 @@ void ReportNotExpanded(ProtoDeclaration& declaration, std::int32_t line) {
 
 // Gives up every field value of node; node values stay alive for the DEF
 // names that may point into them.
-void DropFields(SFNodeBase& node) {
+void DropFields(FileNodes& nodes, SFNodeBase& node) {
   FieldCollection& fields = *node.GetFields();
-  for (std::size_t i = 0; i < fields.Count(); ++i) DiscardValue(fields.TakeValue(i));
+  for (std::size_t i = 0; i < fields.Count(); ++i) DiscardValue(fields.TakeValue(i), nodes.discarded);
   fields.Clear();
 }
 
@@ -76,12 +79,12 @@ bool OwnsNodes(const TypeBase& value) {
   return kind == ValueClass::SFNode || kind == ValueClass::MFNode;
 }
 
-// One instance's expansion: the values written in the instance, the copies
-// made so far (for USE inside the body), and the budget.
+// One instance's expansion in its file's nodes: the values written in the
+// instance, the copies made so far (for USE inside the body), and the budget.
 class Expansion {
 public:
-  Expansion(ProtoDeclaration& declaration, SFNodeBase& instance, ProtoDeclaration* enclosing)
-      : declaration_(declaration), instance_(instance), enclosing_(enclosing) {}
+  Expansion(FileNodes& nodes, ProtoDeclaration& declaration, SFNodeBase& instance, ProtoDeclaration* enclosing)
+      : nodes_(nodes), declaration_(declaration), instance_(instance), enclosing_(enclosing) {}
   Expansion(const Expansion&) = delete;
   Expansion& operator=(const Expansion&) = delete;
 
@@ -90,7 +93,7 @@ public:
     FieldCollection& fields = *instance_.GetFields();
     for (std::size_t i = 0; i < fields.Count(); ++i) {
       Given& slot = given_[fields.GetName(i)];  // made before the value leaves the field
-      slot.value.reset(fields.TakeValue(i));
+      slot.value = OwnedIn(fields.TakeValue(i), nodes_.discarded);
     }
     fields.Clear();
     if (enclosing_ == nullptr) return;
@@ -116,7 +119,7 @@ public:
     // Not drawn, so placed nowhere: nothing in the tree owns them, and they
     // stay with what the file dropped until the read ends.
     for (std::size_t i = 1; i < body.size() && !stopped_; ++i) {
-      CurrentDiscardedNodes().Keep(CopyNode(*body[i], 0));
+      nodes_.discarded.Keep(CopyNode(*body[i], 0));
     }
   }
 
@@ -130,12 +133,12 @@ private:
   };
 
   SFNodeBase* CopyNode(SFNodeBase& source, int depth) {
-    if (depth > kMaxCopyDepth || !CurrentProtos().TakeClone()) {
+    if (depth > kMaxCopyDepth || !nodes_.protos.TakeClone()) {
       stopped_ = true;
       return nullptr;
     }
     // Held until complete: memory running out part-way drops it whole.
-    Owned<SFNode> copy;
+    Owned<SFNode> copy = OwnedIn<SFNode>(nullptr, nodes_.discarded);
     if (DeclarationOf(&source) != nullptr) {
       const auto& waiting = static_cast<const ProtoInstanceNode&>(source);
       copy.reset(new ProtoInstanceNode(waiting.Declaration(), waiting.Line(), waiting.ReportsUnresolved()));
@@ -187,8 +190,8 @@ private:
     }
   }
 
-  static void Store(SFNodeBase& node, const std::string& name, TypeBase* value) {
-    if (value != nullptr && !node.AddField(name, value)) throw std::bad_alloc();
+  void Store(SFNodeBase& node, const std::string& name, TypeBase* value) {
+    if (value != nullptr && !node.AddField(name, value, nodes_.discarded)) throw std::bad_alloc();
   }
 
   // Values that hold no node are shared (ValueCopy.h); nodes are copied.
@@ -202,12 +205,12 @@ private:
   }
 
   TypeBase* CopyList(const MFNode& list, int depth) {
-    Owned<MFNode> copy(new MFNode());
+    Owned<MFNode> copy = OwnedIn(new MFNode(), nodes_.discarded);
     for (std::uint32_t i = 0; i < list.Count() && !stopped_; ++i) {
       TypeBase* element = CopyValue(*list[i], depth);
       if (element == nullptr) continue;
       auto* node = static_cast<SFNodeBase*>(element);
-      if (copy->Add(node) != NodeAdd::Taken) DiscardValue(node);
+      if (copy->Add(node, nodes_.placed) != NodeAdd::Taken) DiscardValue(node, nodes_.discarded);
     }
     return copy.release();
   }
@@ -220,6 +223,7 @@ private:
     return new SFNodeRef(copied != copies_.end() ? copied->second : target);
   }
 
+  FileNodes& nodes_;
   ProtoDeclaration& declaration_;
   SFNodeBase& instance_;
   ProtoDeclaration* enclosing_;
@@ -229,45 +233,50 @@ private:
 };
 
 // The instance is left as an unsupported node that holds nothing.
-void LeaveUnsupported(SFNodeBase& instance) {
-  DropFields(instance);
+void LeaveUnsupported(FileNodes& nodes, SFNodeBase& instance) {
+  DropFields(nodes, instance);
   instance.SetType(NodeTypeId::Unsupported);
 }
 
 }  // namespace
 
-Owned<TypeBase> Vrml2OpenProto(const TypeBase* name) { return OpenDeclaration(name, false); }
-
-Owned<TypeBase> Vrml2OpenExternProto(const TypeBase* name) { return OpenDeclaration(name, true); }
-
-bool Vrml2CloseProto(Owned<TypeBase> placeholder, Owned<TypeBase> name) {
-  CloseDeclaration();
-  return Vrml2CloseDeclaration(std::move(placeholder), std::move(name), nullptr);
+Owned<TypeBase> Vrml2OpenProto(Vrml2Context& context, const TypeBase* name) {
+  return OpenDeclaration(context, name, false);
 }
 
-bool Vrml2CloseExternProto(Owned<TypeBase> placeholder, Owned<TypeBase> name, Owned<TypeBase> urls) {
-  ProtoDeclaration* declaration = CurrentProtos().Innermost();
+Owned<TypeBase> Vrml2OpenExternProto(Vrml2Context& context, const TypeBase* name) {
+  return OpenDeclaration(context, name, true);
+}
+
+bool Vrml2CloseProto(Vrml2Context& context, Owned<TypeBase> placeholder, Owned<TypeBase> name) {
+  CloseDeclaration(context.nodes);
+  return Vrml2CloseDeclaration(context, std::move(placeholder), std::move(name), nullptr);
+}
+
+bool Vrml2CloseExternProto(Vrml2Context& context, Owned<TypeBase> placeholder, Owned<TypeBase> name,
+                           Owned<TypeBase> urls) {
+  ProtoDeclaration* declaration = context.nodes.protos.Innermost();
   Owned<MFString> list = Vrml2ValueAs<MFString>(std::move(urls));
   if (declaration != nullptr) declaration->urls.reset(list.release());
-  CloseDeclaration();
-  return Vrml2CloseDeclaration(std::move(placeholder), std::move(name), nullptr);
+  CloseDeclaration(context.nodes);
+  return Vrml2CloseDeclaration(context, std::move(placeholder), std::move(name), nullptr);
 }
 
-bool Vrml2DeclareField(Owned<TypeBase> name, Owned<TypeBase> value) {
-  ProtoDeclaration* declaration = CurrentProtos().Innermost();
+bool Vrml2DeclareField(Vrml2Context& context, Owned<TypeBase> name, Owned<TypeBase> value) {
+  ProtoDeclaration* declaration = context.nodes.protos.Innermost();
   const std::string& text = Vrml2TextOf(name.get());
   if (declaration == nullptr || text.empty() || value == nullptr) {
     ReportInternalError();
     return false;
   }
-  if (!declaration->interface.AddField(text, value.release(), 0)) {
+  if (!declaration->interface.AddField(text, value.release(), 0, context.nodes.discarded)) {
     ReportOutOfMemory();
     return false;
   }
   return true;
 }
 
-Owned<TypeBase> Vrml2FieldTypeValue(int typeToken) {
+Owned<TypeBase> Vrml2FieldTypeValue(Vrml2Context& context, int typeToken) {
   TypeBase* value = nullptr;
   switch (typeToken) {
     case TOK_MFCOLOR: value = new (std::nothrow) MFColor(); break;
@@ -290,11 +299,11 @@ Owned<TypeBase> Vrml2FieldTypeValue(int typeToken) {
     default: value = new (std::nothrow) SFVec3f(); break;
   }
   if (value == nullptr) ReportOutOfMemory();
-  return Owned<TypeBase>(value);
+  return context.Hold(value);
 }
 
-void Vrml2AddBodyNode(Owned<TypeBase> node) {
-  ProtoDeclaration* declaration = CurrentProtos().Innermost();
+void Vrml2AddBodyNode(Vrml2Context& context, Owned<TypeBase> node) {
+  ProtoDeclaration* declaration = context.nodes.protos.Innermost();
   TypeBase* value = node.release();
   if (declaration != nullptr && value != nullptr && value->GetValueClass() == ValueClass::SFNode) {
     try {
@@ -303,12 +312,12 @@ void Vrml2AddBodyNode(Owned<TypeBase> node) {
       ReportOutOfMemory();
     }
   }
-  DiscardValue(value);
+  DiscardValue(value, context.nodes.discarded);
 }
 
-void Vrml2BindField(Owned<TypeBase> field, Owned<TypeBase> interface) {
-  ProtoDeclaration* declaration = CurrentProtos().Innermost();
-  SFNodeBase* node = NodeStack().Top();
+void Vrml2BindField(Vrml2Context& context, Owned<TypeBase> field, Owned<TypeBase> interface) {
+  ProtoDeclaration* declaration = context.nodes.protos.Innermost();
+  SFNodeBase* node = context.parse.nodeStack.Top();
   if (declaration == nullptr || node == nullptr) return;
   try {
     declaration->bindings[node].push_back(ProtoBinding{Vrml2TextOf(field.get()), Vrml2TextOf(interface.get())});
@@ -317,33 +326,31 @@ void Vrml2BindField(Owned<TypeBase> field, Owned<TypeBase> interface) {
   }
 }
 
-ProtoDeclaration* Vrml2FindProto(const std::string& typeName) { return CurrentProtos().Find(typeName); }
-
 namespace {
 
-bool Expand(SFNodeBase& instance, ProtoDeclaration& declaration, ProtoDeclaration& sourceDeclaration,
-            std::int32_t line) {
+bool Expand(FileNodes& nodes, SFNodeBase& instance, ProtoDeclaration& declaration,
+            ProtoDeclaration& sourceDeclaration, std::int32_t line) {
   ProtoDeclaration* source = &sourceDeclaration;
-  ProtoDeclaration* enclosing = CurrentProtos().Innermost();
+  ProtoDeclaration* enclosing = nodes.protos.Innermost();
   if (source->open || source->nesting > ProtoRegistry::kMaxNesting) {
     ReportNotExpanded(declaration, line);
-    LeaveUnsupported(instance);
+    LeaveUnsupported(nodes, instance);
     return true;
   }
   try {
-    Expansion expansion(*source, instance, enclosing);
+    Expansion expansion(nodes, *source, instance, enclosing);
     expansion.TakeInstance();
     expansion.Build();
     if (expansion.Stopped()) {
       ReportNotExpanded(declaration, line);
-      LeaveUnsupported(instance);
+      LeaveUnsupported(nodes, instance);
       return true;
     }
     if (source->body.empty()) instance.SetType(NodeTypeId::Unsupported);
     if (enclosing != nullptr && enclosing->nesting < source->nesting + 1) enclosing->nesting = source->nesting + 1;
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();
-    LeaveUnsupported(instance);
+    LeaveUnsupported(nodes, instance);
     return false;
   }
   return true;
@@ -351,32 +358,33 @@ bool Expand(SFNodeBase& instance, ProtoDeclaration& declaration, ProtoDeclaratio
 
 }  // namespace
 
-bool Vrml2ExpandInstance(SFNodeBase& instance, std::int32_t line) {
+bool Vrml2ExpandInstance(FileNodes& nodes, SFNodeBase& instance, std::int32_t line) {
   ProtoDeclaration* declaration = DeclarationOf(&instance);
   if (declaration == nullptr) return true;
-  if (!declaration->external) return Expand(instance, *declaration, *declaration, line);
+  if (!declaration->external) return Expand(nodes, instance, *declaration, *declaration, line);
   // Its file is read once the parse is over (Vrml2ExpandExternal).
   if (declaration->resolved == nullptr) return true;
-  return Expand(instance, *declaration, const_cast<ProtoDeclaration&>(*declaration->resolved), line);
+  return Expand(nodes, instance, *declaration, const_cast<ProtoDeclaration&>(*declaration->resolved), line);
 }
 
-bool Vrml2ExpandExternal(SFNodeBase& instance) {
+bool Vrml2ExpandExternal(FileNodes& nodes, SFNodeBase& instance) {
   ProtoDeclaration* declaration = DeclarationOf(&instance);
   if (declaration == nullptr || declaration->resolved == nullptr) return true;
   const auto& waiting = static_cast<const ProtoInstanceNode&>(instance);
-  return Expand(instance, *declaration, const_cast<ProtoDeclaration&>(*declaration->resolved), waiting.Line());
+  return Expand(nodes, instance, *declaration, const_cast<ProtoDeclaration&>(*declaration->resolved),
+                waiting.Line());
 }
 
-void Vrml2LeaveUnresolved(SFNodeBase& instance) {
+void Vrml2LeaveUnresolved(FileNodes& nodes, SFNodeBase& instance) {
   if (DeclarationOf(&instance) == nullptr) return;
   const auto& waiting = static_cast<const ProtoInstanceNode&>(instance);
   if (waiting.ReportsUnresolved()) AddLineReport(ReportKind::UnsupportedNode, waiting.Line(), waiting.Declaration().name);
-  LeaveUnsupported(instance);
+  LeaveUnsupported(nodes, instance);
 }
 
-void Vrml2RefuseInstance(SFNodeBase& instance) {
+void Vrml2RefuseInstance(FileNodes& nodes, SFNodeBase& instance) {
   ProtoDeclaration* declaration = DeclarationOf(&instance);
   if (declaration == nullptr) return;
   ReportNotExpanded(*declaration, static_cast<const ProtoInstanceNode&>(instance).Line());
-  LeaveUnsupported(instance);
+  LeaveUnsupported(nodes, instance);
 }

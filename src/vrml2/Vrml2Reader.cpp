@@ -4,11 +4,13 @@
 #include "Vrml2Reader.h"
 
 #include "ParseScope.h"
+#include "Vrml2Build.h"
 #include "Vrml2Grammar.h"
 #include "Vrml2Scanner.h"
 
-std::int32_t Vrml2Parse(Vrml2Scanner& scanner, SFNodeBase** root) {
-  const ParseScope scope(root, ParseScope::Stacks::Nodes, scanner.Runtime());
+std::int32_t Vrml2Parse(Vrml2Scanner& scanner, FileNodes& nodes, SFNodeBase** root) {
+  Vrml2Context context{scanner.Parse(), nodes};
+  const ParseScope scope(context.parse, nodes, root, ParseScope::Stacks::Nodes, scanner.Runtime());
   if (!scope.Ready()) return 1;
-  return scope.Result(vrml2yyparse(scanner));
+  return scope.Result(vrml2yyparse(scanner, context));
 }

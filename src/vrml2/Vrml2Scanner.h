@@ -7,10 +7,9 @@
 
 class Vrml2Scanner final : public ParseScanner {
 public:
-  // The scanner of parse, which must outlive it (ParseScanner::State).
+  // The scanner of parse, which must outlive it: identifiers are classified
+  // against its node stack, numbers come from its pools.
   explicit Vrml2Scanner(ParseState& parse);
-  // Classifies against openNodes; numbers come from the current parse.
-  explicit Vrml2Scanner(const ParseStack& openNodes);
 
   // Its state, with the flex runtime (Vrml2Scanner.l).
   struct State;

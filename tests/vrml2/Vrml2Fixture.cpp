@@ -3,10 +3,9 @@
 
 #include <memory>
 
-#include "DiscardedNodes.h"
 #include "ErrorManager.h"
-#include "ParseStack.h"
-#include "PlacedNodeMap.h"
+#include "FileNodes.h"
+#include "ParseState.h"
 #include "SFNodeBase.h"
 #include "TextFile.h"
 #include "Vrml2Reader.h"
@@ -20,32 +19,39 @@ void Vrml2Test::SetUp() {
 }
 
 void Vrml2Test::TearDown() {
-  CurrentPlacedNodes().Clear();
-  CurrentDiscardedNodes().Clear();
   TheErrorManager().ClearReports();
 }
 
 ParseOutcome Vrml2Test::Parse(const std::string& text,
+                              const std::function<void(SFNodeBase*)>& inspect) {
+  // The file's bookkeeping, as the read driver keeps it for each file.
+  FileNodes nodes;
+  ParseOutcome outcome = Parse(nodes, text, inspect);
+  nodes.discarded.Clear();
+  return outcome;
+}
+
+ParseOutcome Vrml2Test::Parse(FileNodes& nodes, const std::string& text,
                               const std::function<void(SFNodeBase*)>& inspect) {
   ParseOutcome outcome;
   TempFile file(text);
   std::unique_ptr<TextFile> stream = TextFile::Open(file.Path().c_str());
   EXPECT_TRUE(stream);
   if (!stream) return outcome;
+  ParseState parse;
   SFNodeBase* root = nullptr;
   ThreadPool pool(ReadThreadCount());
-  Vrml2Scanner scanner(NodeStack());
+  Vrml2Scanner scanner(parse);
   scanner.Restart(stream.get(), pool);
-  outcome.result = Vrml2Parse(scanner, &root);
+  outcome.result = Vrml2Parse(scanner, nodes, &root);
   scanner.EndScan();
-  EXPECT_EQ(NodeStack().Size(), 0u) << "the parse left nodes open";
+  EXPECT_EQ(parse.nodeStack.Size(), 0u) << "the parse left nodes open";
   outcome.tree = root != nullptr ? DumpTree(root) : "";
   if (inspect) inspect(root);
   // As the read driver disposes of a parse.
-  CurrentPlacedNodes().Clear();
+  nodes.placed.Clear();
   delete root;
-  CurrentPlacedNodes().Clear();
-  CurrentDiscardedNodes().Clear();
+  nodes.placed.Clear();
   outcome.reports = TakeReports();
   return outcome;
 }

@@ -18,6 +18,7 @@
 #include "TreeDump.h"
 
 class SFNodeBase;
+struct FileNodes;
 
 struct ParseOutcome {
   std::int32_t result = -1;
@@ -31,9 +32,13 @@ protected:
   void SetUp() override;
   void TearDown() override;
 
-  // Parses text as a whole VRML 2 file. inspect, if given, sees the root
-  // before it is destroyed.
+  // Parses text as a whole VRML 2 file with state of its own. inspect, if
+  // given, sees the root before it is destroyed.
   ParseOutcome Parse(const std::string& text,
+                     const std::function<void(SFNodeBase*)>& inspect = nullptr);
+  // The same as one file whose bookkeeping is nodes: its PROTOs and dropped
+  // nodes stay there, as a file's do until its read ends.
+  ParseOutcome Parse(FileNodes& nodes, const std::string& text,
                      const std::function<void(SFNodeBase*)>& inspect = nullptr);
 };
 

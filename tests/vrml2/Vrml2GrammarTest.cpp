@@ -6,6 +6,7 @@
 #include <string>
 
 #include "FieldCollection.h"
+#include "FileNodes.h"
 #include "MFBaseRef.h"
 #include "MemoryBudget.h"
 #include "ReportTexts.h"
@@ -332,6 +333,20 @@ TEST_F(Vrml2Statements, UseRefersToTheDefinedNode) {
     ASSERT_EQ(children->Get(1)->GetValueClass(), ValueClass::SFNodeRef);
     EXPECT_EQ(static_cast<SFNodeRef*>(children->Get(1))->GetTarget(), children->Get(0));
   });
+}
+
+// Each file's PROTOs are its own: a file parsed while another's are still
+// kept (an inline file read in the middle of its parent's read) knows none of
+// them, and leaves the other's as they were.
+TEST_F(Vrml2Statements, FilesParsedSideBySideKeepTheirProtosApart) {
+  FileNodes parent;
+  EXPECT_EQ(Parse(parent, Vrml2File("PROTO P [ ] { Box { } }\nP { }")).tree, "Group{children=[Box{}]}");
+  FileNodes inlined;
+  const ParseOutcome outcome = Parse(inlined, Vrml2File("P { }"));
+  EXPECT_EQ(outcome.tree, "Group{children=[Unsupported{}]}");
+  EXPECT_EQ(outcome.reports, NodeReport(2, "P"));
+  EXPECT_NE(parent.protos.TopLevel("P"), nullptr);
+  EXPECT_EQ(inlined.protos.TopLevel("P"), nullptr);
 }
 
 // Each open node takes three entries of the parser's stacks (its type token,

@@ -10,6 +10,7 @@
 #include "ErrorManager.h"
 #include "FieldValues.h"
 #include "ParseStack.h"
+#include "ParseState.h"
 #include "SFNode.h"
 #include "TextFile.h"
 #include "Vrml2Fixture.h"
@@ -70,8 +71,9 @@ protected:
   // withLines adds the line number the scanner holds after each token.
   std::string Scan(const std::string& text, NodeTypeId innermost = NodeTypeId::Null, bool withLines = false) {
     SFNode node(innermost);
-    nodes_.Clear();
-    if (innermost != NodeTypeId::Null) nodes_.Push(&node);
+    ParseStack& open = parse_.nodeStack;
+    open.Clear();
+    if (innermost != NodeTypeId::Null) open.Push(&node);
     TempFile file(text);
     std::unique_ptr<TextFile> stream = TextFile::Open(file.Path().c_str());
     ThreadPool pool(1);  // short texts: no run goes over threads
@@ -85,13 +87,14 @@ protected:
       if (withLines) tokens += "@" + std::to_string(scanner_.Line());
     }
     scanner_.EndScan();
-    nodes_.Clear();
+    open.Clear();
     return tokens;
   }
 
-  // One scanner for the test, restarted for each text as a read's would be.
-  ParseStack nodes_;
-  ::Vrml2Scanner scanner_{nodes_};
+  // One scanner for the test, restarted for each text as a read's would be,
+  // on the test's own parse state.
+  ParseState parse_;
+  ::Vrml2Scanner scanner_{parse_};
 };
 
 struct TokenCase {
@@ -218,6 +221,17 @@ TEST_F(Vrml2Scanning, EveryPrototypeFieldScansAsVrml2FieldTokenSays) {
       EXPECT_EQ(Scan(name, type), kind + "(" + name + ")") << GetVrml2NodeTypeName(type);
     }
   }
+}
+
+// Identifiers are classified against the scanner's own parse: a node open in
+// another parse's stack is no node of this one.
+TEST_F(Vrml2Scanning, ClassifiesAgainstItsOwnParseOnly) {
+  ParseState other;
+  SFNode transform(NodeTypeId::Transform);
+  ASSERT_TRUE(other.nodeStack.Push(&transform));
+  EXPECT_EQ(Scan("translation"), "ID(translation)");
+  EXPECT_EQ(Scan("translation", NodeTypeId::Transform), "SFVec3f_FIELD(translation)");
+  other.nodeStack.Clear();
 }
 
 TEST_F(Vrml2Scanning, FieldNameIsAFieldTokenWhereverItStands) {
