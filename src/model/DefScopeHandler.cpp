@@ -36,14 +36,10 @@ void DefScopeHandler::PopScope() {
 
 bool DefScopeHandler::DefineName(std::string_view name, SFNodeBase* value) {
   if (scopes_.empty() || name.empty()) {
-    DiscardValue(value, Discarded());
+    DiscardValue(value, discarded_);
     return false;
   }
-  return scopes_.back()->AddField(name, value, 0, Discarded());
-}
-
-DiscardedNodes& DefScopeHandler::Discarded() const {
-  return discarded_ != nullptr ? *discarded_ : CurrentDiscardedNodes();
+  return scopes_.back()->AddField(name, value, 0, discarded_);
 }
 
 bool DefScopeHandler::LookupName(std::string_view name, SFNodeBase*& out) const {

@@ -18,9 +18,7 @@ class DefScopeHandler {
 public:
   // What it gives up goes to discarded, which must outlive it (FileNodes
   // declares it first).
-  explicit DefScopeHandler(DiscardedNodes& discarded) : discarded_(&discarded) {}
-  // Gives up into the current file's DiscardedNodes.
-  DefScopeHandler() = default;
+  explicit DefScopeHandler(DiscardedNodes& discarded) : discarded_(discarded) {}
   DefScopeHandler(const DefScopeHandler&) = delete;
   DefScopeHandler& operator=(const DefScopeHandler&) = delete;
   virtual ~DefScopeHandler();
@@ -41,9 +39,7 @@ public:
   std::size_t ScopeCount() const { return scopes_.size(); }
 
 private:
-  DiscardedNodes& Discarded() const;
-
-  DiscardedNodes* discarded_ = nullptr;  // null: the current file's
+  DiscardedNodes& discarded_;
   std::vector<std::unique_ptr<FieldCollection>> scopes_;  // innermost last
 };
 

@@ -11,11 +11,6 @@ MFBaseRef<T>::~MFBaseRef() {
 }
 
 template <class T>
-NodeAdd MFBaseRef<T>::Add(T node) {
-  return Add(node, CurrentPlacedNodes());
-}
-
-template <class T>
 NodeAdd MFBaseRef<T>::Add(T node, PlacedNodeMap& placed) {
   if (node == nullptr) {
     return NodeAdd::AlreadyPlaced;

@@ -36,8 +36,6 @@ public:
   // Reports nothing: a caller given NoMemory still holds the node, and gives
   // it up and reports the lack of memory.
   [[nodiscard]] NodeAdd Add(T node, PlacedNodeMap& placed);
-  // The same with the current file's map.
-  [[nodiscard]] NodeAdd Add(T node);
   std::uint32_t Count() const { return static_cast<std::uint32_t>(elements_.size()); }
   // Index below Count().
   T Get(std::uint32_t index) const { return elements_[index].get(); }

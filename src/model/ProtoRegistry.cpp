@@ -22,9 +22,7 @@ ProtoDeclaration* DeclarationOf(const SFNodeBase* node) {
   return static_cast<ProtoDeclaration*>(node->GetExtension());
 }
 
-ProtoRegistry::ProtoRegistry(DiscardedNodes& discarded) : discarded_(&discarded) {}
-
-ProtoRegistry::ProtoRegistry() = default;
+ProtoRegistry::ProtoRegistry(DiscardedNodes& discarded) : discarded_(discarded) {}
 
 // Declarations now outlive their parse: the defaults go the way Clear sends
 // them, into DiscardedNodes, which outlives this.
@@ -33,10 +31,9 @@ ProtoRegistry::~ProtoRegistry() { Clear(); }
 void ProtoRegistry::Clear() {
   // A default's nodes may be named by references in the tree (a body's USE
   // of a node declared in the interface): they go to DiscardedNodes.
-  DiscardedNodes& discarded = discarded_ != nullptr ? *discarded_ : CurrentDiscardedNodes();
   for (const auto& declaration : declarations_) {
     FieldCollection& fields = declaration->interface;
-    for (std::size_t i = 0; i < fields.Count(); ++i) DiscardValue(fields.TakeValue(i), discarded);
+    for (std::size_t i = 0; i < fields.Count(); ++i) DiscardValue(fields.TakeValue(i), discarded_);
   }
   open_.clear();
   scopes_.clear();

@@ -93,8 +93,6 @@ public:
   // Default values that own nodes are given up into discarded, which must
   // outlive the registry (FileNodes declares it first).
   explicit ProtoRegistry(DiscardedNodes& discarded);
-  // Gives up into the current file's DiscardedNodes.
-  ProtoRegistry();
   ProtoRegistry(const ProtoRegistry&) = delete;
   ProtoRegistry& operator=(const ProtoRegistry&) = delete;
   ~ProtoRegistry();
@@ -139,7 +137,7 @@ public:
 
 private:
   using Scope = std::unordered_map<std::string, ProtoDeclaration*>;
-  DiscardedNodes* discarded_ = nullptr;  // null: the current file's
+  DiscardedNodes& discarded_;
   std::vector<std::unique_ptr<ProtoDeclaration>> declarations_;
   std::vector<Scope> scopes_;  // the file's, then one per open declaration
   std::vector<ProtoDeclaration*> open_;

@@ -54,11 +54,3 @@ Owned<MFNode> AppendFirstToList(FileNodes& nodes, Owned<SFNodeBase> node, Owned<
 Owned<MFNode> AppendToList(FileNodes& nodes, Owned<SFNodeBase> node, Owned<MFNode> list) {
   return AppendNode(nodes, std::move(node), std::move(list), false);
 }
-
-Owned<MFNode> AppendFirstToList(Owned<SFNodeBase> node, Owned<MFNode> list) {
-  return AppendNode(CurrentFileNodes(), std::move(node), std::move(list), true);
-}
-
-Owned<MFNode> AppendToList(Owned<SFNodeBase> node, Owned<MFNode> list) {
-  return AppendNode(CurrentFileNodes(), std::move(node), std::move(list), false);
-}

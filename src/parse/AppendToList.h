@@ -60,17 +60,6 @@ template <class T>
   return AppendValueToList(pools, std::move(value), std::move(list), false);
 }
 
-// The same with the current parse's pools.
-template <class T>
-[[gnu::always_inline]] inline Owned<MFBaseValue<T>> AppendFirstToList(Owned<T> value, Owned<MFBaseValue<T>> list) {
-  return AppendValueToList(CurrentValuePools(), std::move(value), std::move(list), true);
-}
-
-template <class T>
-[[gnu::always_inline]] inline Owned<MFBaseValue<T>> AppendToList(Owned<T> value, Owned<MFBaseValue<T>> list) {
-  return AppendValueToList(CurrentValuePools(), std::move(value), std::move(list), false);
-}
-
 // Runs (NumberRuns.h): the elements an element class makes of a run's
 // numbers, a tuple at a time.
 template <class T>
@@ -173,8 +162,5 @@ Owned<MFBaseValue<T>> AppendRunToList(const NumberRun& run, Owned<MFBaseValue<T>
 // and the list goes on.
 Owned<MFNode> AppendFirstToList(FileNodes& nodes, Owned<SFNodeBase> node, Owned<MFNode> list);
 Owned<MFNode> AppendToList(FileNodes& nodes, Owned<SFNodeBase> node, Owned<MFNode> list);
-// The same in the current file's nodes.
-Owned<MFNode> AppendFirstToList(Owned<SFNodeBase> node, Owned<MFNode> list);
-Owned<MFNode> AppendToList(Owned<SFNodeBase> node, Owned<MFNode> list);
 
 #endif

@@ -31,10 +31,4 @@ template <class Combined, class... Numbers>
   return combined;
 }
 
-// The same with the current parse's pools.
-template <class Combined, class... Numbers>
-[[gnu::always_inline]] inline Owned<Combined> CombineNumbers(Owned<Numbers>... numbers) {
-  return CombineNumbers<Combined>(CurrentValuePools(), std::move(numbers)...);
-}
-
 #endif

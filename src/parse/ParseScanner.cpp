@@ -10,9 +10,6 @@
 ParseScanner::State::State(FlexScanner& flex, NumberRuns::IntegerValue integerValue, ParseState& of)
     : runtime(flex), runs(integerValue), parse(of), nodes(of.nodeStack) {}
 
-ParseScanner::State::State(FlexScanner& flex, NumberRuns::IntegerValue integerValue, const ParseStack& openNodes)
-    : runtime(flex), runs(integerValue), parse(CurrentParse()), nodes(openNodes) {}
-
 ParseScanner::ParseScanner(std::unique_ptr<State> state, FollowToken follow)
     : state_(std::move(state)), follow_(follow) {}
 

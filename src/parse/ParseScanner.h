@@ -29,9 +29,6 @@ public:
     // classified against the top of its node stack, numbers come from its
     // pools.
     State(FlexScanner& flex, NumberRuns::IntegerValue integerValue, ParseState& parse);
-    // Classifies against openNodes, which must outlive the scanner; the
-    // parse is the current one.
-    State(FlexScanner& flex, NumberRuns::IntegerValue integerValue, const ParseStack& openNodes);
     virtual ~State() = default;
     State(const State&) = delete;
     State& operator=(const State&) = delete;
@@ -39,7 +36,7 @@ public:
     FlexScanner& runtime;  // the derived state's
     NumberRuns runs;
     ParseState& parse;
-    const ParseStack& nodes;  // parse.nodeStack unless given apart
+    const ParseStack& nodes;  // parse.nodeStack
     std::int32_t line = 1;
     TypeBase* tokenValue = nullptr;
   };

@@ -20,9 +20,6 @@ ParseScope::ParseScope(ParseState& parse, FileNodes& nodes, SFNodeBase** root, S
   ready_ = Begin(root, stacks);
 }
 
-ParseScope::ParseScope(SFNodeBase** root, Stacks stacks, FlexScanner& scanner)
-    : ParseScope(CurrentParse(), CurrentFileNodes(), root, stacks, scanner) {}
-
 ParseScope::~ParseScope() {
   Forget();
   // The declarations stay until the file's read ends: EXTERNPROTO instances
@@ -71,8 +68,6 @@ std::int32_t ParseScope::Result(std::int32_t grammarResult) const {
 }
 
 void NoteGrammarStop(ParseState& parse, std::int32_t line) { parse.stopLine = line; }
-
-void NoteGrammarStop(std::int32_t line) { NoteGrammarStop(CurrentParse(), line); }
 
 void* AllocateParserStack(std::size_t bytes) {
   void* block = std::malloc(bytes);

@@ -22,8 +22,6 @@ public:
   // *root receives the new root Group, null when it could not be allocated.
   // A failure to begin is reported; Ready() then says false.
   ParseScope(ParseState& parse, FileNodes& nodes, SFNodeBase** root, Stacks stacks, FlexScanner& scanner);
-  // The same with the current file's parse state and nodes.
-  ParseScope(SFNodeBase** root, Stacks stacks, FlexScanner& scanner);
   ~ParseScope();
   ParseScope(const ParseScope&) = delete;
   ParseScope& operator=(const ParseScope&) = delete;
@@ -52,8 +50,6 @@ private:
 // because its nesting filled the parser's stacks (bison's result 2). Kept
 // in parse.stopLine, which ParseScope::Result reports.
 void NoteGrammarStop(ParseState& parse, std::int32_t line);
-// The same in the current parse.
-void NoteGrammarStop(std::int32_t line);
 
 // The grammars' stack allocation (YYMALLOC): malloc that reports when
 // memory runs out, so that the full stack bison then reports is not taken

@@ -11,5 +11,3 @@ void ParseState::Reset() {
 ParseStack& NodeStack() { return CurrentParse().nodeStack; }
 
 ParseStack& GroupStack() { return CurrentParse().groupStack; }
-
-ValuePools& CurrentValuePools() { return CurrentParse().pools; }

@@ -3,8 +3,7 @@
 // pools. The read driver owns one per file and hands it to the scanner
 // (ParseScanner::State) and to ParseScope; the grammar reaches it through
 // its scanner. Until every caller does, it is also made current
-// (ParseBinding), which NodeStack(), GroupStack() and CurrentValuePool()
-// reach.
+// (ParseBinding), which NodeStack() and GroupStack() reach.
 #ifndef TESSARO_PARSESTATE_H
 #define TESSARO_PARSESTATE_H
 

@@ -146,21 +146,6 @@ int ScanBoolToken(ValuePools& pools, const char* text, std::size_t length, std::
   return ScanLiteral<SFBool>(pools, text, length, line, token, kMsgBadBoolean, value);
 }
 
-int ScanInt32Token(const char* text, std::size_t length, std::int32_t line, int token, TypeBase*& value) {
-  return ScanInt32Token(CurrentValuePools(), text, length, line, token, value);
-}
-
-int ScanLongToken(const char* text, std::size_t length, std::int32_t line, int token, TypeBase*& value) {
-  return ScanLongToken(CurrentValuePools(), text, length, line, token, value);
-}
-
-int ScanFloatToken(const char* text, std::size_t length, std::int32_t line, int token, TypeBase*& value) {
-  return ScanFloatToken(CurrentValuePools(), text, length, line, token, value);
-}
-
-int ScanBoolToken(const char* text, std::size_t length, std::int32_t line, int token, TypeBase*& value) {
-  return ScanBoolToken(CurrentValuePools(), text, length, line, token, value);
-}
 
 int ScanStringToken(const char* text, std::size_t length, std::int32_t& line, int token,
                     TypeBase*& value) {

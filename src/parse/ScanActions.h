@@ -27,15 +27,6 @@ int ScanFloatToken(ValuePools& pools, const char* text, std::size_t length, std:
                    TypeBase*& value);
 int ScanBoolToken(ValuePools& pools, const char* text, std::size_t length, std::int32_t line, int token,
                   TypeBase*& value);
-// The same from the current parse's pools.
-int ScanInt32Token(const char* text, std::size_t length, std::int32_t line, int token,
-                   TypeBase*& value);  // SFInt32 (VRML 2)
-int ScanLongToken(const char* text, std::size_t length, std::int32_t line, int token,
-                  TypeBase*& value);  // SFLong (VRML 1)
-int ScanFloatToken(const char* text, std::size_t length, std::int32_t line, int token,
-                   TypeBase*& value);
-int ScanBoolToken(const char* text, std::size_t length, std::int32_t line, int token,
-                  TypeBase*& value);
 // text is the whole lexeme, quotes included; the SFString holds what lies
 // between them, with each backslash that escapes a double quote or a
 // backslash removed (before any other character it stays) and each stand-in

@@ -85,23 +85,5 @@ void RecycleValue(ValuePools& pools, T* object) {
   pools.Get<T>().Recycle(object);
 }
 
-// The pools of the parse in progress (ParseState.cpp).
-ValuePools& CurrentValuePools();
-
-// The pool of the parse in progress.
-template <class T>
-ValuePool<T>& CurrentValuePool() {
-  return CurrentValuePools().Get<T>();
-}
-
-template <class T>
-T* AcquireValue(const T& value) {
-  return CurrentValuePool<T>().Acquire(value);
-}
-
-template <class T>
-void RecycleValue(T* object) {
-  CurrentValuePool<T>().Recycle(object);
-}
 
 #endif

@@ -15,17 +15,15 @@ protected:
     handler.ResetScopes();
     ASSERT_EQ(1, handler.PushScope());
   }
-  void TearDown() override {
-    handler.ResetScopes();
-    CurrentDiscardedNodes().Clear();
-  }
+  void TearDown() override { handler.ResetScopes(); }
 
   SFNodeBase* Lookup(const char* name) {
     SFNodeBase* found = nullptr;
     return handler.LookupName(name, found) ? ResolveNode(found) : nullptr;
   }
 
-  DefScopeHandler& handler = CurrentDefScope();
+  FileNodes file;
+  DefScopeHandler& handler = file.defScope;
 };
 
 TEST_F(DefScopeTest, RedefinitionBindsLaterUsesOnly) {
@@ -67,18 +65,20 @@ TEST_F(DefScopeTest, OnlyTheInnermostScopeIsSearched) {
   EXPECT_EQ(2u, handler.ScopeCount());
 }
 
-// The handler is the file's being read: a file read of its own (an inline
-// file) has its own.
-TEST(DefScopes, EachFileReadHasItsOwnHandler) {
-  DefScopeHandler& outer = CurrentDefScope();
-  {
-    FileNodes inlineFile;
-    const FileNodesBinding binding(inlineFile);
-    EXPECT_EQ(&CurrentDefScope(), &inlineFile.defScope);
-    EXPECT_EQ(&CurrentPlacedNodes(), &inlineFile.placed);
-    EXPECT_EQ(&CurrentDiscardedNodes(), &inlineFile.discarded);
-  }
-  EXPECT_EQ(&CurrentDefScope(), &outer);
+// Each file read (an inline file too) has its own names: a name the main
+// file defines is not found in the inline file's, nor the other way round,
+// while both are open.
+TEST_F(DefScopeTest, EachFileHasItsOwnNames) {
+  FileNodes inlineFile;
+  ASSERT_EQ(1, inlineFile.defScope.PushScope());
+  SFNode box(NodeTypeId::Box);
+  SFNode cone(NodeTypeId::Cone);
+  ASSERT_EQ(1, handler.DefineName("A", new SFNodeRef(&box)));
+  SFNodeBase* found = nullptr;
+  EXPECT_EQ(0, inlineFile.defScope.LookupName("A", found));
+  ASSERT_EQ(1, inlineFile.defScope.DefineName("B", new SFNodeRef(&cone)));
+  EXPECT_EQ(nullptr, Lookup("B"));
+  EXPECT_EQ(&box, Lookup("A"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "CountedNode.h"
 #include "DiscardedNodes.h"
 #include "FieldValues.h"
+#include "FileNodes.h"
 #include "MFBaseRef.h"
 #include "NodeTypeId.h"
 #include "PlacedNodeMap.h"
@@ -21,27 +22,25 @@ namespace {
 
 class NodesTest : public testing::Test {
 protected:
-  void SetUp() override {
-    CurrentPlacedNodes().Clear();
-    CountedNode::live = 0;
-  }
+  void SetUp() override { CountedNode::live = 0; }
   void TearDown() override {
-    CurrentPlacedNodes().Clear();
-    CurrentDiscardedNodes().Clear();
+    nodes_.discarded.Clear();
     EXPECT_EQ(0, CountedNode::live);
   }
+
+  FileNodes nodes_;  // the bookkeeping of the file the test's nodes are in
 };
 
 TEST_F(NodesTest, ReplaceModeKeepsOneEntryAppendModeAddsOne) {
   FieldCollection fields;
-  fields.AddField("radius", new SFFloat(1), 0);
-  fields.AddField("radius", new SFFloat(2), 0);
+  fields.AddField("radius", new SFFloat(1), 0, nodes_.discarded);
+  fields.AddField("radius", new SFFloat(2), 0, nodes_.discarded);
   ASSERT_EQ(1u, fields.Count());
   SFFloat* radius = nullptr;
   ASSERT_EQ(1, fields.GetField("radius", radius));
   EXPECT_EQ(2.0f, radius->Get());
 
-  fields.AddField("radius", new SFFloat(3), 1);
+  fields.AddField("radius", new SFFloat(3), 1, nodes_.discarded);
   EXPECT_EQ(2u, fields.Count());
   ASSERT_EQ(1, fields.GetField("radius", radius));
   EXPECT_EQ(2.0f, radius->Get());
@@ -54,11 +53,12 @@ TEST_F(NodesTest, LargeCollectionsFindTheFirstEntryOfEachName) {
   FieldCollection fields;
   const int count = 5000;
   for (int i = 0; i < count; ++i) {
-    fields.AddField("N" + std::to_string(i), new SFFloat(static_cast<float>(i)), 0);
+    fields.AddField("N" + std::to_string(i), new SFFloat(static_cast<float>(i)), 0, nodes_.discarded);
   }
-  fields.AddField("N7", new SFFloat(-7), 1);       // a second entry: lookups still find the first
-  fields.AddField("N9", new SFFloat(-9), 0);       // replace mode: the first entry takes it
-  fields.AddField("n7", new SFFloat(70), 0);       // another name
+  DiscardedNodes& discarded = nodes_.discarded;
+  fields.AddField("N7", new SFFloat(-7), 1, discarded);  // a second entry: lookups still find the first
+  fields.AddField("N9", new SFFloat(-9), 0, discarded);  // replace mode: the first entry takes it
+  fields.AddField("n7", new SFFloat(70), 0, discarded);  // another name
   ASSERT_EQ(static_cast<std::size_t>(count + 2), fields.Count());
   for (int i = 0; i < count; ++i) {
     SFFloat* value = nullptr;
@@ -72,7 +72,7 @@ TEST_F(NodesTest, LargeCollectionsFindTheFirstEntryOfEachName) {
   EXPECT_EQ(0, fields.FindField("N5000", missing));
   fields.Clear();
   EXPECT_EQ(0, fields.FindField("N1", missing));
-  fields.AddField("N1", new SFFloat(1), 0);
+  fields.AddField("N1", new SFFloat(1), 0, nodes_.discarded);
   EXPECT_EQ(1u, fields.Count());
 }
 
@@ -84,8 +84,11 @@ TEST_F(NodesTest, SharedAndOwnNamesAnswerAlike) {
                                           "a name longer than any string kept inline", "children", ""};
   for (int extra : {0, 40}) {  // 40 more entries: the collection is indexed
     FieldCollection fields;
-    for (std::size_t i = 0; i < names.size(); ++i) fields.AddField(names[i], new SFFloat(static_cast<float>(i)), 0);
-    for (int i = 0; i < extra; ++i) fields.AddField("more" + std::to_string(i), new SFFloat(-1), 0);
+    DiscardedNodes& discarded = nodes_.discarded;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      fields.AddField(names[i], new SFFloat(static_cast<float>(i)), 0, discarded);
+    }
+    for (int i = 0; i < extra; ++i) fields.AddField("more" + std::to_string(i), new SFFloat(-1), 0, discarded);
     ASSERT_EQ(names.size() + static_cast<std::size_t>(extra), fields.Count());
     for (std::size_t i = 0; i < names.size(); ++i) {
       EXPECT_EQ(names[i], fields.GetName(i));
@@ -112,10 +115,10 @@ TEST_F(NodesTest, ANodeKeepsTheNameItIsGiven) {
 
 TEST_F(NodesTest, LookupsAreExactByNameAndClass) {
   FieldCollection fields;
-  fields.AddField("color", new SFColor(1, 0, 0), 1);
-  fields.AddField("empty", nullptr, 1);
-  fields.AddField("node", new SFNode(NodeTypeId::Box), 1);
-  fields.AddField("count", new SFInt32(4), 1);
+  fields.AddField("color", new SFColor(1, 0, 0), 1, nodes_.discarded);
+  fields.AddField("empty", nullptr, 1, nodes_.discarded);
+  fields.AddField("node", new SFNode(NodeTypeId::Box), 1, nodes_.discarded);
+  fields.AddField("count", new SFInt32(4), 1, nodes_.discarded);
 
   SFVec3f* vector = nullptr;
   SFColor* colour = nullptr;
@@ -137,9 +140,9 @@ TEST_F(NodesTest, AddChildCreatesChildrenOnceAndSetsParent) {
   SFNode group(NodeTypeId::Group);
   auto* first = new CountedNode(NodeTypeId::Box);
   auto* second = new CountedNode(NodeTypeId::Sphere);
-  group.AddChild(first);
-  group.AddChild(second);
-  group.AddChild(nullptr);
+  group.AddChild(first, nodes_);
+  group.AddChild(second, nodes_);
+  group.AddChild(nullptr, nodes_);
   MFNode* children = nullptr;
   ASSERT_EQ(1, group.GetFields()->GetField("children", children));
   EXPECT_EQ(1u, group.GetFields()->Count());
@@ -154,15 +157,15 @@ TEST_F(NodesTest, NodePlacedTwiceIsOwnedByItsFirstListOnly) {
   {
     MFNode first;
     MFNode second;
-    ASSERT_EQ(NodeAdd::Taken, first.Add(new CountedNode));
-    EXPECT_EQ(NodeAdd::Taken, first.Add(node));
-    EXPECT_EQ(NodeAdd::AlreadyPlaced, second.Add(node));
-    EXPECT_EQ(NodeAdd::AlreadyPlaced, first.Add(node));
-    EXPECT_EQ(NodeAdd::AlreadyPlaced, first.Add(nullptr));
+    ASSERT_EQ(NodeAdd::Taken, first.Add(new CountedNode, nodes_.placed));
+    EXPECT_EQ(NodeAdd::Taken, first.Add(node, nodes_.placed));
+    EXPECT_EQ(NodeAdd::AlreadyPlaced, second.Add(node, nodes_.placed));
+    EXPECT_EQ(NodeAdd::AlreadyPlaced, first.Add(node, nodes_.placed));
+    EXPECT_EQ(NodeAdd::AlreadyPlaced, first.Add(nullptr, nodes_.placed));
     EXPECT_EQ(2u, first.Count());
     EXPECT_EQ(0u, second.Count());
-    EXPECT_TRUE(CurrentPlacedNodes().Contains(node));
-    EXPECT_EQ(2u, CurrentPlacedNodes().Size());
+    EXPECT_TRUE(nodes_.placed.Contains(node));
+    EXPECT_EQ(2u, nodes_.placed.Size());
   }
   // TearDown checks that each node was destroyed once (ASan the "once").
 }
@@ -171,8 +174,8 @@ TEST_F(NodesTest, AddChildOfAPlacedNodeOnlySetsItsParent) {
   SFNode a(NodeTypeId::Group);
   SFNode b(NodeTypeId::Transform);
   auto* child = new CountedNode;
-  a.AddChild(child);
-  b.AddChild(child);
+  a.AddChild(child, nodes_);
+  b.AddChild(child, nodes_);
   MFNode* children = nullptr;
   ASSERT_EQ(1, b.GetFields()->GetField("children", children));
   EXPECT_EQ(0u, children->Count());
@@ -184,7 +187,7 @@ TEST_F(NodesTest, ReferenceForwardsAndNeverOwns) {
   {
     SFNodeRef ref(target);
     EXPECT_EQ(NodeTypeId::Sphere, ref.GetType());
-    ref.AddField("radius", new SFFloat(4));
+    ref.AddField("radius", new SFFloat(4), nodes_.discarded);
     SFFloat* radius = nullptr;
     ASSERT_EQ(1, target->GetFields()->GetField("radius", radius));
     EXPECT_EQ(4.0f, radius->Get());
@@ -206,13 +209,13 @@ TEST_F(NodesTest, NullReferenceIsAnEmptyNodeOfTypeZero) {
   EXPECT_EQ("", ref.GetName());
   EXPECT_EQ(nullptr, ref.GetParent());
   EXPECT_EQ(0, ref.SetFromText("x"));
-  EXPECT_FALSE(ref.AddField("radius", new SFFloat(1)));  // given up, not leaked
-  ref.AddChild(new CountedNode);                          // kept until the read ends
-  EXPECT_EQ(1u, CurrentDiscardedNodes().Count());
+  EXPECT_FALSE(ref.AddField("radius", new SFFloat(1), nodes_.discarded));  // given up, not leaked
+  ref.AddChild(new CountedNode, nodes_);                          // kept until the read ends
+  EXPECT_EQ(1u, nodes_.discarded.Count());
   FieldCollection* fields = ref.GetFields();
   ASSERT_NE(nullptr, fields);
   EXPECT_TRUE(fields->IsEmpty());
-  fields->AddField("x", new SFFloat(1), 1);
+  fields->AddField("x", new SFFloat(1), 1, nodes_.discarded);
   EXPECT_TRUE(SFNodeRef().GetFields()->IsEmpty());
 }
 
@@ -222,19 +225,19 @@ TEST_F(NodesTest, ReplacedListKeepsItsNodesUntilTheReadEnds) {
   SFNode group(NodeTypeId::Group);
   auto* box = new CountedNode(NodeTypeId::Box);
   auto* first = new MFNode;
-  ASSERT_EQ(NodeAdd::Taken, first->Add(box));
-  group.AddField("children", first);
+  ASSERT_EQ(NodeAdd::Taken, first->Add(box, nodes_.placed));
+  group.AddField("children", first, nodes_.discarded);
   SFNodeRef use(box);
-  group.AddField("children", new MFNode);
+  group.AddField("children", new MFNode, nodes_.discarded);
   EXPECT_EQ(1, CountedNode::live);
   EXPECT_EQ(NodeTypeId::Box, use.GetType());
-  EXPECT_EQ(1u, CurrentDiscardedNodes().Count());
-  CurrentDiscardedNodes().Clear();
+  EXPECT_EQ(1u, nodes_.discarded.Count());
+  nodes_.discarded.Clear();
   EXPECT_EQ(0, CountedNode::live);
 }
 
 TEST_F(NodesTest, DiscardedNodesClearAboveKeepsOlderOnes) {
-  DiscardedNodes& kept = CurrentDiscardedNodes();
+  DiscardedNodes& kept = nodes_.discarded;
   kept.Keep(new CountedNode);
   kept.Keep(nullptr);
   const std::size_t mark = kept.Count();
@@ -243,6 +246,33 @@ TEST_F(NodesTest, DiscardedNodesClearAboveKeepsOlderOnes) {
   kept.ClearAbove(mark);
   EXPECT_EQ(1u, kept.Count());
   EXPECT_EQ(1, CountedNode::live);
+}
+
+// Two files' bookkeeping side by side (a file and its inline file): a node
+// placed in one is not placed in the other, and what one drops stays with
+// it, gone when that file's bookkeeping goes.
+TEST_F(NodesTest, EachFileKeepsItsOwnPlacedAndDroppedNodes) {
+  MFNode list;
+  {
+    FileNodes other;
+    auto* node = new CountedNode;
+    ASSERT_EQ(NodeAdd::Taken, list.Add(node, nodes_.placed));
+    EXPECT_TRUE(nodes_.placed.Contains(node));
+    EXPECT_FALSE(other.placed.Contains(node));
+    EXPECT_EQ(0u, other.placed.Size());
+
+    SFNodeRef empty;
+    empty.AddChild(new CountedNode, other);
+    ProtoDeclaration* declaration = other.protos.Open("P", false);
+    ASSERT_NE(nullptr, declaration);
+    declaration->interface.AddField("node", new CountedNode, 1, other.discarded);
+    other.protos.Close();
+    other.protos.Clear();
+    EXPECT_EQ(2u, other.discarded.Count());
+    EXPECT_EQ(0u, nodes_.discarded.Count());
+    EXPECT_EQ(3, CountedNode::live);
+  }
+  EXPECT_EQ(1, CountedNode::live);  // the one in list
 }
 
 // Children lists and node-valued fields, each 100,000 levels deep: deleting
@@ -255,21 +285,21 @@ TEST_F(NodesTest, DeepTreesAreDestroyedIteratively) {
     for (int i = 0; i < kDepth; ++i) {
       auto* child = new CountedNode(NodeTypeId::Transform);
       if (viaChildren) {
-        parent->AddChild(child);
+        parent->AddChild(child, nodes_);
       } else {
-        parent->AddField("geometry", child);
+        parent->AddField("geometry", child, nodes_.discarded);
       }
       parent = child;
     }
     EXPECT_EQ(kDepth + 1, CountedNode::live);
     delete root;
     EXPECT_EQ(0, CountedNode::live);
-    CurrentPlacedNodes().Clear();
+    nodes_.placed.Clear();
   }
 }
 
 TEST_F(NodesTest, PlacedNodeMapGrowsAndClears) {
-  PlacedNodeMap& map = CurrentPlacedNodes();
+  PlacedNodeMap& map = nodes_.placed;
   std::vector<std::unique_ptr<SFNode>> nodes;
   nodes.reserve(5000);
   for (int i = 0; i < 5000; ++i) {
@@ -294,7 +324,7 @@ TEST_F(NodesTest, PlacedNodeMapGrowsAndClears) {
 // Membership is a mark in the node: emptying the map forgets every node at
 // once, and nodes placed again after it count afresh.
 TEST_F(NodesTest, PlacedNodeMapStartsAfreshAfterEachClear) {
-  PlacedNodeMap& map = CurrentPlacedNodes();
+  PlacedNodeMap& map = nodes_.placed;
   SFNode a(NodeTypeId::Box), b(NodeTypeId::Box);
   for (int round = 0; round < 3; ++round) {
     SCOPED_TRACE(round);

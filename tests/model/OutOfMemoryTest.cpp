@@ -15,10 +15,10 @@
 #include "ErrorManager.h"
 #include "FailingAllocator.h"
 #include "FieldValues.h"
+#include "FileNodes.h"
 #include "MemoryBudget.h"
 #include "MFBaseRef.h"
 #include "ParseStack.h"
-#include "PlacedNodeMap.h"
 #include "PrototypeTable.h"
 #include "SFNode.h"
 #include "SFNodeRef.h"
@@ -29,11 +29,7 @@ namespace {
 
 class OutOfMemoryTest : public testing::Test {
 protected:
-  void TearDown() override {
-    CurrentDefScope().ResetScopes();
-    CurrentPlacedNodes().Clear();
-    CurrentDiscardedNodes().Clear();
-  }
+  FileNodes nodes_;  // the bookkeeping of the file the test's nodes are in
 };
 
 // Each collection of a table as text.
@@ -101,7 +97,7 @@ TEST(PrototypeTableDeathTest, FirstUsesWithoutMemoryLeaveNoTable) {
 #endif
 
 TEST_F(OutOfMemoryTest, PushScopeFailsAndDefinitionsThenFail) {
-  DefScopeHandler& handler = CurrentDefScope();
+  DefScopeHandler& handler = nodes_.defScope;
   handler.ResetScopes();
   {
     const failing_allocator::Arming armed(0);
@@ -127,10 +123,10 @@ TEST_F(OutOfMemoryTest, AddChildWithoutMemoryLeavesTheNodeUnchanged) {
     auto* child = new SFNode(NodeTypeId::Box);
     {
       const failing_allocator::Arming armed(position);  // the list, then the field entry
-      group.AddChild(child);
+      group.AddChild(child, nodes_);
     }
     EXPECT_TRUE(group.GetFields()->IsEmpty()) << position;
-    EXPECT_EQ(static_cast<std::size_t>(position + 1), CurrentDiscardedNodes().Count());
+    EXPECT_EQ(static_cast<std::size_t>(position + 1), nodes_.discarded.Count());
   }
 }
 
@@ -150,27 +146,27 @@ TEST_F(OutOfMemoryTest, ListsReportFailedGrowth) {
   EXPECT_EQ(0u, stack.Size());
 
   MFNode nodes;
-  CurrentPlacedNodes().Clear();
+  nodes_.placed.Clear();
   auto* node = new SFNode(NodeTypeId::Box);
-  CurrentPlacedNodes().Clear();
+  nodes_.placed.Clear();
   {
     const failing_allocator::Arming armed(0);
-    EXPECT_EQ(NodeAdd::NoMemory, nodes.Add(node));  // the list cannot grow
+    EXPECT_EQ(NodeAdd::NoMemory, nodes.Add(node, nodes_.placed));  // the list cannot grow
   }
   EXPECT_EQ(0u, nodes.Count());
-  EXPECT_EQ(0u, CurrentDiscardedNodes().Count());  // still the caller's
-  EXPECT_EQ(NodeAdd::AlreadyPlaced, nodes.Add(node));  // recorded: never placed later
+  EXPECT_EQ(0u, nodes_.discarded.Count());  // still the caller's
+  EXPECT_EQ(NodeAdd::AlreadyPlaced, nodes.Add(node, nodes_.placed));  // recorded: never placed later
   delete node;
 }
 
 TEST_F(OutOfMemoryTest, AddChildWhoseListCannotGrowKeepsTheChildAlive) {
   SFNode group(NodeTypeId::Group);
-  group.AddChild(new SFNode(NodeTypeId::Sphere));
+  group.AddChild(new SFNode(NodeTypeId::Sphere), nodes_);
   auto* child = new SFNode(NodeTypeId::Box);
   TheErrorManager().ClearReports();
   {
     const failing_allocator::Arming armed(0);  // the children list's growth
-    group.AddChild(child);
+    group.AddChild(child, nodes_);
   }
   std::string reports;
   TheErrorManager().BuildReportText(reports);
@@ -179,7 +175,7 @@ TEST_F(OutOfMemoryTest, AddChildWhoseListCannotGrowKeepsTheChildAlive) {
   MFNode* children = nullptr;
   ASSERT_EQ(1, group.GetFields()->GetField("children", children));
   EXPECT_EQ(1u, children->Count());
-  EXPECT_EQ(1u, CurrentDiscardedNodes().Count());  // destroyed once, when the read ends
+  EXPECT_EQ(1u, nodes_.discarded.Count());  // destroyed once, when the read ends
   EXPECT_EQ(&group, child->GetParent());
 }
 

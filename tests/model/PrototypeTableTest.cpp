@@ -7,6 +7,7 @@
 #include <string>
 #include <thread>
 
+#include "DiscardedNodes.h"
 #include "FieldValues.h"
 #include "MFBaseRef.h"
 #include "PrototypeTable.h"
@@ -153,12 +154,13 @@ TEST(PrototypeTableTest, OwnFieldThenDefaultThroughReferences) {
   SFFloat* radius = nullptr;
   ASSERT_EQ(1, GetFieldOrDefault(&use, "radius", radius));
   EXPECT_EQ(1.0f, radius->Get());
-  sphere.AddField("radius", new SFFloat(3));
+  DiscardedNodes discarded;
+  sphere.AddField("radius", new SFFloat(3), discarded);
   ASSERT_EQ(1, GetFieldOrDefault(&use, "radius", radius));
   EXPECT_EQ(3.0f, radius->Get());
 
   // A field of the wrong class in the node falls back to the default.
-  sphere.AddField("radius", new SFInt32(5));
+  sphere.AddField("radius", new SFInt32(5), discarded);
   ASSERT_EQ(1, GetFieldOrDefault(&use, "radius", radius));
   EXPECT_EQ(1.0f, radius->Get());
 

@@ -8,7 +8,8 @@
 
 #include "CharacterSource.h"
 #include "TextFile.h"
-#include "Vrml2Fixture.h"
+#include "CaseName.h"
+#include "ScratchDir.h"
 
 namespace {
 

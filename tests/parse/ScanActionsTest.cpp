@@ -8,11 +8,12 @@
 
 #include "FieldValues.h"
 #include "IdentifierClassifier.h"
-#include "ParseStack.h"
 #include "ScanActions.h"
+#include "ValuePool.h"
 #include "SFNode.h"
 #include "ReportTexts.h"
-#include "Vrml2Fixture.h"
+#include "TreeDump.h"
+#include "ParseStateFixture.h"
 
 namespace {
 
@@ -34,47 +35,61 @@ protected:
   bool IsNodeType(const std::string& name) const override { return name == "Box" || name == "size"; }
 };
 
-using ScanActions = Vrml2Test;
+using ScanActions = ParseStateTest;
 
 TEST_F(ScanActions, IdentifierIsFieldThenNodeTypeThenName) {
   const BoxClassifier classifier;
   SFNode box(NodeTypeId::Box);
-  NodeStack().Clear();
-  const auto scan = [&classifier](const std::string& text) {
+  const auto scan = [&](const std::string& text) {
     TypeBase* value = nullptr;
-    const int token = ScanIdentifierToken(text.data(), text.size(), 1, classifier, NodeStack().Top(), value);
+    const int token = ScanIdentifierToken(text.data(), text.size(), 1, classifier, parse_.nodeStack.Top(), value);
     EXPECT_EQ(DumpValue(value), "String(\"" + text + "\")");
     delete value;
     return token;
   };
   EXPECT_EQ(scan("size"), kNodeType);  // no node open
-  NodeStack().Push(&box);
+  parse_.nodeStack.Push(&box);
   EXPECT_EQ(scan("size"), kField);
   EXPECT_EQ(scan("Box"), kNodeType);
   EXPECT_EQ(scan("other"), kId);
-  NodeStack().Clear();
 }
 
 TEST_F(ScanActions, LiteralsAndTheirRejections) {
   TypeBase* value = nullptr;
-  EXPECT_EQ(ScanFloatToken("2.5", 3, 4, 77, value), 77);
+  EXPECT_EQ(ScanFloatToken(parse_.pools, "2.5", 3, 4, 77, value), 77);
   EXPECT_EQ(DumpValue(value), "Float(2.5)");
   delete value;
-  EXPECT_EQ(ScanLongToken("010", 3, 4, 78, value), 78);  // VRML 1's octal
+  EXPECT_EQ(ScanLongToken(parse_.pools, "010", 3, 4, 78, value), 78);  // VRML 1's octal
   EXPECT_EQ(value->GetValueClass(), ValueClass::SFLong);
   EXPECT_EQ(static_cast<SFLong*>(value)->Get(), 8);
   delete value;
-  EXPECT_EQ(ScanBoolToken("TRUE", 4, 4, 79, value), 79);
+  EXPECT_EQ(ScanBoolToken(parse_.pools, "TRUE", 4, 4, 79, value), 79);
   EXPECT_EQ(DumpValue(value), "Bool(TRUE)");
   delete value;
   EXPECT_EQ(TakeReports(), "");
 
   const std::string tooLong(51, '1');
-  EXPECT_EQ(ScanInt32Token(tooLong.data(), tooLong.size(), 9, 80, value), 0);
+  EXPECT_EQ(ScanInt32Token(parse_.pools, tooLong.data(), tooLong.size(), 9, 80, value), 0);
   EXPECT_EQ(value, nullptr);
-  EXPECT_EQ(ScanBoolToken("TRUEX", 5, 10, 81, value), 0);
+  EXPECT_EQ(ScanBoolToken(parse_.pools, "TRUEX", 5, 10, 81, value), 0);
   EXPECT_EQ(TakeReports(),
             report::AtLine(9, kMsgBadInteger) + report::AtLine(10, kMsgBadBoolean));
+}
+
+// Each parse has its pools: a number is made from the pool of the parse
+// that scans it, never from another parse's.
+TEST_F(ScanActions, NumbersComeFromTheirParsesPools) {
+  ParseState other;
+  auto* const recycled = new SFFloat(0);
+  RecycleValue(other.pools, recycled);
+  TypeBase* value = nullptr;
+  ASSERT_EQ(ScanFloatToken(parse_.pools, "1", 1, 1, 77, value), 77);
+  EXPECT_NE(value, recycled);
+  RecycleValue(parse_.pools, static_cast<SFFloat*>(value));
+  ASSERT_EQ(ScanFloatToken(other.pools, "2", 1, 1, 77, value), 77);
+  EXPECT_EQ(value, recycled);
+  EXPECT_EQ(DumpValue(value), "Float(2)");
+  delete value;
 }
 
 TEST_F(ScanActions, StringDropsItsQuotesAndCountsItsLines) {

@@ -135,7 +135,6 @@ private:
       ThreadPool pool(1);
       QD3DTraverser traverser(tree, this, pool);
       traverser.Traverse(&displayGroup, &lightGroup);
-      CurrentPlacedNodes().Clear();
       delete tree;
     }
   }

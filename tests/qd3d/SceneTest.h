@@ -15,12 +15,11 @@
 #include <utility>
 #include <vector>
 
-#include "DiscardedNodes.h"
 #include "ErrorManager.h"
 #include "FieldValues.h"
+#include "FileNodes.h"
 #include "MFBaseRef.h"
 #include "Parallel.h"
-#include "PlacedNodeMap.h"
 #include "PrototypeTable.h"
 #include "QD3D.h"
 #include "QD3DTraverser.h"
@@ -72,11 +71,21 @@ inline TypeBase* Colors(std::initializer_list<Xyz> values) {
 
 using Fields = std::vector<std::pair<const char*, TypeBase*>>;
 
+// The bookkeeping of the trees built by hand, as of one file. Never emptied:
+// a node's placement is a mark in the node itself, so each test's new nodes
+// start unplaced, and the nodes kept for a drop (out of memory only) live
+// as long as the process.
+inline FileNodes& HandBuiltNodes() {
+  static FileNodes nodes;
+  return nodes;
+}
+
 inline SFNode* Node(NodeTypeId type, const Fields& fields = {},
                     std::initializer_list<SFNodeBase*> children = {}) {
   auto* node = new SFNode(type);
-  for (const auto& field : fields) node->AddField(field.first, field.second);
-  for (SFNodeBase* child : children) node->AddChild(child);
+  FileNodes& nodes = HandBuiltNodes();
+  for (const auto& field : fields) node->AddField(field.first, field.second, nodes.discarded);
+  for (SFNodeBase* child : children) node->AddChild(child, nodes);
   return node;
 }
 inline SFNode* NullNode() { return new SFNode(NodeTypeId::Null); }
@@ -186,10 +195,7 @@ protected:
 
 private:
   void DisposeOfTree() {
-    CurrentPlacedNodes().Clear();
     root_.reset();
-    CurrentPlacedNodes().Clear();
-    CurrentDiscardedNodes().Clear();
     traverser_.reset();
   }
 

@@ -269,7 +269,6 @@ TEST_F(TraverserTest, RefusesMissingOrWrongGroupsWithoutTouchingThem) {
     EXPECT_EQ(Reports(), expected);
     EXPECT_EQ(Dump(), "display group, 0 objects\nlight group, 1 object\n  ambient light on brightness 1 color (1 1 1)\n");
   }
-  CurrentPlacedNodes().Clear();
   delete root;
 }
 
