@@ -56,8 +56,8 @@ std::string Locate(ReadChain& chain, const std::string& file, const std::string&
 
 // The PROTO of the file named name, or its first PROTO when name is empty.
 const ProtoDeclaration* FindProto(FileRead& file, const std::string& name) {
-  const FileRead::Binding bound(file);
-  const ProtoDeclaration* found = name.empty() ? CurrentProtos().FirstProto() : CurrentProtos().TopLevel(name);
+  const ProtoRegistry& protos = file.Nodes().protos;
+  const ProtoDeclaration* found = name.empty() ? protos.FirstProto() : protos.TopLevel(name);
   // One cut off by a syntax error is no PROTO.
   return found != nullptr && !found->external && !found->open ? found : nullptr;
 }
@@ -200,11 +200,8 @@ private:
     if (!file) {
       file = ParseFileOnly(context_, path, VrmlVersion::Vrml2, context_.chain.ReportName(path));
       if (!file) return nullptr;
-      {
-        const FileRead::Binding bound(*file);
-        CurrentProtos().SetSourceFile(path);
-        CurrentProtos().SetReportName(file->reportName);
-      }
+      file->Nodes().protos.SetSourceFile(path);
+      file->Nodes().protos.SetReportName(file->reportName);
       if (identity) context_.protoFiles.emplace(*identity, file);
     }
     if (std::find(read_.protoFiles.begin(), read_.protoFiles.end(), file) == read_.protoFiles.end()) {
@@ -225,9 +222,10 @@ void ExpandExternProtos(ReadContext& context, FileRead& read, const std::string&
   const FileRead::Binding bound(read);
   try {
     // A file without EXTERNPROTOs costs no walk.
-    if (!CurrentProtos().HasExternal()) return;
-    CurrentProtos().SetSourceFile(path);
-    CurrentProtos().SetReportName(read.reportName);
+    ProtoRegistry& protos = read.Nodes().protos;
+    if (!protos.HasExternal()) return;
+    protos.SetSourceFile(path);
+    protos.SetReportName(read.reportName);
     ExternExpansion(context, read).Run(read.root.get());
   } catch (const std::bad_alloc&) {
     ReportOutOfMemory();

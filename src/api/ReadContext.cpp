@@ -1,14 +1,12 @@
 // The ends of a read and of a file's read. FileRead's: everything that points
 // into the tree goes before the tree, and the tree before the traverser, to
 // whose default nodes it may refer. The nodes the grammar dropped go last,
-// once nothing can refer to them. Node destruction consults the file's
-// bookkeeping, so the file's state is current meanwhile.
+// once nothing can refer to them.
 #include "ReadContext.h"
 
 #include "SFNodeBase.h"
 
 FileRead::~FileRead() {
-  const Binding bound(*this);
   parse_.Reset();
   nodes_.defScope.ResetScopes();
   nodes_.placed.Clear();
@@ -24,8 +22,4 @@ void ReadContext::ForgetInlineFiles() {
   protoFiles.clear();
 }
 
-ReadContext::~ReadContext() {
-  ForgetInlineFiles();
-  nodes_.placed.Clear();
-  nodes_.discarded.Clear();
-}
+ReadContext::~ReadContext() { ForgetInlineFiles(); }

@@ -1,9 +1,8 @@
 // ReadContext: the state of one VRMLRead, owned by the read driver and handed
-// down its calls: the read's threads, the inline chain, the read mode, the fonts and the inline files
-// parsed so far, and (FileRead) the part each file of the read has to
-// itself, main file and inline files alike. Lower layers reach their part of
-// the current file through one accessor each (CurrentFileNodes,
-// CurrentParse), which a FileRead::Binding binds for its lifetime.
+// down its calls: the read's threads, the inline chain, the read mode, the
+// fonts and the inline files parsed so far; and (FileRead) the part each file
+// of the read has to itself, main file and inline files alike, which the
+// driver hands to the file's scanner, grammar and traverser.
 #ifndef TESSARO_READCONTEXT_H
 #define TESSARO_READCONTEXT_H
 
@@ -30,9 +29,8 @@ class SFNodeBase;
 
 // One file's read: its tree, its traverser, and its parts of the lower
 // layers' state. An inline file's outlives its first traversal (it is
-// traversed again for each instance), so the state is made current only while
-// it is worked on: parsed, traversed, or emptied. Destroying it is the one
-// place where a file's read state is emptied.
+// traversed again for each instance). Destroying it is the one place where a
+// file's read state is emptied.
 class FileRead {
 public:
   FileRead() = default;
@@ -40,17 +38,13 @@ public:
   FileRead(const FileRead&) = delete;
   FileRead& operator=(const FileRead&) = delete;
 
-  // The file's state current for the binding's lifetime, its reports named
-  // after it.
+  // The file's reports named after it for the binding's lifetime.
   class Binding {
   public:
-    explicit Binding(FileRead& read)
-        : file_(read.reportName), nodes_(read.nodes_), parse_(read.parse_) {}
+    explicit Binding(FileRead& read) : file_(read.reportName) {}
 
   private:
     ReportFileBinding file_;
-    FileNodesBinding nodes_;
-    ParseBinding parse_;
   };
 
   // The EXTERNPROTO files whose bodies the tree copied (ExternProtoFiles.h):
@@ -75,8 +69,6 @@ private:
   Vrml1ParseState vrml1_;
 };
 
-// What the read drops outside any file is kept in its own bookkeeping,
-// bound from construction to destruction, and destroyed with it.
 class ReadContext {
 public:
   // The read's passes go over up to threads threads (ThreadPool); by default
@@ -120,8 +112,6 @@ public:
 
 private:
   ReadMode mode_;
-  FileNodes nodes_;
-  FileNodesBinding nodesBinding_{nodes_};
 };
 
 #endif

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "DiscardedNodes.h"
-#include "FileNodes.h"
 #include "SFNodeBase.h"
 
 DefScopeHandler::~DefScopeHandler() {
@@ -49,4 +48,3 @@ bool DefScopeHandler::LookupName(std::string_view name, SFNodeBase*& out) const 
   return scopes_.back()->GetField(name, out);
 }
 
-DefScopeHandler& CurrentDefScope() { return CurrentFileNodes().defScope; }

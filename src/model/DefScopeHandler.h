@@ -43,7 +43,4 @@ private:
   std::vector<std::unique_ptr<FieldCollection>> scopes_;  // innermost last
 };
 
-// The DEF names of the file being read (FileNodes.h).
-DefScopeHandler& CurrentDefScope();
-
 #endif

@@ -4,11 +4,9 @@
 #include <new>
 #include <utility>
 
-#include "FileNodes.h"
 #include "MFBaseRef.h"
 #include "SFNodeBase.h"
 
-DiscardedNodes& CurrentDiscardedNodes() { return CurrentFileNodes().discarded; }
 
 DiscardedNodes::DiscardedNodes() { MakeRoom(); }
 
@@ -79,5 +77,3 @@ void DiscardValue(TypeBase* value, DiscardedNodes& into) {
       return;
   }
 }
-
-void DiscardValue(TypeBase* value) { DiscardValue(value, CurrentDiscardedNodes()); }

@@ -42,10 +42,5 @@ private:
 // Gives up a value that was handed over but is not stored: a node, or a node
 // list's nodes, go to into; anything else is destroyed.
 void DiscardValue(TypeBase* value, DiscardedNodes& into);
-// The same into the current file's DiscardedNodes.
-void DiscardValue(TypeBase* value);
-
-// The nodes the file being read dropped (FileNodes.h).
-DiscardedNodes& CurrentDiscardedNodes();
 
 #endif

@@ -138,10 +138,6 @@ void FieldCollection::IndexNewEntry() {
   }
 }
 
-bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend) {
-  return AddField(name, value, alwaysAppend, CurrentDiscardedNodes());
-}
-
 bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend,
                                DiscardedNodes& discarded) {
   if (alwaysAppend == 0) {
@@ -156,6 +152,14 @@ bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int3
       return true;
     }
   }
+  if (!AppendField(name, value)) {
+    DiscardValue(value, discarded);
+    return false;
+  }
+  return true;
+}
+
+bool FieldCollection::AppendField(std::string_view name, TypeBase* value) {
   const std::string* shared = nullptr;
   std::string* own = nullptr;
   try {
@@ -164,7 +168,6 @@ bool FieldCollection::AddField(std::string_view name, TypeBase* value, std::int3
     entries_.emplace_back();
   } catch (const std::bad_alloc&) {
     delete own;
-    DiscardValue(value, discarded);
     return false;
   }
   entries_.back().name = shared != nullptr ? shared : own;

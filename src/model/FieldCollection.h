@@ -33,8 +33,10 @@ public:
   // binding made inside it stays valid until the read ends. False when
   // memory ran out; the value is then given up the same way.
   bool AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend, DiscardedNodes& discarded);
-  // The same, giving up into the current file's DiscardedNodes.
-  bool AddField(std::string_view name, TypeBase* value, std::int32_t alwaysAppend);
+  // A new entry holding value, which it then owns; false when memory ran
+  // out, value still the caller's. Gives nothing up, so needs no file's
+  // DiscardedNodes: for collections no file's parse fills.
+  bool AppendField(std::string_view name, TypeBase* value);
 
   // 1 and the value of the first entry of that name when that value is not
   // null; 0 otherwise (out unchanged).

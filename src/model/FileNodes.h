@@ -12,7 +12,6 @@
 #include "DiscardedNodes.h"
 #include "PlacedNodeMap.h"
 #include "ProtoRegistry.h"
-#include "ScopedCurrent.h"
 
 struct FileNodes {
   // Declared first, destroyed last: destroying the others may drop nodes here.
@@ -22,10 +21,5 @@ struct FileNodes {
   PlacedNodeMap placed;
   DefScopeHandler defScope{discarded};
 };
-
-using FileNodesBinding = ScopedCurrent<FileNodes>;
-
-// The bookkeeping of the file being read.
-inline FileNodes& CurrentFileNodes() { return FileNodesBinding::Get(); }
 
 #endif

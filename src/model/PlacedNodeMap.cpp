@@ -5,7 +5,6 @@
 
 #include <atomic>
 
-#include "FileNodes.h"
 #include "SFNodeBase.h"
 
 namespace {
@@ -23,7 +22,6 @@ std::uint32_t NextGeneration() {
 
 }  // namespace
 
-PlacedNodeMap& CurrentPlacedNodes() { return CurrentFileNodes().placed; }
 
 PlacedNodeMap::PlacedNodeMap() : generation_(NextGeneration()) {}
 

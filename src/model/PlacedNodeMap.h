@@ -30,7 +30,4 @@ private:
   std::size_t size_ = 0;
 };
 
-// The map of the file being read (FileNodes.h).
-PlacedNodeMap& CurrentPlacedNodes();
-
 #endif

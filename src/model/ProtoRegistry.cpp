@@ -4,7 +4,6 @@
 #include <algorithm>
 
 #include "DiscardedNodes.h"
-#include "FileNodes.h"
 #include "MFBaseValue.h"
 
 ProtoInstanceNode::ProtoInstanceNode(ProtoDeclaration& declaration, std::int32_t line, bool reportUnresolved)
@@ -104,4 +103,3 @@ bool ProtoRegistry::TakeClone() {
   return true;
 }
 
-ProtoRegistry& CurrentProtos() { return CurrentFileNodes().protos; }

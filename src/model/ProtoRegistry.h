@@ -148,7 +148,4 @@ private:
   bool hasExternal_ = false;
 };
 
-// The declarations of the file being read (FileNodes.h).
-ProtoRegistry& CurrentProtos();
-
 #endif

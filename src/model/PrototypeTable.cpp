@@ -110,13 +110,11 @@ private:
   FieldCollection* types_;
 };
 
-// The entry is appended empty, then given its value in replace mode, which
-// allocates nothing: a failed append has no default to give up (AddField
-// would hand a node to the discarded nodes of whatever file is being read).
+// Appended: a new entry replaces nothing, so the table needs no file's
+// discarded nodes, and a failed append leaves the default with its handle.
 void Builder::Add(NodeTypeId type, const char* name, Default value) {
-  FieldCollection& fields = types_[static_cast<std::size_t>(type)];
-  if (!fields.AddField(name, nullptr, 1)) throw std::bad_alloc();
-  fields.AddField(name, value.release(), 0);
+  if (!types_[static_cast<std::size_t>(type)].AppendField(name, value.get())) throw std::bad_alloc();
+  value.release();
 }
 
 void Builder::Groups() {

@@ -5,12 +5,6 @@
 #include "FileNodes.h"
 #include "SFNodeRef.h"
 
-void SFNodeBase::AddChild(SFNodeBase* child) { AddChild(child, CurrentFileNodes()); }
-
-bool SFNodeBase::AddField(std::string_view name, TypeBase* value) {
-  return AddField(name, value, CurrentDiscardedNodes());
-}
-
 bool SFNodeBase::ConvertText(const char*, std::size_t) {
   return false;
 }

@@ -30,16 +30,12 @@ public:
   // is not placed, is kept by nodes.discarded, and insufficient memory is
   // reported.
   virtual void AddChild(SFNodeBase* child, FileNodes& nodes) = 0;
-  // The same in the current file's nodes.
-  void AddChild(SFNodeBase* child);
   virtual void SetParent(SFNodeBase* parent) = 0;
   virtual SFNodeBase* GetParent() const = 0;
   // Replace mode of FieldCollection::AddField; takes ownership of value in
   // every case (false when it could not be stored and was given up into
   // discarded, as is a value it replaces).
   virtual bool AddField(std::string_view name, TypeBase* value, DiscardedNodes& discarded) = 0;
-  // The same, giving up into the current file's DiscardedNodes.
-  bool AddField(std::string_view name, TypeBase* value);
   // Never null.
   virtual FieldCollection* GetFields() = 0;
   // Reserved for node kinds that carry data beyond fields; null for all.

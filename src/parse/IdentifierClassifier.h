@@ -17,7 +17,7 @@ public:
   IdentifierClassifier(const IdentifierClassifier&) = delete;
   IdentifierClassifier& operator=(const IdentifierClassifier&) = delete;
 
-  // The token code of name, with innermost the top of NodeStack (null when
+  // The token code of name, with innermost the top of the parse's node stack (null when
   // no node is open). A version whose tables answer all three questions in
   // one look-up may override it, keeping the order.
   virtual int Classify(SFNodeBase* innermost, const std::string& name) const;

@@ -4,9 +4,10 @@
 // Own as it hands it on, and puts a returned handle back with OnStack.
 // A handle dropped without being stored gives its value up the way of
 // DiscardValue: nodes, and the nodes of a node list, stay alive in the
-// DiscardedNodes the handle names (Own(slot, discarded); without one, the
-// current file's) until the read ends (a DEF name may still refer to them);
-// any other value is destroyed.
+// DiscardedNodes the handle names (Own(slot, discarded)) until the read ends
+// (a DEF name may still refer to them); any other value is destroyed. A
+// handle that names none holds a value no name can refer to (a VRML 1 field
+// value, a list being built), which is destroyed.
 #ifndef TESSARO_OWNEDVALUE_H
 #define TESSARO_OWNEDVALUE_H
 
@@ -15,6 +16,7 @@
 
 #include "DiscardedNodes.h"
 #include "TypeBase.h"
+#include "ValueDestruction.h"
 
 struct DiscardOnDrop {
   DiscardOnDrop() = default;
@@ -31,14 +33,14 @@ struct DiscardOnDrop {
       if (discarded != nullptr) {
         DiscardValue(value, *discarded);
       } else {
-        DiscardValue(value);
+        DestroyValue(value);
       }
     } else {
       delete value;
     }
   }
 
-  // Where a dropped node goes; null: the current file's DiscardedNodes.
+  // Where a dropped node goes; null: nowhere, as no name can refer to it.
   DiscardedNodes* discarded = nullptr;
 };
 

@@ -1,6 +1,6 @@
 // ParseStack. Storage grows by whole
 // blocks of 1024 entries, doubling, so that a long run of VRML 1 transforms
-// (one GroupStack entry each) costs linear time.
+// (one group stack entry each) costs linear time.
 #include "ParseStack.h"
 
 #include <new>

@@ -1,7 +1,7 @@
 // ParseStack: a stack of node pointers that records where a parse stands.
-// NodeStack() holds the nodes whose body is open (the scanners classify field
-// names against its top); GroupStack() the VRML 1 groups that receive newly
-// opened nodes. The stacks never own, create or destroy a node.
+// A parse's node stack holds the nodes whose body is open (the scanners
+// classify field names against its top); its group stack the VRML 1 groups
+// that receive newly opened nodes (ParseState.h). The stacks never own, create or destroy a node.
 #ifndef TESSARO_PARSESTACK_H
 #define TESSARO_PARSESTACK_H
 
@@ -35,9 +35,5 @@ public:
 private:
   std::vector<SFNodeBase*> entries_;
 };
-
-// The stacks of the parse in progress (ParseState.h).
-ParseStack& NodeStack();
-ParseStack& GroupStack();
 
 #endif

@@ -1,4 +1,4 @@
-// The current parse's state and the accessors that forward to it.
+// Forgetting where a parse stood.
 #include "ParseState.h"
 
 void ParseState::Reset() {
@@ -7,7 +7,3 @@ void ParseState::Reset() {
   root = nullptr;
   stopLine.reset();
 }
-
-ParseStack& NodeStack() { return CurrentParse().nodeStack; }
-
-ParseStack& GroupStack() { return CurrentParse().groupStack; }

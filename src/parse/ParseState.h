@@ -2,8 +2,7 @@
 // node and group stacks, the root Group the grammar adds to, and the value
 // pools. The read driver owns one per file and hands it to the scanner
 // (ParseScanner::State) and to ParseScope; the grammar reaches it through
-// its scanner. Until every caller does, it is also made current
-// (ParseBinding), which NodeStack() and GroupStack() reach.
+// its scanner.
 #ifndef TESSARO_PARSESTATE_H
 #define TESSARO_PARSESTATE_H
 
@@ -11,7 +10,6 @@
 #include <optional>
 
 #include "ParseStack.h"
-#include "ScopedCurrent.h"
 #include "ValuePool.h"
 
 class SFNodeBase;
@@ -30,10 +28,5 @@ struct ParseState {
   // Forgets where the parse stood; the tree and the pools stay.
   void Reset();
 };
-
-using ParseBinding = ScopedCurrent<ParseState>;
-
-// The parse of the file being read.
-inline ParseState& CurrentParse() { return ParseBinding::Get(); }
 
 #endif

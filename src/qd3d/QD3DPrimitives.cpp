@@ -30,11 +30,13 @@ TQ3Vector3D Vector(float x, float y, float z) {
   return vector;
 }
 
-// Stores a reference to fallback as field of node; the reference, or null
-// when it could not be made or stored.
-SFNodeBase* SubstituteDefault(SFNodeBase* node, const char* field, SFNodeBase* fallback) {
+// Stores a reference to fallback as field of node, the value it replaces
+// given up into replaced; the reference, or null when it could not be made
+// or stored.
+SFNodeBase* SubstituteDefault(SFNodeBase* node, const char* field, SFNodeBase* fallback,
+                              DiscardedNodes& replaced) {
   SFNodeRef* reference = new (std::nothrow) SFNodeRef(fallback);
-  if (reference == nullptr || !node->AddField(field, reference)) {
+  if (reference == nullptr || !node->AddField(field, reference, replaced)) {
     return nullptr;  // AddField gave the reference up
   }
   return reference;
@@ -123,12 +125,12 @@ void QD3DTraverser::BuildOrDefer(SFNodeBase* geometry, SFNodeBase* appearance) {
 SFNodeBase* QD3DTraverser::AppearanceOrDefault(SFNodeBase* shape) {
   SFNodeBase* appearance = FindNodeField(shape, "appearance");
   if (!IsNodeOfType(appearance, NodeTypeId::Appearance)) {
-    appearance = SubstituteDefault(shape, "appearance", &defaultAppearance);
+    appearance = SubstituteDefault(shape, "appearance", &defaultAppearance, replaced);
   }
   if (appearance != nullptr) {
     SFNodeBase* material = FindNodeField(appearance, "material");
     if (!IsNodeOfType(material, NodeTypeId::Material)) {
-      SubstituteDefault(appearance, "material", &defaultMaterial);
+      SubstituteDefault(appearance, "material", &defaultMaterial, replaced);
     }
   }
   return appearance;
@@ -140,10 +142,10 @@ SFNodeBase* QD3DTraverser::AppearanceOrDefault(SFNodeBase* shape) {
 SFNodeBase* QD3DTraverser::AppearanceOrUnlit(SFNodeBase* shape) {
   SFNodeBase* appearance = OwnNodeField(shape, "appearance");
   if (!IsNodeOfType(appearance, NodeTypeId::Appearance)) {
-    return SubstituteDefault(shape, "appearance", unlitNodes.Appearance());
+    return SubstituteDefault(shape, "appearance", unlitNodes.Appearance(), replaced);
   }
   if (!IsNodeOfType(OwnNodeField(appearance, "material"), NodeTypeId::Material)) {
-    SubstituteDefault(appearance, "material", unlitNodes.Material());
+    SubstituteDefault(appearance, "material", unlitNodes.Material(), replaced);
   }
   return appearance;
 }

@@ -25,10 +25,13 @@ ShownSides SidesOf(SFNodeBase* geometry, VrmlVersion version) {
   return solid && ordered ? ShownSides::FrontOnly : ShownSides::AsTheVersionSays;
 }
 
-UnlitNodes::UnlitNodes() : material_(NodeTypeId::Material), appearance_(NodeTypeId::Appearance) {
-  material_.AddField("diffuseColor", new SFColor(1.0f, 1.0f, 1.0f));
-  material_.AddField("emissiveColor", new SFColor(1.0f, 1.0f, 1.0f));
-  appearance_.AddField("material", new SFNodeRef(&material_));
+UnlitNodes::UnlitNodes(DiscardedNodes& discarded)
+    : material_(NodeTypeId::Material), appearance_(NodeTypeId::Appearance) {
+  // The fields are new, so nothing is replaced; a value that cannot be
+  // stored owns no node and is destroyed.
+  material_.AddField("diffuseColor", new SFColor(1.0f, 1.0f, 1.0f), discarded);
+  material_.AddField("emissiveColor", new SFColor(1.0f, 1.0f, 1.0f), discarded);
+  appearance_.AddField("material", new SFNodeRef(&material_), discarded);
 }
 
 // A reference answers with its target's fields, so they tell the node.

@@ -25,12 +25,14 @@ struct ShapeLook {
 // The sides the geometry's "solid" (and "ccw") ask for in a read of version.
 ShownSides SidesOf(SFNodeBase* geometry, VrmlVersion version);
 
+class DiscardedNodes;
+
 // The material of an unlit shape, and an appearance that holds it: the
 // colour VRML gives shapes without a Material, white, as the surfaces'
 // diffuse and the lines' and points' emissive colour.
 class UnlitNodes {
 public:
-  UnlitNodes();
+  explicit UnlitNodes(DiscardedNodes& discarded);
   SFNodeBase* Appearance() { return &appearance_; }
   SFNodeBase* Material() { return &material_; }
   // Whether the appearance (a VRML 2 Shape's, after substitution) holds

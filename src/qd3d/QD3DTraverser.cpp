@@ -110,6 +110,7 @@ QD3DTraverser::QD3DTraverser(SFNodeBase* rootNode, InlineReader* inlineReader, T
     : root(rootNode),
       defaultAppearance(NodeTypeId::Appearance),
       defaultMaterial(NodeTypeId::Material),
+      unlitNodes(replaced),
       reader(inlineReader),
       pool(threadPool),
       textures(inlineReader != nullptr ? inlineReader->Textures() : nullptr),

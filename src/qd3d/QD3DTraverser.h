@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "DiscardedNodes.h"
 #include "MFBaseRef.h"
 #include "QD3D.h"
 #include "QD3DRef.h"
@@ -179,6 +180,10 @@ private:
   void BuildExtrusion(SFNodeBase* extrusion, SFNodeBase* appearance);
   FontCache& Fonts();
 
+  // What the defaults replaced in the tree (a field's node of the wrong
+  // type): kept as long as the tree, since a DEF name may still refer to it.
+  // Declared before the tree's default nodes, so that it goes after them.
+  DiscardedNodes replaced;
   SFNodeBase* root;
   TQ3GroupObject lightGroup = nullptr;  // the host's; no reference taken
   std::vector<GroupEntry> groupStack;

@@ -172,9 +172,9 @@ TEST_F(Driver, FileGoneBeforeTheDriverOpensItIsReported) {
   EXPECT_EQ(CountIn(groups_->lights), 0u);
 }
 
-// Whatever a read met, the next one starts from nothing: no placed, open
-// or dropped nodes, no open guarded section.
-TEST_F(Driver, EveryReadLeavesNoReadingStateBehind) {
+// Whatever a read met, it leaves no guarded section open; its nodes and
+// stacks were its own, and went with it.
+TEST_F(Driver, EveryReadLeavesNoGuardedSectionOpen) {
   ScratchDir dir;
   const std::vector<std::string> files = {
       dir.Write("ok.wrl", "#VRML V2.0 utf8\nDEF B Shape { geometry Box {} }\nTransform { children USE B }\n"),
@@ -184,11 +184,6 @@ TEST_F(Driver, EveryReadLeavesNoReadingStateBehind) {
       dir.Write("inline.wrl", "#VRML V2.0 utf8\nInline { url \"ok.wrl\" }\nInline { url \"broken.wrl\" }\n")};
   for (const std::string& file : files) {
     Read(file);
-    EXPECT_EQ(CurrentPlacedNodes().Size(), 0u) << file;
-    EXPECT_EQ(CurrentDiscardedNodes().Count(), 0u) << file;
-    EXPECT_EQ(NodeStack().Size(), 0u) << file;
-    EXPECT_EQ(GroupStack().Size(), 0u) << file;
-    EXPECT_EQ(CurrentDefScope().ScopeCount(), 0u) << file;
     EXPECT_EQ(SceneGuard_Depth(), 0) << file;
   }
 }

@@ -113,8 +113,6 @@ protected:
     EXPECT_EQ(SceneGuard_Depth(), 0);
     EXPECT_EQ(Q3Debug_CountLiveObjects(), liveBefore_);
     EXPECT_EQ(std::filesystem::current_path(), dir_.Path());
-    EXPECT_EQ(CurrentPlacedNodes().Size(), 0u);
-    EXPECT_EQ(CurrentDiscardedNodes().Count(), 0u);
     return result;
   }
 

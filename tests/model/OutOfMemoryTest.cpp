@@ -209,10 +209,11 @@ TEST_F(OutOfMemoryTest, ListThatCannotTakeANewBlockKeepsItsElements) {
 
 TEST_F(OutOfMemoryTest, FieldThatCannotBeStoredIsGivenUp) {
   FieldCollection fields;
+  DiscardedNodes discarded;
   auto* radius = new SFFloat(1);
   {
     const failing_allocator::Arming armed(0);
-    EXPECT_FALSE(fields.AddField("radius", radius, 1));
+    EXPECT_FALSE(fields.AddField("radius", radius, 1, discarded));
   }
   EXPECT_TRUE(fields.IsEmpty());
 }

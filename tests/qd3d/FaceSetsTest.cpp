@@ -405,7 +405,7 @@ TEST_F(FaceSetSequenceTest, EachFaceSetOfATraversalComesOutAsAlone) {
     alone += Polygons(scene_);
   }
   SFNode* group = Node(NodeTypeId::Group);
-  for (const auto& set : sets) group->AddChild(ShapeOf(set()));
+  for (const auto& set : sets) group->AddChild(ShapeOf(set()), HandBuiltNodes());
   TraverseAll({group});
   EXPECT_EQ(Polygons(scene_), alone);
   EXPECT_EQ(Reports(), "");
