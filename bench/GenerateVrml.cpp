@@ -10,7 +10,8 @@ int main(int argc, char** argv) {
   if (argc != 4 || !ParseGeneratedKind(argv[1], kind)) {
     std::fprintf(stderr,
                  "usage: %s v2-faceset|v2-shapes|v1-faceset|v1-transforms|v1-bound-faceset|v2-parts|"
-                 "v2-unopened-inline|v1-cad|v2-shared-coord|v2-terrains MEGABYTES OUT.wrl\n",
+                 "v2-unopened-inline|v1-cad|v2-shared-coord|v2-terrains|v1-used-state|v2-proto-instances "
+                 "MEGABYTES OUT.wrl\n",
                  argv[0]);
     return 2;
   }

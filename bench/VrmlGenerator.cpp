@@ -332,6 +332,36 @@ std::size_t WriteVrml2Terrains(std::FILE* out, std::size_t targetBytes) {
   return polygons;
 }
 
+// ---- Instanced values ---------------------------------------------------------
+
+// One Coordinate3 of the file's points, then USE of it a fifth as many times:
+// state only, so a reader builds nothing, and each USE must cost what it
+// adds, not a copy of the points (1.2 MB: 100,000 points, 20,000 USE).
+std::size_t WriteVrml1UsedState(std::FILE* out, std::size_t targetBytes) {
+  const std::size_t points = targetBytes / 12 > 0 ? targetBytes / 12 : 1;
+  std::fputs("#VRML V1.0 ascii\n# generated: one point list, used again and again\nSeparator {\n"
+             "DEF C Coordinate3 { point [\n", out);
+  for (std::size_t i = 0; i < points; ++i) WriteCadPoint(out, i, ",");
+  std::fputs("] }\n", out);
+  for (std::size_t i = 0; i < points / 5; ++i) std::fputs("USE C\n", out);
+  std::fputs("}\n", out);
+  return 0;
+}
+
+// A PROTO whose body is a face set of the file's points with one triangle,
+// then as many instances as the set has points: each instance must share the
+// body's points (1.2 MB: 75,000 points and instances). The polygons are the
+// triangles of every instance, before the read's build cap cuts them.
+std::size_t WriteVrml2ProtoInstances(std::FILE* out, std::size_t targetBytes) {
+  const std::size_t points = targetBytes / 16 > 0 ? targetBytes / 16 : 3;
+  std::fputs("#VRML V2.0 utf8\n# generated: one PROTO of a large face set, instanced again and again\n"
+             "PROTO Part [] { Shape { geometry IndexedFaceSet {\ncoord Coordinate { point [\n", out);
+  for (std::size_t i = 0; i < points; ++i) WriteCadPoint(out, i, ",");
+  std::fputs("] }\ncoordIndex [ 0 1 2 -1 ] } } }\n", out);
+  for (std::size_t i = 0; i < points; ++i) std::fputs("Part {}\n", out);
+  return points;
+}
+
 }  // namespace
 
 bool GenerateVrml(GeneratedKind kind, std::size_t targetBytes, const std::string& path,
@@ -350,6 +380,8 @@ bool GenerateVrml(GeneratedKind kind, std::size_t targetBytes, const std::string
     case GeneratedKind::Vrml1CadParts: polygons = WriteVrml1CadParts(out.get(), targetBytes); break;
     case GeneratedKind::Vrml2SharedCoordinate: polygons = WriteVrml2SharedCoordinate(out.get(), targetBytes); break;
     case GeneratedKind::Vrml2Terrains: polygons = WriteVrml2Terrains(out.get(), targetBytes); break;
+    case GeneratedKind::Vrml1UsedState: polygons = WriteVrml1UsedState(out.get(), targetBytes); break;
+    case GeneratedKind::Vrml2ProtoInstances: polygons = WriteVrml2ProtoInstances(out.get(), targetBytes); break;
   }
   const long size = std::ftell(out.get());
   if (size < 0 || std::ferror(out.get())) return false;
@@ -375,6 +407,8 @@ constexpr KindName kKindNames[] = {
     {GeneratedKind::Vrml1CadParts, "v1-cad"},
     {GeneratedKind::Vrml2SharedCoordinate, "v2-shared-coord"},
     {GeneratedKind::Vrml2Terrains, "v2-terrains"},
+    {GeneratedKind::Vrml1UsedState, "v1-used-state"},
+    {GeneratedKind::Vrml2ProtoInstances, "v2-proto-instances"},
 };
 }  // namespace
 

@@ -1,7 +1,9 @@
 // Writes large, valid VRML files of the shapes real exporters produce: one big
 // face set (CAD and scan exports), many small transformed shapes with DEF/USE
 // (scene exports), and their VRML 1.0 counterparts; one point list under
-// many small face sets (CAD parts); many mid-size terrains.
+// many small face sets (CAD parts); many mid-size terrains; and small files
+// that instance one large value many times, which a reader must share, not
+// copy.
 #ifndef TESSARO_VRMLGENERATOR_H
 #define TESSARO_VRMLGENERATOR_H
 
@@ -18,7 +20,9 @@ enum class GeneratedKind {
   Vrml2UnopenedInline,  // an Inline whose long url does not open, 2^18 instances by DEF/USE
   Vrml1CadParts,      // one Coordinate3, then one small IndexedFaceSet a part
   Vrml2SharedCoordinate,  // one Coordinate, DEF and USE, under many small face sets
-  Vrml2Terrains       // hundreds of mid-size terrains: face sets and elevation grids
+  Vrml2Terrains,      // hundreds of mid-size terrains: face sets and elevation grids
+  Vrml1UsedState,     // one Coordinate3, then USE of it a fifth as many times as it has points
+  Vrml2ProtoInstances  // a PROTO of a face set, instanced as many times as its set has points
 };
 
 struct GeneratedFile {
