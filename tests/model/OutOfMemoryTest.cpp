@@ -84,15 +84,17 @@ TEST_F(OutOfMemoryTest, PrototypeTableIsWholeOrAbsent) {
   }
   const bool charged = TheMemoryBudget().InUse() != inUse;
   const bool whole = Dump(Prototypes()) == Dump(PrototypeTable());
-  std::fprintf(stderr, "%ld failed uses, then %s, %s\n", failures, whole ? "whole" : "not whole",
-               charged ? "charged" : "not charged");
+  // Every default and entry fails once: hundreds of uses, told in words
+  // that both regular expression dialects of the death test match.
+  std::fprintf(stderr, "%s failed uses (%ld), then %s, %s\n", failures >= 100 ? "hundreds of" : "few", failures,
+               whole ? "whole" : "not whole", charged ? "charged" : "not charged");
   std::exit(0);
 }
 
 TEST(PrototypeTableDeathTest, FirstUsesWithoutMemoryLeaveNoTable) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");  // a new process, not a fork of this one
   EXPECT_EXIT(UseTheTableWhileMemoryRunsOut(), testing::ExitedWithCode(0),
-              "[1-9][0-9][0-9]+ failed uses, then whole, not charged");
+              "hundreds of failed uses .*, then whole, not charged");
 }
 #endif
 
