@@ -56,30 +56,27 @@ bool Vrml2FieldToken(NodeTypeId type, std::string_view name, int& token) {
   return true;
 }
 
-Vrml2IdentifierTable::Vrml2IdentifierTable() : IdentifierClassifier(TOK_ID, TOK_NODETYPE) {}
-
-void Vrml2IdentifierTable::Rebuild() {
-  entries_.clear();
-  try {
-    for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
-      const NodeTypeId type = static_cast<NodeTypeId>(id);
-      if (const FieldCollection* prototype = GetPrototype(type)) {
-        for (std::size_t field = 0; field < prototype->Count(); ++field) {
-          const std::string& name = prototype->GetName(field);
-          int token = 0;
-          if (Vrml2FieldToken(type, name, token)) {
-            entries_[name].fieldTokens[static_cast<std::size_t>(id)] = static_cast<std::int16_t>(token);
-          }
+Vrml2IdentifierTable::Vrml2IdentifierTable() : IdentifierClassifier(TOK_ID, TOK_NODETYPE) {
+  for (std::int32_t id = 0; id < kNodeTypeCount; ++id) {
+    const NodeTypeId type = static_cast<NodeTypeId>(id);
+    if (const FieldCollection* prototype = GetPrototype(type)) {
+      for (std::size_t field = 0; field < prototype->Count(); ++field) {
+        const std::string& name = prototype->GetName(field);
+        int token = 0;
+        if (Vrml2FieldToken(type, name, token)) {
+          entries_[name].fieldTokens[static_cast<std::size_t>(id)] = static_cast<std::int16_t>(token);
         }
       }
-      NodeTypeId found = NodeTypeId::Unsupported;
-      const std::string typeName = GetVrml2NodeTypeName(type);
-      if (FindVrml2NodeType(typeName, found) && found == type) entries_[typeName].nodeType = true;
     }
-  } catch (...) {
-    entries_.clear();
-    throw;
+    NodeTypeId found = NodeTypeId::Unsupported;
+    const std::string typeName = GetVrml2NodeTypeName(type);
+    if (FindVrml2NodeType(typeName, found) && found == type) entries_[typeName].nodeType = true;
   }
+}
+
+const Vrml2IdentifierTable& Vrml2Identifiers() {
+  static const Vrml2IdentifierTable table;
+  return table;
 }
 
 int Vrml2IdentifierTable::FieldTokenOf(const Entry& entry, NodeTypeId type) {

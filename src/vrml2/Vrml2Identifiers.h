@@ -22,12 +22,9 @@ bool Vrml2FieldToken(NodeTypeId type, std::string_view name, int& token);
 
 class Vrml2IdentifierTable final : public IdentifierClassifier {
 public:
+  // Reads the prototype table and the node type names. May throw
+  // std::bad_alloc.
   Vrml2IdentifierTable();
-
-  // Reads the prototype table and the node type names again; the scanner
-  // does so whenever it is restarted. May throw std::bad_alloc (the table
-  // is then empty).
-  void Rebuild();
 
   // One look-up per identifier, in the order of the base class.
   int Classify(SFNodeBase* innermost, const std::string& name) const override;
@@ -49,5 +46,10 @@ private:
 
   std::unordered_map<std::string, Entry> entries_;
 };
+
+// The process's table: what it reads never changes, so it is built once, on
+// first use. Throws std::bad_alloc when it cannot be built; the next use
+// tries again.
+const Vrml2IdentifierTable& Vrml2Identifiers();
 
 #endif
