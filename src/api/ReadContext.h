@@ -78,8 +78,7 @@ public:
   ReadContext(const ReadContext&) = delete;
   ReadContext& operator=(const ReadContext&) = delete;
 
-  // Destroys the parsed inline and EXTERNPROTO files (each with its own
-  // state current).
+  // Destroys the parsed inline and EXTERNPROTO files.
   void ForgetInlineFiles();
 
   // First, so that it goes last: every traverser of the read, inline files'

@@ -1,10 +1,9 @@
 // The read driver. A read's state is its ReadContext, handed down the
-// driver's calls, and each file's its FileRead, current while it is worked
-// on; each parse has a scanner of its own. The prototype tables are
-// process-wide and serve one read at a time under the read lock. An inline file is parsed
-// once per read and traversed for each of its instances, so that instancing
-// costs what it builds and not a parse each time. The driver leaves all of
-// it empty, whatever failed.
+// driver's calls, and each file's its FileRead, handed to the file's
+// scanner, grammar and traverser; each parse has a scanner of its own. An
+// inline file is parsed once per read and traversed for each of its
+// instances, so that instancing costs what it builds and not a parse each
+// time. The driver leaves all of it empty, whatever failed.
 #include "ReadDriver.h"
 
 #include <memory>
@@ -55,8 +54,8 @@ struct ParseInput {
   ThreadPool& pool;
 };
 
-// Runs a scanner of its own and the grammar of version over file, read's
-// parse state current. The parse result is not looked at: a tree built up to
+// Runs a scanner of its own and the grammar of version over file, into
+// read's parse state and nodes. The parse result is not looked at: a tree built up to
 // a syntax error is still read into the scene. However the parse ends, the
 // scanner's numbers go back before the tree is built.
 template <class Scanner, class ParseFunction>
@@ -83,7 +82,7 @@ void Parse(FileRead& read, const ParseInput& file, VrmlVersion version, SFNodeBa
   }
 }
 
-// Parses file into read, the file's state current meanwhile.
+// Parses file into read, its reports named after the file meanwhile.
 void ParseInto(ReadContext& context, FileRead& read, TextFile& file, VrmlVersion version) {
   const FileRead::Binding bound(read);
   SFNodeBase* tree = nullptr;  // the grammar's out pointer, adopted however the parse ends

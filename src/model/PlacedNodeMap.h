@@ -1,4 +1,4 @@
-// PlacedNodeMap: the nodes placed in a node list during the current read, so
+// PlacedNodeMap: the nodes placed in a node list during a file's read, so
 // that no node is owned by two lists. The read driver empties it after each
 // traversal; nothing else removes entries. A node carries the generation of
 // the map that placed it, so the map stores nothing per node and emptying it

@@ -8,7 +8,7 @@
 
 enum class VrmlVersion : std::int32_t { Vrml1 = 0, Vrml2 = 1 };
 
-// The version of the file the current read is reading; none while idle.
+// The version a read reads; none until the read driver sets it.
 using ReadMode = std::optional<VrmlVersion>;
 
 #endif
