@@ -70,10 +70,9 @@ void ProtoRegistry::Close() {
 
 ProtoDeclaration* ProtoRegistry::Innermost() const { return open_.empty() ? nullptr : open_.back(); }
 
-ProtoDeclaration* ProtoRegistry::Find(std::string_view name) const {
-  const std::string key(name);
+ProtoDeclaration* ProtoRegistry::Find(const std::string& name) const {
   for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope) {
-    const auto found = scope->find(key);
+    const auto found = scope->find(name);
     if (found != scope->end()) return found->second;
   }
   return nullptr;

@@ -124,7 +124,9 @@ public:
   // The innermost declaration being read, or null.
   ProtoDeclaration* Innermost() const;
   // The declaration of name visible here, innermost scope first, or null.
-  ProtoDeclaration* Find(std::string_view name) const;
+  // Allocates nothing (the scopes are keyed by std::string): the grammar's
+  // actions call it, and nothing may throw through the parser.
+  ProtoDeclaration* Find(const std::string& name) const;
   // The first declaration of the file that is not external, or null.
   ProtoDeclaration* FirstProto() const;
   // The declaration of name at the file's top level, or null.

@@ -74,6 +74,15 @@ const SweepCase kFiles[] = {
      "PROTO RedBox [ field SFColor c 1 0 0 field SFVec3f s 1 2 3 ] {\n"
      "  Shape { appearance Appearance { material Material { diffuseColor IS c } } geometry Box { size IS s } }\n"
      "}\n"},
+    // A type name the node table does not know, too long for a string's own
+    // room: looking it up among the PROTOs happens inside the grammar, where
+    // nothing may throw (the parser's stack would be lost).
+    {"vrml2_long_proto_name",
+     "#VRML V2.0 utf8\n"
+     "PROTO AVeryLongPrototypeName [] { Shape { appearance Appearance { material Material {} } geometry Box {} } }\n"
+     "Transform { children [ AVeryLongPrototypeName {} AVeryLongPrototypeName {} ] }\n"
+     "Transform { translation 3 0 0 children [ AVeryLongPrototypeName {} AVeryLongPrototypeName {} ] }\n"
+     "Shape { appearance Appearance { material Material { diffuseColor 0 1 0 } } geometry Cone {} }\n"},
 };
 
 struct ReadResult {
