@@ -219,7 +219,7 @@ private:
 }  // namespace
 
 void ExpandExternProtos(ReadContext& context, FileRead& read, const std::string& path) {
-  const FileRead::Binding bound(read);
+  const ReportFileBinding named(read.reportName);
   try {
     // A file without EXTERNPROTOs costs no walk.
     ProtoRegistry& protos = read.Nodes().protos;

@@ -38,15 +38,6 @@ public:
   FileRead(const FileRead&) = delete;
   FileRead& operator=(const FileRead&) = delete;
 
-  // The file's reports named after it for the binding's lifetime.
-  class Binding {
-  public:
-    explicit Binding(FileRead& read) : file_(read.reportName) {}
-
-  private:
-    ReportFileBinding file_;
-  };
-
   // The EXTERNPROTO files whose bodies the tree copied (ExternProtoFiles.h):
   // destroyed after the tree, which may refer to their nodes.
   std::vector<std::shared_ptr<FileRead>> protoFiles;

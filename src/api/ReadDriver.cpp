@@ -84,7 +84,7 @@ void Parse(FileRead& read, const ParseInput& file, VrmlVersion version, SFNodeBa
 
 // Parses file into read, its reports named after the file meanwhile.
 void ParseInto(ReadContext& context, FileRead& read, TextFile& file, VrmlVersion version) {
-  const FileRead::Binding bound(read);
+  const ReportFileBinding named(read.reportName);
   SFNodeBase* tree = nullptr;  // the grammar's out pointer, adopted however the parse ends
   try {
     Parse(read, ParseInput{file, context.pool}, version, &tree);
@@ -101,7 +101,7 @@ void ParseInto(ReadContext& context, FileRead& read, TextFile& file, VrmlVersion
 void TraverseInto(ReadContext& context, FileRead& read, TQ3GroupObject displayGroup, TQ3GroupObject lightGroup,
                   FileView* view) {
   if (read.root == nullptr) return;
-  const FileRead::Binding bound(read);
+  const ReportFileBinding named(read.reportName);
   if (read.traverser) {
     if (ReadLimits* limits = context.limits) limits->CountReusedFile();
   } else {

@@ -8,7 +8,7 @@
 #include "ParseState.h"
 
 ParseScanner::State::State(FlexScanner& flex, NumberRuns::IntegerValue integerValue, ParseState& of)
-    : runtime(flex), runs(integerValue), parse(of), nodes(of.nodeStack) {}
+    : runtime(flex), runs(integerValue), parse(of) {}
 
 ParseScanner::ParseScanner(std::unique_ptr<State> state, FollowToken follow)
     : state_(std::move(state)), follow_(follow) {}

@@ -14,7 +14,6 @@
 #include "NumberRuns.h"
 
 class FlexScanner;
-class ParseStack;
 class TextFile;
 class ThreadPool;
 class TypeBase;
@@ -36,7 +35,6 @@ public:
     FlexScanner& runtime;  // the derived state's
     NumberRuns runs;
     ParseState& parse;
-    const ParseStack& nodes;  // parse.nodeStack
     std::int32_t line = 1;
     TypeBase* tokenValue = nullptr;
   };
